@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+// The keyboard: held state per XT (set 1) scan code, and the BIOS key buffer.
+
+namespace vpc {
+
+// Scan codes the programs use by number (set 1).
+enum : uint8_t {
+  kScanEsc = 1, kScanEnter = 28, kScanCtrl = 29, kScanLShift = 42, kScanRShift = 54,
+  kScanAlt = 56, kScanSpace = 57, kScanF1 = 59, kScanF2 = 60, kScanF10 = 68,
+  kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75, kScanRight = 77,
+  kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
+};
+
+// True while the key with that scan code is held (pumps first).
+bool key_held(uint8_t scan);
+
+// A BIOS keystroke: the character (0 for an extended key) and the scan code.
+struct Keystroke {
+  uint8_t ascii;
+  uint8_t scan;
+};
+
+// The BIOS buffer holds 15 keystrokes; further keystrokes are dropped until
+// there is room. Characters follow the user's keyboard layout; the numeric
+// keypad gives cursor codes with Num Lock off and digits with it on.
+bool bios_key_ready();             // pumps; a keystroke is waiting
+bool bios_peek_key(Keystroke* k);  // pumps; the next keystroke without taking it
+Keystroke bios_read_key();         // waits (idling) for the next keystroke
+void bios_flush_keys();
+
+// With capture on (a program's own keyboard handler installed), keystrokes no
+// longer reach the BIOS buffer; held state is kept either way.
+void set_key_capture(bool on);
+
+// Num Lock state (the BIOS shift-flag bit 5); headless default off.
+bool num_lock();
+
+}  // namespace vpc

@@ -1,0 +1,41 @@
+#pragma once
+// Start-up, event pumping and orderly exit of the virtual PC.
+//
+// Every program calls vpc::init first. The platform reads its VPC_* settings
+// from the environment (see docs/ARCHITECTURE.md): VPC_HEADLESS, VPC_INPUT,
+// VPC_SHOTS, VPC_AUDIO, VPC_MOUSE, VPC_JOYSTICK, VPC_LIMIT, VPC_CLOCK.
+//
+// Everything runs in the program's one flow of control: the platform does its
+// work (window events, input script events, display refresh, user timer ticks,
+// headless audio rendering) inside pump(), which every wait and poll of the
+// platform calls.
+
+namespace vpc {
+
+// Brings the platform up; name is the window title. Safe to call once only.
+// Installs SIGINT/SIGTERM handling and an atexit step that tears down the
+// window, the audio device and the headless captures (the WAV file is
+// finished there), and leaves the terminal restored.
+void init(const char* name);
+
+// The routine run once when the user closes the window, on SIGINT or SIGTERM,
+// or when the headless VPC_LIMIT or a "close" script event is reached. It is
+// called from inside pump() (never from a signal handler), so it may do the
+// program's whole orderly exit; it is expected to end the process with
+// std::exit. If no routine is set, or it returns, the process exits with 0.
+void set_exit_handler(void (*handler)());
+
+// True in the headless backend (VPC_HEADLESS=1).
+bool headless();
+
+// Handles pending events and presents a frame when a refresh is due. Cheap;
+// never blocks. In headless mode it advances virtual time by a small step so
+// that polling loops progress.
+void pump();
+
+// A wait for the next event or refresh: blocks (sleeping, not spinning) for at
+// most max_ms milliseconds of platform time. Polling loops of the programs
+// (waiting for a key or a click) call this instead of spinning on pump().
+void idle(unsigned max_ms = 10);
+
+}  // namespace vpc
