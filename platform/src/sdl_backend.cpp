@@ -38,6 +38,11 @@ class SdlBackend final : public Backend {
   bool setup(std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Our own scaling pass writes the window's pixels; the window system's own
+    // framebuffer (shared memory on X11) beats a GL texture, which without a
+    // GPU is a software rasteriser with threads of its own.
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       *error = std::string("cannot open a window (") + SDL_GetError() +
                "); set VPC_HEADLESS=1 to run without one";
