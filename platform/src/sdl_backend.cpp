@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -25,9 +26,6 @@ namespace {
 
 // Device buffer: about 23 ms, low enough for effects to feel immediate.
 constexpr int kAudioFrames = 1024;
-// Speaker changes are heard this long after they are made, so that each can
-// land at its own place inside a buffer.
-constexpr uint64_t kSpeakerDelayUs = uint64_t(kAudioFrames) * 1000000 / kAudioRate;
 // A bare poll looks at the window's events at most this often.
 constexpr uint64_t kPollIntervalUs = 1000;
 
@@ -195,7 +193,12 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
   SDL_GameController* controller_ = nullptr;
-  std::deque<SpeakerChange> speaker_queue_;  // guarded by the audio device lock
+  // Guarded by the audio device lock:
+  std::deque<SpeakerChange> speaker_queue_;
+  uint64_t frames_out_ = 0;
+  bool clock_tied_ = false;
+  uint64_t base_us_ = 0;
+  int64_t base_frame_ = 0;
   int frame_w_px_ = 0, frame_h_px_ = 0;      // the frame last presented
   Rect rect_;
   int frame_w_ = 0;
@@ -427,26 +430,38 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // Speaker changes land at the output frame that corresponds to when they
+  // were made, one buffer later: the audio clock is tied to platform time at
+  // the first buffer and tied again only if the two drift apart (an underrun).
   static void audio_callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<SdlBackend*>(user);
     auto* out = reinterpret_cast<int16_t*>(stream);
     const size_t frames = size_t(len) / 2;
-    const uint64_t span = uint64_t(frames) * 1000000 / kAudioRate;
     const uint64_t now = self->now_us();
-    const uint64_t end = now > kSpeakerDelayUs ? now - kSpeakerDelayUs : 0;
-    const uint64_t begin = end > span ? end - span : 0;
+    const int64_t start = int64_t(self->frames_out_);
+    auto frame_of = [&](uint64_t t) {
+      return self->base_frame_ +
+             (int64_t(t) - int64_t(self->base_us_)) * int64_t(kAudioRate) / 1000000;
+    };
+    const int64_t expected = start + int64_t(frames);
+    if (!self->clock_tied_ || std::abs(frame_of(now) - expected) > 4 * int64_t(frames)) {
+      self->base_us_ = now;
+      self->base_frame_ = expected;
+      self->clock_tied_ = true;
+    }
     size_t done = 0;
     auto& q = self->speaker_queue_;
-    while (!q.empty() && q.front().at_us < end) {
-      size_t at =
-          q.front().at_us <= begin ? 0 : size_t((q.front().at_us - begin) * kAudioRate / 1000000);
-      at = std::clamp(at, done, frames);
+    while (!q.empty()) {
+      const int64_t at_frame = frame_of(q.front().at_us) - start;
+      if (at_frame >= int64_t(frames)) break;
+      const size_t at = std::clamp<int64_t>(at_frame, int64_t(done), int64_t(frames));
       mixer().render(out + done, at - done);
       done = at;
       mixer().set_speaker(q.front().divisor);
       q.pop_front();
     }
     mixer().render(out + done, frames - done);
+    self->frames_out_ += frames;
   }
 };
 
