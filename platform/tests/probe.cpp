@@ -112,6 +112,21 @@ int tone() {
   return 0;
 }
 
+// Speaker alone: 440 Hz for exactly half a second.
+int speaker() {
+  if (!vpc::audio_open()) {
+    std::printf("no sound card\n");
+    return 0;
+  }
+  vpc::wait_ms(100);
+  vpc::speaker_tone(440);
+  vpc::wait_ms(500);
+  vpc::speaker_off();
+  vpc::wait_ms(300);
+  std::printf("speaker done\n");
+  return 0;
+}
+
 int mouse() {
   vpc::set_mode(vpc::kMode640x16);
   int buttons = 0;
@@ -145,6 +160,29 @@ int wait_forever() {
   for (;;) vpc::idle(1000);
 }
 
+// A still picture in a real window, reporting where the mouse driver puts
+// the pointer.
+int window() {
+  vpc::set_mode(vpc::kMode320x256);
+  uint8_t* p = vpc::pixels();
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) p[y * 320 + x] = uint8_t(x < 160 ? 1 : 4);
+  p[100 * 320 + 160] = 15;
+  vpc::mouse_reset();
+  int last_x = -1, last_y = -1;
+  for (;;) {
+    int x, y, b;
+    vpc::mouse_position(&x, &y, &b);
+    if (x != last_x || y != last_y) {
+      std::printf("mouse %d %d\n", x, y);
+      std::fflush(stdout);
+      last_x = x;
+      last_y = y;
+    }
+    vpc::idle(1000);
+  }
+}
+
 int spin() {
   // A polling loop that never idles must still see time pass.
   uint32_t t0 = vpc::bios_ticks();
@@ -166,10 +204,12 @@ int main(int argc, char** argv) {
   if (cmd == "midnight") return midnight();
   if (cmd == "draw") return draw();
   if (cmd == "tone") return tone();
+  if (cmd == "speaker") return speaker();
   if (cmd == "mouse") return mouse();
   if (cmd == "joystick") return joystick();
   if (cmd == "wait") return wait_forever();
   if (cmd == "spin") return spin();
+  if (cmd == "window") return window();
   std::fprintf(stderr, "probe: unknown command\n");
   return 2;
 }
