@@ -64,8 +64,7 @@ int randomRange(int low, int high);
 
 // --- actor list and tables ---
 inline constexpr int kTableSize = 40;
-inline constexpr int kMaxShots = 10;
-inline constexpr int kMaxBullets = 30;
+// Live shots (at most 10) and enemy bullets (at most 30): limits kept by ship and enemies.
 
 extern Actor* actorHead;
 extern Actor* actorTail;

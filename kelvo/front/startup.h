@@ -4,14 +4,8 @@
 // Program start-up, the title menu, the game loop and shutdown.
 
 extern int16_t levelCount;
-extern int16_t joystickOff;  // 1: keyboard only
-// Rest readings of joystick 1, taken whenever the joystick is switched on.
-extern int16_t joyRestX;
-extern int16_t joyRestY;
-extern int16_t joyRestButtons;
-extern char exitMessage[50];
+extern int16_t joystickOff;  // 1: keyboard only (rest position: ship.h)
 
-void takeJoystickRest();
 void titleMenu();
 void clearScreen();
 void flushKeys();
