@@ -59,3 +59,6 @@ int joy_buttons(int n);
 uint32_t clock_ticks();
 // Returns after n BIOS ticks.
 void wait_ticks(int n);
+
+// Benchmarks measure a frame's work without the retrace wait of gfx_pan.
+void gfx_set_retrace_wait(bool on);
