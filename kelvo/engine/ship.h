@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "actor.h"
+#include "engine/actor.h"
 
 // The player's ship (the first fixed actor) and its shots.
 
