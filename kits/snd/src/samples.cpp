@@ -1,0 +1,7 @@
+#include <cstdlib>
+
+#include "sndkit/snd.h"
+
+void snd_free(uint8_t* samples) {
+  std::free(samples);
+}
