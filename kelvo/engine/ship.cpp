@@ -57,24 +57,40 @@ bool shotInside(const Actor* shot, const Actor* t) {
 
 }  // namespace
 
-void shipThink(Actor* s) {
+ShipControls readShipControls() {
+  ShipControls c{};
   if (joystickOff == 0) {
-    joyLastX = joy_x(1);
-    joyLastY = joy_y(1);
-    joyLastButtons = joy_buttons(1);
-    if (joyLastX > joyRestX + kJoyDeadBand) moveRight(s);
-    if (joyLastX < joyRestX - kJoyDeadBand) moveLeft(s);
-    if (joyLastY > joyRestY + kJoyDeadBand) moveDown(s);
-    if (joyLastY < joyRestY - kJoyDeadBand) moveUp(s);
+    c.joystick = true;
+    c.joyX = joy_x(1);
+    c.joyY = joy_y(1);
+    c.joyButtons = joy_buttons(1);
   }
-  if (kbd_is_down(kScanRight)) moveRight(s);
-  if (kbd_is_down(kScanLeft)) moveLeft(s);
-  if (kbd_is_down(kScanDown)) moveDown(s);
-  if (kbd_is_down(kScanUp)) moveUp(s);
+  c.right = kbd_is_down(kScanRight) != 0;
+  c.left = kbd_is_down(kScanLeft) != 0;
+  c.down = kbd_is_down(kScanDown) != 0;
+  c.up = kbd_is_down(kScanUp) != 0;
+  c.alt = kbd_is_down(kScanAlt) != 0;
+  return c;
+}
+
+void steerShip(Actor* s, const ShipControls& c) {
+  if (c.joystick) {
+    joyLastX = c.joyX;
+    joyLastY = c.joyY;
+    joyLastButtons = c.joyButtons;
+    if (c.joyX > joyRestX + kJoyDeadBand) moveRight(s);
+    if (c.joyX < joyRestX - kJoyDeadBand) moveLeft(s);
+    if (c.joyY > joyRestY + kJoyDeadBand) moveDown(s);
+    if (c.joyY < joyRestY - kJoyDeadBand) moveUp(s);
+  }
+  if (c.right) moveRight(s);
+  if (c.left) moveLeft(s);
+  if (c.down) moveDown(s);
+  if (c.up) moveUp(s);
 
   // A reading taken before the joystick was switched off must not keep firing.
-  bool joyFire = joystickOff == 0 && joyLastButtons == 1;
-  if ((joyFire || kbd_is_down(kScanAlt)) && fireAccumulator > kFireInterval) {
+  bool joyFire = c.joystick && joyLastButtons == 1;
+  if ((joyFire || c.alt) && fireAccumulator > kFireInterval) {
     fireShot();
     fireAccumulator = 0;
   }
@@ -90,6 +106,10 @@ void shipThink(Actor* s) {
     s->y -= 1;
     scrollUp(1);
   }
+}
+
+void shipThink(Actor* s) {
+  steerShip(s, readShipControls());
 }
 
 void fireShot() {
