@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "actor.h"
+#include "engine/actor.h"
 
 enum BonusType : int { kBonusLife = 0, kBonusPoints = 1, kBonusInvincible = 2 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actor.h"
+#include "engine/actor.h"
 
 // The overlap test of an actor against the ship, whose box is narrowed by 3
 // pixels on the left and bottom and 2 on top; touching edges count.

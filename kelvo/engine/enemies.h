@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "actor.h"
+#include "engine/actor.h"
 
 // Enemy craft of the three behaviour groups and their bullets.
 

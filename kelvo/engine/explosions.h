@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "actor.h"
+#include "engine/actor.h"
 
 enum ExplosionType : int { kExplosionA = 0, kExplosionB = 1 };
 

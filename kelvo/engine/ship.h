@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "actor.h"
+#include "engine/actor.h"
 
 // The player's ship (the first fixed actor) and its shots.
 
@@ -23,6 +23,18 @@ extern int joyRestY;
 extern int joyLastX;
 extern int joyLastY;
 extern int joyLastButtons;
+
+// One frame's reading of the controls: joystick 1 (when switched on) and the
+// held arrow keys and Alt.
+struct ShipControls {
+  bool joystick;
+  int joyX, joyY, joyButtons;
+  bool right, left, down, up, alt;
+};
+
+ShipControls readShipControls();
+// The ship's frame with the given controls (shipThink reads them first).
+void steerShip(Actor* ship, const ShipControls& controls);
 
 // Moves and fires, advances the wave clock (spawning the level's script) and
 // scrolls the map; installed by startLevel on the ship.
