@@ -138,3 +138,42 @@ TEST(KelvoPlay, ShowsTheScorePanelLivesAndShipAndQuitsOnClose) {
   // The ship (colour 40) near x 132 + 1, 40 pixels above the bottom, drifting up.
   EXPECT_GT(play.count(shown(40), 120, 100, 170, 170), 200);
 }
+
+TEST(KelvoPlay, FliesThroughLevelOneToItsStatisticsAndOnIntoLevelTwo) {
+  tk::TempDir dir;
+  makeDisk(dir, 2);
+  // Taller map, so that the view scrolls for the whole level.
+  disk_fixture::TempDir files;
+  disk_fixture::writeBytes(files / "map.map", disk_fixture::mapFile(22, 300));
+  ASSERT_TRUE(dir.copy_from(files / "map.map", "map.map"));
+  // Level 1 ends at wave clock 2600: one step per two frames of about two
+  // play-clock ticks, so about 75 seconds in.
+  const tk::RunResult r = runKelvo(dir,
+                                   "at 0.5 down P\nat 0.7 up P\n"
+                                   "at 1.0 down Alt\n"
+                                   "at 3.0 press Esc\n"
+                                   "at 4.0 shot resumed.png\n"
+                                   "at 40 shot middle.png\n"
+                                   "at 82 up Alt\n"
+                                   "at 84 shot stats.png\n"
+                                   "at 85 down Space\nat 85.5 up Space\n"
+                                   "at 87 shot level2.png\n"
+                                   "at 88 close\n",
+                                   120);
+  EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+  const tk::Image resumed = r.shot("resumed.png");
+  const tk::Image stats = r.shot("stats.png");
+  const tk::Image level2 = r.shot("level2.png");
+  ASSERT_TRUE(resumed.valid() && stats.valid() && level2.valid()) << tk::describe(r);
+  const tk::Rgb white = shown(255);
+  // After Esc play goes on: the banner of level 1 (colour 70) is still up.
+  EXPECT_GT(resumed.count(shown(70), 130, 83, 190, 95), 400);
+  // "LEVEL 1 COMPLETED" at (110, 10): the L's foot is a bar of five, its stem one column.
+  for (int x = 110; x <= 114; ++x) EXPECT_EQ(stats.at(x, 10), white) << x;
+  EXPECT_EQ(stats.at(110, 6), white);
+  EXPECT_NE(stats.at(111, 6), white);
+  EXPECT_EQ(stats.count(shown(40)), 0) << "no ship on the statistics screen";
+  // Level 2: its banner (banner image 1, colour 71) in the middle of the window.
+  EXPECT_GT(level2.count(shown(71), 130, 83, 190, 95), 400);
+  EXPECT_GT(level2.count(shown(40)), 200) << "the ship is back";
+}
