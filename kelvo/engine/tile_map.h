@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The level's tile map, the two video pages of 22 x 15 tiles in the page
@@ -59,3 +60,7 @@ void flipPages();
 void copyDisplayedPage();
 void drawBackgroundTile(int column, int row);
 void drawForegroundTile(int column, int row);
+
+// Parses a map file into the layers, mapWidth and mapHeight. Returns nullptr,
+// or what is wrong with it (and nothing is changed).
+const char* parseMapFile(const uint8_t* data, size_t size);

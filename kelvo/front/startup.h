@@ -14,3 +14,7 @@ void flushKeys();
 // fatalExit with "%s not found" for that file name.
 [[noreturn]] void fatalNotFound(const char* file);
 [[noreturn]] void shutdown();
+
+// Start-up up to the first level, then the game loop, which never returns.
+void startUp();
+[[noreturn]] void gameLoop();

@@ -134,16 +134,16 @@ void gfx_move(int x, int y) {
 
 void gfx_draw_mono(const uint8_t* bits, int bytesWide, int rows) {
   if (!gfxkit::linearMode() || bits == nullptr || bytesWide <= 0) return;
-  int cminx, cmaxx, cminy, cmaxy;
-  clipBounds(&cminx, &cmaxx, &cminy, &cmaxy);
+  // Not clipped, only kept inside the page memory.
   const int mw = vpc::mem_width();
+  const int mh = vpc::mem_height();
   uint8_t* mem = vpc::pixels();
   for (int r = 0; r < rows; ++r) {
     const int y = state.cursorY - r;
-    if (y < cminy || y > cmaxy) continue;
+    if (y < 0 || y >= mh) continue;
     for (int b = 0; b < bytesWide * 8; ++b) {
       const int x = state.cursorX + b;
-      if (x < cminx || x > cmaxx) continue;
+      if (x < 0 || x >= mw) continue;
       if (bits[r * bytesWide + b / 8] & (0x80 >> (b & 7))) mem[y * mw + x] = state.colour;
     }
   }
