@@ -4,7 +4,7 @@
 
 #include "engine/bonus.h"
 #include "engine/explosions.h"
-#include "play_fixture.h"
+#include "rules_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/bonus.h"
-#include "play_fixture.h"
+#include "rules_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/enemies.h"
-#include "play_fixture.h"
+#include "rules_fixture.h"
 
 namespace {
 
