@@ -105,6 +105,23 @@ TEST_F(PagedSurface, ImagesDrawBottomRowFirstClippedAndReadBack) {
   EXPECT_EQ(px(351, 743), 3);
 }
 
+TEST_F(PagedSurface, WideImagesKeepEveryTransparentPixel) {
+  // 37 pixels: several words' worth, zeros and high-bit colours scattered, clipped on the left.
+  std::vector<uint8_t> image(37);
+  for (int i = 0; i < 37; ++i)
+    image[i] = (i % 3 == 0) ? 0 : static_cast<uint8_t>(i % 2 ? 0x80 + i : i);
+  std::vector<uint8_t> under(37);
+  for (int i = 0; i < 37; ++i) under[i] = px(100 + i, 200);
+  gfx_set_clip(103, 351, 0, 726);
+  gfx_move(100, 200);
+  gfx_draw_image_clipped(image.data(), 37, 1);
+  for (int i = 0; i < 37; ++i) {
+    const uint8_t expect = (i < 3 || image[i] == 0) ? under[i] : image[i];
+    EXPECT_EQ(px(100 + i, 200), expect) << i;
+  }
+  EXPECT_EQ(px(137, 200), (137 + 200 * 3) % 200 + 20);
+}
+
 TEST_F(PagedSurface, MonoBitmapsSetOnlyTheirBitsAndFillsStayInMemory) {
   const uint8_t bits[] = {0x81, 0x40};  // bottom row: leftmost and rightmost pixel
   gfx_set_colour(250);
