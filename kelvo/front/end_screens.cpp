@@ -3,6 +3,8 @@
 // and starts afresh from the first level.
 #include "front/end_screens.h"
 
+#include <vpc/lifecycle.h>
+
 #include "engine/actor.h"
 #include "front/gfx.h"
 #include "front/high_scores.h"
@@ -10,8 +12,7 @@
 
 int endOfPlay() {
   if (playState == 0) {
-    while (kbd_is_down(1)) {
-    }
+    while (kbd_is_down(1)) vpc::idle(10);
     return 0;
   }
   enterHighScore(score);
