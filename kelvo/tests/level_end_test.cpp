@@ -69,8 +69,10 @@ TEST(LevelEnd, BonusPerLevel) {
 // it must still wait before it ends, then settle the level.
 class LevelEndScreen : public ::testing::Test {
  protected:
+  static std::string scriptPath() { return testing::TempDir() + "kelvo_level_end_input.txt"; }
+  static void TearDownTestSuite() { std::remove(scriptPath().c_str()); }
   static void SetUpTestSuite() {
-    const std::string script = testing::TempDir() + "kelvo_level_end_input.txt";
+    const std::string script = scriptPath();
     std::FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("at 0 down Space\n", f);
