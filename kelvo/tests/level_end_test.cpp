@@ -1,6 +1,7 @@
 #include "engine/level_end.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vpc/lifecycle.h>
 #include <vpc/video.h>
 
@@ -69,7 +70,10 @@ TEST(LevelEnd, BonusPerLevel) {
 // it must still wait before it ends, then settle the level.
 class LevelEndScreen : public ::testing::Test {
  protected:
-  static std::string scriptPath() { return testing::TempDir() + "kelvo_level_end_input.txt"; }
+  // One per process, so that parallel builds do not share it.
+  static std::string scriptPath() {
+    return testing::TempDir() + "kelvo_level_end_input_" + std::to_string(getpid()) + ".txt";
+  }
   static void TearDownTestSuite() { std::remove(scriptPath().c_str()); }
   static void SetUpTestSuite() {
     const std::string script = scriptPath();
