@@ -6,6 +6,7 @@
 #include <vpc/lifecycle.h>
 
 #include "engine/actor.h"
+#include "engine/tile_map.h"
 #include "front/gfx.h"
 #include "front/high_scores.h"
 #include "front/startup.h"
@@ -17,6 +18,7 @@ int endOfPlay() {
   }
   enterHighScore(score);
   clearScreen();
+  if (displayedTop == 240) flipPages();
   gfx_show_pcx("main.pcx", 0);
   kbd_install(1);
   titleMenu();
