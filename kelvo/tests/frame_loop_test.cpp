@@ -103,7 +103,7 @@ TEST_F(ActorDrawing, InvulnerableShipBlinksAsSilhouetteThenStops) {
   ship.x = 40;
   ship.y = 40;
   invulnerable = true;
-  elapsedTicks = 3;
+  elapsedTicks = 4;
   int silhouettes = 0, plain = 0, frames = 0;
   while (invulnerable && frames < 10000) {
     *at(40, drawingTop + 40) = 0;
@@ -119,7 +119,7 @@ TEST_F(ActorDrawing, InvulnerableShipBlinksAsSilhouetteThenStops) {
     }
     EXPECT_EQ(*at(40, drawingTop + 40), 0) << "transparent pixels stay transparent";
   }
-  // A step every 2 frames of 3 ticks (above 5), 180 steps.
+  // A step every 2 frames of 4 ticks (8 is above 5; the excess 3 is dropped), 180 steps.
   EXPECT_EQ(frames, 360);
   EXPECT_FALSE(invulnerable);
   EXPECT_EQ(blinkCount, 0);
