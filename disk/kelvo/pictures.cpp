@@ -195,8 +195,11 @@ Picture objectsPicture() {
     for (int x = 0; x < 320; ++x)
       img.set(x, y, dither(kSpace, 0.04 + 0.12 * fractalNoise(x, y, 64, 700, 3), x, y));
   Rng rng(701);
-  for (int i = 0; i < 60; ++i)
-    img.set(rng.range(0, 319), rng.range(0, 199), pshade(kGlow, rng.range(4, 9)));
+  for (int i = 0; i < 60; ++i) {
+    int x = rng.range(0, 319), y = rng.range(0, 199);
+    bool behindText = y < 16 || y > 172 || (x > 76 && y > 74 && y < 152);
+    if (!behindText) img.set(x, y, pshade(kGlow, rng.range(4, 9)));
+  }
   paintCaption(img, "SPECIAL OBJECTS", 160 - textWidth("SPECIAL OBJECTS", 1) / 2, 28, 1,
                shade(kYellow, 7), col::kOutline, headingShade);
   // The closed pod, and the three objects it can turn into, each beside its line.
