@@ -216,7 +216,8 @@ void flames(Image& img, double cx, double cy, double size, int fireRamp, uint32_
       double shape =
           1 - (dx * dx * (dy < 0 ? 1.6 : 1) + (dy < 0 ? dy * dy * 0.35 : dy * dy)) - 0.5 * n;
       if (shape <= 0) continue;
-      img.set(x, y, dither(fireRamp, 0.35 + shape * 1.1, x, y));
+      // Kept below the ramp's white-yellow top, which belongs to the player's shots.
+      img.set(x, y, dither(fireRamp, std::min(0.72, 0.3 + shape * 0.9), x, y));
     }
 }
 
@@ -352,8 +353,14 @@ LevelArt homeworld(int rows) {
     } else if (k == 2) {  // rubble
       rock(d, 5, 6, 3, kConcrete, 40);
       rock(d, 11, 10, 2.5, kConcrete, 41);
-    } else if (k == 3) {  // a small fire
-      flames(d, 8, 10, 3.5, kFire, 50);
+    } else if (k == 3) {  // smouldering embers
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          double r = std::hypot(x - 7.5, (y - 8.5) * 1.4);
+          double v = hashUnit(x, y, 50);
+          if (r < 6 && v < 0.55 - r / 14)
+            d.set(x, y, pshade(v < 0.2 ? kFire : kLava, v < 0.2 ? 8 : 6));
+        }
     } else if (k == 4) {  // scorch mark
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
