@@ -67,7 +67,9 @@ TEST_F(ActorList, TablesKeepCreationOrderCloseGapsAndRefuseOverflow) {
   ASSERT_EQ(enemyCount, kTableSize - 3);
   int k = 0;
   for (int i = 1; i < kTableSize - 1; ++i) {
-    if (i != 17) EXPECT_EQ(enemyTable[k++], actors[i]) << "slot " << k - 1;
+    if (i == 17) continue;
+    EXPECT_EQ(enemyTable[k], actors[i]) << "slot " << k;
+    ++k;
   }
   for (int i = enemyCount; i < kTableSize; ++i) EXPECT_EQ(enemyTable[i], nullptr);
 
@@ -87,10 +89,8 @@ TEST_F(ActorList, RemovalRoutinesSettleTablesCountersAndScore) {
   };
   const Case cases[] = {
       {"dieScored", dieScored, -5, 0, 1, 2, 2},  // negative values are sign-extended
-      {"dieUnscored", dieUnscored, 0, 0, 1, 2, 2},
-      {"dieBonus", dieBonus, 0, 1, 0, 2, 2},
-      {"dieShot", dieShot, 0, 1, 1, 1, 2},
-      {"dieBullet", dieBullet, 0, 1, 1, 2, 1},
+      {"dieUnscored", dieUnscored, 0, 0, 1, 2, 2}, {"dieBonus", dieBonus, 0, 1, 0, 2, 2},
+      {"dieShot", dieShot, 0, 1, 1, 1, 2},         {"dieBullet", dieBullet, 0, 1, 1, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -117,15 +117,18 @@ struct TempDir {
 // A level set of n levels, all using the same files.
 inline void writeLevelFiles(const TempDir& dir, int levels, int mapRows = 40) {
   std::string dat = std::to_string(levels) + "\n";
-  for (int i = 0; i < levels; ++i) dat += "map.map back.pcx tiles.att fore.pcx none.dat sprites.lst\n";
+  for (int i = 0; i < levels; ++i)
+    dat += "map.map back.pcx tiles.att fore.pcx none.dat sprites.lst\n";
   writeText(dir / "game.dat", dat);
   writeBytes(dir / "map.map", mapFile(22, mapRows));
   writeBytes(dir / "tiles.att", std::vector<uint8_t>(240, 1));
   writeBytes(dir / "back.pcx", tileSheet(320, 192, 20));
   writeBytes(dir / "fore.pcx", tileSheet(64, 112, 200));
   const auto sprites = standardSprites();
-  writeBytes(dir / "a.spr", spriteSet(std::vector<SpriteSpec>(sprites.begin(), sprites.begin() + 30)));
-  writeBytes(dir / "b.spr", spriteSet(std::vector<SpriteSpec>(sprites.begin() + 30, sprites.end())));
+  writeBytes(dir / "a.spr",
+             spriteSet(std::vector<SpriteSpec>(sprites.begin(), sprites.begin() + 30)));
+  writeBytes(dir / "b.spr",
+             spriteSet(std::vector<SpriteSpec>(sprites.begin() + 30, sprites.end())));
   writeText(dir / "sprites.lst", "2\na.spr\nb.spr\n");
   gfxkit_test::writeFile(dir / "main.pcx", tileSheet(320, 200, 1));
 }

@@ -44,14 +44,14 @@ TEST_F(ActorDrawing, MarksTheTilesUnderTheSpriteAndDrawsItOnTheDrawingPage) {
   };
   const Case cases[] = {
       {20, 40, {{1, 1}, {1, 2}}},
-      {16, 31, {{1, 1}}},                // right edge + width still counts as the next column
+      {16, 31, {{1, 1}}},  // right edge + width still counts as the next column
       {12, 48, {{0, 2}, {0, 3}, {1, 2}, {1, 3}}},
-      {-8, 20, {{0, 0}, {0, 1}}},        // partly left of the page: clamped
-      {340, 235, {{21, 14}}},            // right and bottom edge of the page
-      {28 * 16, 40, {}},                 // left column beyond 21: not drawn
-      {-40, 40, {}},                     // right column below 0
-      {20, 15 * 16 + 26, {}},            // top row beyond 14
-      {20, -20, {}},                     // bottom row below 0
+      {-8, 20, {{0, 0}, {0, 1}}},  // partly left of the page: clamped
+      {340, 235, {{21, 14}}},      // right and bottom edge of the page
+      {28 * 16, 40, {}},           // left column beyond 21: not drawn
+      {-40, 40, {}},               // right column below 0
+      {20, 15 * 16 + 26, {}},      // top row beyond 14
+      {20, -20, {}},               // bottom row below 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -79,7 +79,9 @@ TEST_F(ActorDrawing, MarksTheTilesUnderTheSpriteAndDrawsItOnTheDrawingPage) {
 }
 
 TEST_F(ActorDrawing, FollowsThePageOriginAndClipsToTheDrawingPage) {
+  makeMap(30, 100);
   placeView(100, 700);  // page column 5, page row 42
+  ASSERT_EQ(pageColumn, 5);
   std::memset(dirtyGrid, 0, sizeof dirtyGrid);
   SolidSprite s(4, 30, 99);
   Actor a{};

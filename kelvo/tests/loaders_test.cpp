@@ -100,8 +100,8 @@ TEST(SpriteSet, ParsesEntriesAndRefusesBrokenFiles) {
   std::vector<Case> cases;
   cases.push_back({"empty", {}, "truncated"});
   cases.push_back({"pixels cut", std::vector<uint8_t>(good.begin(), good.end() - 1), "truncated"});
-  cases.push_back({"entry header cut", std::vector<uint8_t>(good.begin(), good.begin() + 10),
-                   "truncated"});
+  cases.push_back(
+      {"entry header cut", std::vector<uint8_t>(good.begin(), good.begin() + 10), "truncated"});
   cases.push_back({"count says more", spriteSet({{1, 1, 1}}), "truncated"});
   cases.back().bytes[0] = 2;
   cases.push_back({"over 65535 pixels", spriteSet({{256, 256, 1}}), "sprite over 65535 pixels"});
@@ -154,8 +154,8 @@ TEST_F(SpriteLoading, FillsTheImageSetsAndReusesRecordsOnReload) {
     Sprite** set;
     int first, count;
   };
-  const Slice slices[] = {{shipImages, 0, 3},       {livesDigitImages, 3, 9},
-                          {hudImages, 12, 3},       {bannerImages, 15, 9},
+  const Slice slices[] = {{shipImages, 0, 3},        {livesDigitImages, 3, 9},
+                          {hudImages, 12, 3},        {bannerImages, 15, 9},
                           {explosionAImages, 24, 7}, {spareImages, 31, 3},
                           {enemyImages, 34, 9},      {bulletImages, 43, 2},
                           {explosionBImages, 45, 5}, {secondEnemyImages, 50, 7}};

@@ -30,7 +30,9 @@ inline uint8_t foregroundPixel(int tile, int x, int y) {
   return ((x + y) & 1) ? 0 : static_cast<uint8_t>(251 + tile % 4);
 }
 
-inline uint8_t* at(int x, int y) { return vpc::pixels() + y * vpc::mem_width() + x; }
+inline uint8_t* at(int x, int y) {
+  return vpc::pixels() + y * vpc::mem_width() + x;
+}
 
 inline void paintTileSheet() {
   for (int t = 0; t < 240; ++t) {

@@ -1,6 +1,7 @@
+#include "engine/tile_map.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/tile_map.h"
 #include "play_fixture.h"
 
 using namespace play_fixture;
@@ -26,8 +27,8 @@ TEST(PlaceView, ClampsToTheMapEdges) {
     int column, fineX, row, fineY;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 0, 0},          {15, 15, 0, 15, 0, 15},      {16, 16, 0, 16, 0, 16},
-      {100, 700, 5, 20, 42, 28},   {159, 1399, 8, 31, 86, 23},  {160, 1400, 8, 32, 85, 40},
+      {0, 0, 0, 0, 0, 0},         {15, 15, 0, 15, 0, 15},     {16, 16, 0, 16, 0, 16},
+      {100, 700, 5, 20, 42, 28},  {159, 1399, 8, 31, 86, 23}, {160, 1400, 8, 32, 85, 40},
       {500, 6000, 8, 32, 85, 40},  // beyond the limits: the map's right and bottom edges
   };
   for (const Case& c : cases) {
@@ -50,7 +51,8 @@ TEST(PlaceView, DrawsBackgroundAndForegroundOnTheDrawingPageOnly) {
   EXPECT_EQ(page(displayedTop), displayedBefore);
   for (int c = 0; c < kPageColumns; ++c) {
     for (int r = 0; r < kPageRows; ++r) {
-      EXPECT_TRUE(showsBackground(drawingTop, c, r, (c + 3 * (r + pageRow)) % 240)) << c << "," << r;
+      EXPECT_TRUE(showsBackground(drawingTop, c, r, (c + 3 * (r + pageRow)) % 240))
+          << c << "," << r;
     }
   }
   foregroundLayer[3 * kMapRows + 30] = 0;   // foreground tile 0 is a tile
