@@ -627,8 +627,8 @@ LevelArt orbit(int rows) {
   map.put(limbStamp, 0, limbRow);
   map.tryPut(stationStamp, 12, rows / 2 & ~1);
   map.tryPut(stationStamp, 2, 20);
-  map.scatter(rng, {sat, solarArray, debris[0], debris[1]}, rows / 7, 0, limbRow - 6);
-  map.scatter(rng, nebulae, rows / 25, 0, limbRow - 4);
+  map.scatter(rng, {sat, solarArray, debris[0], debris[1], debris[0]}, rows / 3, 0, limbRow - 6);
+  map.scatter(rng, nebulae, rows / 12, 0, limbRow - 4);
   map.sprinkle(rng, decos, 30);
   for (int r = 2; r < rows; r += rng.range(8, 16))
     map.putFore(wisps[rng.range(0, 4)], rng.range(0, kMapColumns - 2), r);
