@@ -403,14 +403,20 @@ LevelArt homeworld(int rows) {
     return sh.stamp(a);
   };
   Stamp roadV = road(true, false), roadH = road(false, true), roadX = road(true, true);
-  auto building = [&](int tw, int th, uint32_t seed) {
+  auto building = [&](int tw, int th, uint32_t seed, int roof) {
     Image a(tw * 16, th * 16);
     int x0 = 3, y0 = 3, x1 = a.w - 4, y1 = a.h - 4;
-    // Shadow, walls, roof.
+    // Shadow, walls, roof: glass towers get a grid of windows, concrete blocks vents.
     fillRect(a, x0 + 3, y0 + 3, x1 + 3, y1 + 3, pshade(kEarth, 0));
-    panel(a, x0, y0, x1, y1, kConcrete, 6);
-    for (int y = y0 + 3; y < y1 - 2; y += 6)
-      for (int x = x0 + 3; x < x1 - 2; x += 6) panel(a, x, y, x + 3, y + 3, kConcrete, 4);
+    panel(a, x0, y0, x1, y1, roof, 6);
+    if (roof == kPad) {
+      for (int y = y0 + 2; y < y1 - 1; y += 3)
+        for (int x = x0 + 2; x < x1 - 1; x += 3)
+          a.set(x, y, pshade(kPad, 9)), a.set(x + 1, y, pshade(kPad, 3));
+    } else {
+      for (int y = y0 + 3; y < y1 - 2; y += 6)
+        for (int x = x0 + 3; x < x1 - 2; x += 6) panel(a, x, y, x + 3, y + 3, roof, 4);
+    }
     Rng rng(seed);
     for (int i = 0; i < tw * th; ++i) {  // burnt holes with fire inside
       int cx = rng.range(x0 + 5, x1 - 5), cy = rng.range(y0 + 6, y1 - 4);
@@ -421,8 +427,10 @@ LevelArt homeworld(int rows) {
     }
     return sh.stamp(a);
   };
-  std::vector<Stamp> buildings = {building(2, 2, 80), building(2, 2, 81), building(2, 4, 82),
-                                  building(4, 2, 83), building(4, 4, 84)};
+  std::vector<Stamp> buildings = {building(2, 2, 80, kConcrete), building(2, 2, 81, kEarth),
+                                  building(2, 4, 82, kPad),      building(4, 2, 83, kConcrete),
+                                  building(4, 4, 84, kPad),      building(2, 2, 85, kPad),
+                                  building(4, 2, 86, kEarth)};
   auto crater = [&](int tw, uint32_t seed) {
     Image a(tw * 16, tw * 16);
     double c = a.w / 2.0, r = a.w / 2.0 - 2;
@@ -481,7 +489,7 @@ LevelArt homeworld(int rows) {
   int padRow = rows - 6;
   padRow -= padRow & 1;
   map.put(pad, 6, padRow);
-  map.scatter(rng, buildings, rows / 3, 0, padRow - 2);
+  map.scatter(rng, buildings, rows / 2, 0, padRow - 2);
   map.scatter(rng, craters, rows / 6, 0, rows);
   map.sprinkle(rng, decos, 18);
   for (int r = 2; r < rows - 2; r += rng.range(7, 13))

@@ -63,7 +63,7 @@ std::vector<uint8_t> wooeepSound() {
 }
 
 std::vector<uint8_t> boomSound() {
-  const int n = kSampleRate * 65 / 100;
+  const int n = kSampleRate * 50 / 100;
   std::vector<double> s(n);
   double lp1 = 0, lp2 = 0, phase = 0;
   for (int i = 0; i < n; ++i) {
