@@ -70,9 +70,9 @@ void showLevelEnd() {
   // Space held through the level's end must not skip the screen at once.
   wait_ticks(10);
   if (level <= 2) wait_ticks(10);
-  // The key poll idles inside the platform, so this loop does not spin a core.
-  while (kbd_is_down(kScanSpace) == 0) {
-  }
+  // A key poll alone never sleeps; waiting a tick between polls keeps the
+  // screen from burning a core.
+  while (kbd_is_down(kScanSpace) == 0) wait_ticks(1);
 
   bulletsFired = 0;
   bulletsMissed = 0;

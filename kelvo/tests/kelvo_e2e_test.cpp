@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <vpc/testkit.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -176,4 +178,69 @@ TEST(KelvoPlay, FliesThroughLevelOneToItsStatisticsAndOnIntoLevelTwo) {
   // Level 2: its banner (banner image 1, colour 71) in the middle of the window.
   EXPECT_GT(level2.count(shown(71), 130, 83, 190, 95), 400);
   EXPECT_GT(level2.count(shown(40)), 200) << "the ship is back";
+}
+
+namespace {
+
+// A RIFF WAVE of a square tone: 8-bit or 16-bit mono at the given rate.
+std::string squareWave(int bits, int rate, double seconds) {
+  const int frames = static_cast<int>(rate * seconds);
+  std::string data;
+  for (int i = 0; i < frames; ++i) {
+    const bool high = (i / (rate / 440 / 2)) % 2 == 0;
+    if (bits == 8) {
+      data.push_back(static_cast<char>(high ? 200 : 56));
+    } else {
+      const int16_t v = high ? 12000 : -12000;
+      data.push_back(static_cast<char>(v & 0xFF));
+      data.push_back(static_cast<char>((v >> 8) & 0xFF));
+    }
+  }
+  auto u32 = [](uint32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+    return s;
+  };
+  auto u16 = [](unsigned v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+  };
+  const std::string fmt =
+      u16(1) + u16(1) + u32(rate) + u32(rate * bits / 8) + u16(bits / 8) + u16(bits);
+  const std::string body = "WAVEfmt " + u32(16) + fmt + "data" + u32(data.size()) + data;
+  return "RIFF" + u32(body.size()) + body;
+}
+
+double energy(const tk::Wav& w, double from, double to) {
+  double sum = 0;
+  const size_t a = static_cast<size_t>(from * w.rate) * w.channels;
+  const size_t b = std::min(w.samples.size(), static_cast<size_t>(to * w.rate) * w.channels);
+  for (size_t i = a; i < b; ++i) sum += std::abs(static_cast<double>(w.samples[i]));
+  return b > a ? sum / static_cast<double>(b - a) : 0;
+}
+
+}  // namespace
+
+TEST(KelvoSound, ShotsSoundWithACardAndF2SilencesThem) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  ASSERT_TRUE(dir.write("laser.wav", squareWave(8, 11025, 0.3)));
+  ASSERT_TRUE(dir.write("wooeep.wav", squareWave(16, 22050, 0.2)));
+  ASSERT_TRUE(dir.write("boom.wav", squareWave(16, 44100, 0.2)));
+  ASSERT_TRUE(dir.write("rumble.wav", squareWave(8, 8000, 0.2)));
+  tk::RunOptions o;
+  o.audio = true;
+  o.limit_seconds = 20;
+  o.script =
+      "at 0.5 down P\nat 0.7 up P\n"
+      "at 1.0 down Alt\n"
+      "at 4.0 down F2\nat 4.1 up F2\n"  // sound off from here
+      "at 7.0 close\n";
+  const tk::RunResult r = tk::run(dir.file("kelvo"), dir, o);
+  EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_EQ(r.out, "\n") << "every sound loaded and the card was found";
+  const tk::Wav w = r.audio();
+  ASSERT_TRUE(w.valid()) << tk::describe(r);
+  EXPECT_LT(energy(w, 0.0, 0.9), 50) << "quiet on the title";
+  EXPECT_GT(energy(w, 1.0, 3.9), 1000) << "the shots sound";
+  EXPECT_LT(energy(w, 4.8, 7.0), 50) << "F2 turned the sound off";
 }

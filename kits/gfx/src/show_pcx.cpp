@@ -1,7 +1,8 @@
 // PCX display in the three graphics modes. A picture of the other colour
 // depth than the mode is mapped: 16-colour pictures keep their 16 indices and
 // palette in the 256-colour modes; 256-colour pictures in the 16-colour mode
-// get the 16 colours they use most, each pixel drawn in the nearest of them.
+// get the 16 colours they use most, each pixel drawn in the nearest of them
+// (the darkest of them as colour 0, which the rest of the screen shows).
 #include <vpc/video.h>
 
 #include <algorithm>
@@ -60,6 +61,16 @@ void reduceTo16(const PcxImage& img, uint8_t pal16[16][3], uint8_t map[256]) {
     std::memcpy(pal16[chosen++], img.palette[i], 3);
   }
   if (chosen == 0) std::memset(pal16[chosen++], 0, 3);
+  // The rest of the screen shows index 0: give it the darkest colour kept.
+  auto luminance = [](const uint8_t* c) { return 30 * c[0] + 59 * c[1] + 11 * c[2]; };
+  int darkest = 0;
+  for (int j = 1; j < chosen; ++j) {
+    if (luminance(pal16[j]) < luminance(pal16[darkest])) darkest = j;
+  }
+  uint8_t swap[3];
+  std::memcpy(swap, pal16[0], 3);
+  std::memcpy(pal16[0], pal16[darkest], 3);
+  std::memcpy(pal16[darkest], swap, 3);
   for (int j = chosen; j < 16; ++j) std::memcpy(pal16[j], pal16[0], 3);
   for (int i = 0; i < 256; ++i) {
     int best = 0;

@@ -162,10 +162,25 @@ void gfx_draw_image_clipped(const uint8_t* pixels, int width, int height) {
     const int y = state.cursorY - r;
     if (y < cminy) break;
     if (y > cmaxy) continue;
-    const uint8_t* src = pixels + r * width - state.cursorX;
-    uint8_t* dst = mem + y * mw;
-    for (int x = x0; x <= x1; ++x) {
-      if (src[x] != 0) dst[x] = src[x];
+    const uint8_t* src = pixels + r * width + (x0 - state.cursorX);
+    uint8_t* dst = mem + y * mw + x0;
+    const int n = x1 - x0 + 1;
+    int i = 0;
+    // Eight pixels at a time: a byte mask of the non-zero source pixels.
+    for (; i + 8 <= n; i += 8) {
+      uint64_t sv, dv;
+      std::memcpy(&sv, src + i, 8);
+      if (sv == 0) continue;
+      std::memcpy(&dv, dst + i, 8);
+      constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+      constexpr uint64_t kHigh = 0x8080808080808080ull;
+      const uint64_t nonzero = (((sv & kLow7) + kLow7) | sv) & kHigh;
+      const uint64_t mask = (nonzero >> 7) * 0xFF;
+      dv = (sv & mask) | (dv & ~mask);
+      std::memcpy(dst + i, &dv, 8);
+    }
+    for (; i < n; ++i) {
+      if (src[i] != 0) dst[i] = src[i];
     }
   }
 }
