@@ -109,13 +109,36 @@ void play_tune() {
   vpc::speaker_off();
 }
 
+// What the dynamic parts of the screen show; redrawn only when it changes,
+// so that a demo waiting for a key costs next to nothing.
+std::string state_now() {
+  std::string st;
+  for (int i = 0; i < 128; ++i) st += vpc::key_held(uint8_t(i)) ? '1' : '0';
+  st += std::to_string(vpc::joy_present()) + "," + std::to_string(vpc::joy_axis(0)) + "," +
+        std::to_string(vpc::joy_axis(1)) + "," + std::to_string(vpc::joy_buttons()) + "," +
+        std::to_string(g_typed.size()) + "," + std::to_string(vpc::bios_ticks() * 10 / 182);
+  return st;
+}
+
+std::string time_of_day() {
+  unsigned s = unsigned(vpc::bios_ticks() / vpc::kTicksPerSecond);
+  char b[16];
+  std::snprintf(b, sizeof b, "%02u:%02u:%02u", s / 3600 % 24, s / 60 % 60, s % 60);
+  return b;
+}
+
 void update() {
+  static std::string shown;
+  static int shown_screen = 0;
   if (g_screen == 19) {
+    std::string st = state_now();
+    if (st == shown && shown_screen == 19) return;
+    shown = st;
     draw_held_keys(160, 20);
     draw_joystick(160, 80);
     text(4, 124, "KEYS:", 11);
-    text(4, 132, g_typed.substr(g_typed.size() > 54 ? g_typed.size() - 54 : 0), 15);
-    text(4, 150, "TICKS " + std::to_string(vpc::bios_ticks()) + "   ", 10);
+    text(4, 132, g_typed.substr(g_typed.size() > 38 ? g_typed.size() - 38 : 0), 15);
+    text(4, 150, "TIME " + time_of_day(), 10);
   } else if (g_screen == 20) {
     int x = vpc::pan_x(), y = vpc::pan_y();
     if (vpc::key_held(vpc::kScanLeft)) --x;
@@ -137,9 +160,14 @@ void update() {
       box(0, 40, 640, 400, 1);
       vpc::mouse_show();
     }
-    box(8, 450, 200, 15, 0);
-    text(8, 450, std::to_string(x) + " " + std::to_string(y), 14, 3);
+    std::string st = std::to_string(x) + " " + std::to_string(y);
+    if (st != shown || shown_screen != 18) {
+      shown = st;
+      box(8, 450, 200, 15, 0);
+      text(8, 450, st, 14, 3);
+    }
   }
+  shown_screen = g_screen;
 }
 
 void on_close() {

@@ -38,9 +38,25 @@ class SdlBackend final : public Backend {
   bool setup(std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Our own scaling pass writes the window's pixels; the window system's own
+    // framebuffer (shared memory on X11) beats a GL texture, which without a
+    // GPU is a software rasteriser with threads of its own.
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       *error = std::string("cannot open a window (") + SDL_GetError() +
                "); set VPC_HEADLESS=1 to run without one";
+      return false;
+    }
+    // Without a window system SDL falls back to drivers that show nothing;
+    // only someone who asks for one by name gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string d = driver ? driver : "";
+    if ((d == "offscreen" || d == "dummy" || d == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+      SDL_Quit();
+      *error =
+          "no window system to show a window on (DISPLAY is not usable); set VPC_HEADLESS=1 "
+          "to run without one";
       return false;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
