@@ -554,10 +554,12 @@ LevelArt orbit(int rows) {
         continue;
       }
       double land = fractalNoise(x, y * 1.6, 32, 220, 4);
-      double fire = fractalNoise(x, y, 8, 221, 2);
-      double v = 0.15 + 0.45 * land;
+      double fire = fractalNoise(x, y * 1.6, 4, 221, 2);
+      double v = 0.1 + 0.4 * land * land + 0.12 * (fire - 0.5);
       uint8_t c = dither(kPlanet, v, x, y);
-      if (land > 0.58 && fire > 0.55) c = dither(kPlanet, 0.7 + fire * 0.4, x, y);
+      // Scattered fires on the land, brightest where the land is highest.
+      if (land > 0.55 && fire > 0.7)
+        c = dither(kPlanet, 0.55 + (fire - 0.7) * 2 + (land - 0.55), x, y);
       if (d > -5) c = dither(kAir, 0.75 + d / 20, x, y);
       limb.set(x, y, c);
     }
@@ -582,11 +584,21 @@ LevelArt orbit(int rows) {
   };
   Stamp sat = satellite(1);
   Image arrayArt(64, 32);
+  // A boom with photocell wings: dark cells in a gold frame, a glint across them.
   fillRect(arrayArt, 0, 15, 63, 16, pshade(kMetal, 9));
-  for (int i = 0; i < 4; ++i) {
-    panel(arrayArt, 2 + i * 16, 3, 13 + i * 16, 12, kSolar, 7);
-    panel(arrayArt, 2 + i * 16, 19, 13 + i * 16, 28, kSolar, 6);
-  }
+  for (int x = 0; x < 64; x += 8) arrayArt.set(x, 15, pshade(kMetal, 13));
+  for (int i = 0; i < 4; ++i)
+    for (int half = 0; half < 2; ++half) {
+      int x0 = 2 + i * 16, y0 = half ? 19 : 5, x1 = x0 + 11, y1 = y0 + 7;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+          bool frame = x == x0 || x == x1 || y == y0 || y == y1;
+          bool line = (x - x0) % 3 == 0 || (y - y0) % 4 == 0;
+          int glint = (x - x0) - (y - y0) == 3 ? 4 : 0;
+          arrayArt.set(x, y, frame ? pshade(kGold, 9) : pshade(kSolar, (line ? 3 : 6) + glint));
+        }
+      fillRect(arrayArt, x0 + 5, half ? 17 : 13, x0 + 6, half ? 18 : 14, pshade(kMetal, 7));
+    }
   Stamp solarArray = sh.stamp(arrayArt);
   Image station(64, 64);
   {
@@ -828,11 +840,10 @@ LevelArt mothership(int rows) {
       for (int y = 0; y < 16; ++y)
         d.set(6, y, pshade(kPipe, 6)), d.set(7, y, pshade(kPipe, 10)),
             d.set(8, y, pshade(kPipe, 7));
-    } else {  // scorch
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-          if (hashUnit(x, y, 510) < 0.9 - std::hypot(x - 8.0, y - 8.0) / 7)
-            d.set(x, y, pshade(kDark, 1));
+    } else {  // a row of indicator lamps
+      for (int i = 0; i < 4; ++i)
+        d.set(4 + i * 2, 8, pshade(i == 2 ? kCore : kGlow, 9 + i)),
+            d.set(4 + i * 2, 9, pshade(kDark, 2));
     }
     decos.push_back(sh.deco(d));
   }
