@@ -7,19 +7,13 @@
 #include "lettering.h"
 #include "shapes.h"
 #include "sprite_art.h"
+#include "tile_painters.h"
 
 namespace kdisk {
 
 namespace {
 
 enum { kSpace, kChromeSky, kChromeWarm, kPlanet, kNebula, kGlow, kMetal };
-
-const double kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-uint8_t dither(int ramp, double v, int x, int y) {
-  int s = static_cast<int>(
-      std::floor(std::clamp(v, 0.0, 1.0) * 15.0 + (kBayer[y & 3][x & 3] + 0.5) / 16.0));
-  return pshade(ramp, s);
-}
 
 Palette picturePalette(Rgb planetMid, Rgb planetLight) {
   return pictureSet({{{{0, 0, 8}, {12, 16, 50}, {70, 90, 160}},
@@ -56,8 +50,7 @@ void planet(Image& img, double cx, double cy, double r, uint32_t seed, bool burn
       double dx = (x + 0.5 - cx) / r, dy = (y + 0.5 - cy) / r, d = std::sqrt(dx * dx + dy * dy);
       if (d > 1.06) continue;
       if (d > 1.0) {
-        if ((1.06 - d) / 0.06 > (kBayer[y & 3][x & 3] + 0.5) / 16.0)
-          img.set(x, y, dither(kGlow, 0.6, x, y));
+        if ((1.06 - d) / 0.06 > bayer(x, y)) img.set(x, y, dither(kGlow, 0.6, x, y));
         continue;
       }
       double nz = std::sqrt(1 - d * d);
