@@ -7,6 +7,7 @@
 
 #include "builders.h"
 #include "file_formats.h"
+#include "lettering.h"
 #include "level_art.h"
 #include "pictures.h"
 #include "sound_synth.h"
@@ -83,6 +84,8 @@ bool buildKelvoDisk(const std::string& /*src*/, const std::string& out) {
   const char* const pictureNames[3] = {"main.pcx", "obj.pcx", "gclear.pcx"};
   for (int i = 0; i < 3; ++i)
     w.file(pictureNames[i], encodePcx(pictures[i].image, pictures[i].palette));
+
+  if (missingGlyphs() > 0) w.fail("a painted text uses a character the lettering lacks");
 
   w.file("laser.wav", encodeWav(laserSound(), kSampleRate));
   w.file("wooeep.wav", encodeWav(wooeepSound(), kSampleRate));

@@ -58,7 +58,12 @@ const Glyph kGlyphs[] = {
   {'?', " ### #   #    #   #    #         # "},
 };
 // clang-format on
+int missing = 0;
 }  // namespace
+
+int missingGlyphs() {
+  return missing;
+}
 
 const char* glyphRows(char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -76,7 +81,10 @@ void paintText(Image& img, const std::string& text, int x, int y, int scale, uin
   for (size_t i = 0; i < text.size(); ++i) {
     const char* rows = glyphRows(text[i]);
     int cx = x + static_cast<int>(i) * 6 * scale;
-    if (!rows || std::strlen(rows) < 35) continue;
+    if (!rows || std::strlen(rows) < 35) {
+      if (text[i] != ' ') ++missing;
+      continue;
+    }
     for (int r = 0; r < 7; ++r)
       for (int c = 0; c < 5; ++c) {
         if (rows[r * 5 + c] != '#') continue;

@@ -9,6 +9,10 @@ namespace kdisk {
 // Seven rows of five characters ('#' set), top row first; null for unknown characters.
 const char* glyphRows(char c);
 
+// Characters other than blanks that were painted without a glyph since the start;
+// the builder refuses to write a disk with a letter silently missing.
+int missingGlyphs();
+
 // Width in pixels of a text at a scale (cells 6 x scale wide, no trailing gap).
 int textWidth(const std::string& text, int scale);
 
