@@ -321,6 +321,17 @@ TEST(KelvoDiskBuild, SameSourcesGiveTheSameBytesAndUnchangedFilesAreNotRewritten
   fs::remove_all(b);
 }
 
+TEST(KelvoDiskBuild, AnOutputThatCannotBeWrittenIsReportedAsAFailure) {
+  fs::path dir = scratch("blocked");
+  const fs::path blocker = dir / "not-a-folder";
+  std::FILE* f = std::fopen(blocker.string().c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_FALSE(buildKelvoDisk(VPC_SOURCE_DIR "/disk", (blocker / "disk").string()));
+  EXPECT_FALSE(buildKelvoDisk(VPC_SOURCE_DIR "/disk", blocker.string()));
+  fs::remove_all(dir);
+}
+
 TEST(KelvoLettering, EveryLetterAndDigitHasSevenFullRows) {
   for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-:.![]',?")) {
     const char* rows = kdisk::glyphRows(c);
