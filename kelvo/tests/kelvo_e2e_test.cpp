@@ -97,12 +97,15 @@ TEST(KelvoStart, FindsItsDiskWhenStartedElsewhere) {
     ASSERT_TRUE(elsewhere.copy_from(dir.file(name), std::string("disk/") + name));
   }
   ASSERT_EQ(chmod(elsewhere.file("disk/kelvo").c_str(), 0755), 0);
+  // Script and screenshot folder named relative to where it was started.
+  ASSERT_TRUE(elsewhere.write("script.txt", std::string("at 0.5 shot title.png\nat 1 close\n")));
+  ASSERT_EQ(mkdir(elsewhere.file("shots").c_str(), 0755), 0);
   tk::RunOptions o;
-  o.script = "at 0.5 shot title.png\nat 1 close\n";
+  o.env = {{"VPC_INPUT", "script.txt"}, {"VPC_SHOTS", "shots"}};
   const tk::RunResult r = tk::run(elsewhere.file("disk/kelvo"), elsewhere, o);
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
   EXPECT_EQ(r.out, std::string(kNoSound) + "\n");
-  const tk::Image title = r.shot("title.png");
+  const tk::Image title = tk::Image::load(elsewhere.file("shots/title.png"));
   ASSERT_TRUE(title.valid()) << tk::describe(r);
   // main.pcx of the fixture: tile colours 1 + t on a dark grid.
   EXPECT_EQ(title.at(8, 8), shown(1));
