@@ -156,7 +156,7 @@ TEST(KelvoPlay, FliesThroughLevelOneToItsStatisticsAndOnIntoLevelTwo) {
   const tk::RunResult r = runKelvo(dir,
                                    "at 0.5 down P\nat 0.7 up P\n"
                                    "at 1.0 down Alt\n"
-                                   "at 3.0 press Esc\n"
+                                   "at 3.0 press Esc\nat 3.5 press N\n"
                                    "at 4.0 shot resumed.png\n"
                                    "at 40 shot middle.png\n"
                                    "at 82 up Alt\n"
@@ -171,7 +171,7 @@ TEST(KelvoPlay, FliesThroughLevelOneToItsStatisticsAndOnIntoLevelTwo) {
   const tk::Image level2 = r.shot("level2.png");
   ASSERT_TRUE(resumed.valid() && stats.valid() && level2.valid()) << tk::describe(r);
   const tk::Rgb white = shown(255);
-  // After Esc play goes on: the banner of level 1 (colour 70) is still up.
+  // After Esc and N play goes on: the banner of level 1 (colour 70) is still up.
   EXPECT_GT(resumed.count(shown(70), 130, 83, 190, 95), 400);
   // "LEVEL 1 COMPLETED" at (110, 10): the L's foot is a bar of five, its stem one column.
   for (int x = 110; x <= 114; ++x) EXPECT_EQ(stats.at(x, 10), white) << x;
