@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "vpc/testkit.h"
 
@@ -223,6 +224,25 @@ TEST_F(WindowTest, SigtermRunsTheExitRoutine) {
   auto r = p.wait();
   EXPECT_EQ(r.exit_code, 3) << describe(r);
   EXPECT_NE(r.out.find("exit handler"), std::string::npos);
+}
+
+TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
+  // SDL's file-writing audio driver stands in for a sound card, in real time.
+  TempDir dir;
+  RunOptions o = in_window(x_, {"speaker"});
+  o.env = {{"DISPLAY", x_.name()},
+           {"SDL_AUDIODRIVER", "disk"},
+           {"SDL_DISKAUDIOFILE", dir.file("out.raw")}};
+  auto r = vpc::testkit::run(VPC_PROBE, dir, o);
+  ASSERT_EQ(r.out, "speaker done\n") << describe(r);
+  const std::string raw = dir.read("out.raw");
+  ASSERT_GT(raw.size(), 44100u);
+  std::vector<int16_t> s(raw.size() / 2);
+  std::memcpy(s.data(), raw.data(), s.size() * 2);
+  int crossings = 0;
+  for (size_t i = 1; i < s.size(); ++i)
+    if (s[i - 1] < 0 && s[i] >= 0) ++crossings;
+  EXPECT_NEAR(crossings, 220, 3);  // 440 Hz for 0.5 s, neither cut nor stretched by buffering
 }
 
 TEST_F(WindowTest, NoDisplayIsAClearError) {
