@@ -1,9 +1,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 
@@ -41,21 +41,26 @@ class SdlBackend final : public Backend {
     // GPU is a software rasteriser with threads of its own.
     if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      *error = std::string("cannot open a window (") + SDL_GetError() +
-               "); set VPC_HEADLESS=1 to run without one";
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+      *error = std::string("cannot start SDL: ") + SDL_GetError();
       return false;
     }
-    // Without a window system SDL falls back to drivers that show nothing;
-    // only someone who asks for one by name gets it.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string d = driver ? driver : "";
-    if ((d == "offscreen" || d == "dummy" || d == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
-      SDL_Quit();
-      *error =
-          "no window system to show a window on (DISPLAY is not usable); set VPC_HEADLESS=1 "
-          "to run without one";
-      return false;
+    // A program that only sounds or keeps time needs no window system; one
+    // that sets a graphics mode without one is stopped there.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      video_error_ = std::string("cannot open a window (") + SDL_GetError() +
+                     "); set VPC_HEADLESS=1 to run without one";
+    } else {
+      // Without a window system SDL falls back to drivers that show nothing;
+      // only someone who asks for one by name gets it.
+      const char* driver = SDL_GetCurrentVideoDriver();
+      const std::string d = driver ? driver : "";
+      if ((d == "offscreen" || d == "dummy" || d == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video_error_ =
+            "no window system to show a window on (DISPLAY is not usable); set VPC_HEADLESS=1 "
+            "to run without one";
+      }
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
     set_mouse_installed(s_.mouse);
@@ -115,6 +120,10 @@ class SdlBackend final : public Backend {
   }
 
   void mode_changed(int mode) override {
+    if (mode != kModeText && !video_error_.empty()) {
+      std::fprintf(stderr, "vpc: %s\n", video_error_.c_str());
+      std::exit(kSetupErrorExit);
+    }
     if (mode != kModeText) {
       const int w = mode == kMode640x16 ? 640 : 320;
       if (!window_) {
@@ -189,6 +198,7 @@ class SdlBackend final : public Backend {
 
   std::string title_;
   Settings s_;
+  std::string video_error_;  // why there can be no window, if so
   std::chrono::steady_clock::time_point start_;
   SDL_Window* window_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
@@ -199,7 +209,7 @@ class SdlBackend final : public Backend {
   bool clock_tied_ = false;
   uint64_t base_us_ = 0;
   int64_t base_frame_ = 0;
-  int frame_w_px_ = 0, frame_h_px_ = 0;      // the frame last presented
+  int frame_w_px_ = 0, frame_h_px_ = 0;  // the frame last presented
   Rect rect_;
   int frame_w_ = 0;
   int surface_w_ = 0, surface_h_ = 0;
