@@ -1,0 +1,76 @@
+// Think routines of the display actors that follow the view: the two HUD
+// images, the lives digit, the level banner and the score panel.
+#include <cstdio>
+
+#include "engine/actor.h"
+#include "engine/tile_map.h"
+#include "front/text.h"
+
+Actor* playerShip = nullptr;
+Actor* hudImageA = nullptr;
+Actor* livesDigit = nullptr;
+Actor* hudImageB = nullptr;
+Actor* levelBanner = nullptr;
+Actor* scorePanel = nullptr;
+
+namespace {
+
+void placeAtView(Actor* actor, int dx, int dy) {
+  actor->x = static_cast<int16_t>(viewLeft() + dx);
+  actor->y = static_cast<int16_t>(viewTop() + dy);
+}
+
+void followPanel(Actor* actor) {
+  placeAtView(actor, 35, 37);
+}
+
+}  // namespace
+
+void followView(Actor* actor) {
+  if (actor == hudImageA) {
+    placeAtView(actor, 220, 13);
+  } else if (actor == hudImageB) {
+    placeAtView(actor, 5, 13);
+  } else if (actor == scorePanel) {
+    followPanel(actor);
+  }
+}
+
+void thinkLivesDigit(Actor* actor) {
+  placeAtView(actor, 300, 13);
+  if (lives >= 1 && lives <= 9) {
+    actor->frame = static_cast<int16_t>(lives - 1);
+  } else if (lives > 9) {
+    actor->frame = 8;
+  }
+  actor->sprite = livesDigitImages[actor->frame];
+}
+
+void thinkBanner(Actor* actor) {
+  actor->frame = levelIndex;
+  // Five banner images: a sixth listed level shows none.
+  actor->sprite = levelIndex >= 0 && levelIndex < 5 ? bannerImages[levelIndex] : nullptr;
+  placeAtView(actor, 130, 95);
+}
+
+void thinkBannerAway(Actor* actor) {
+  placeAtView(actor, 450, 13);
+}
+
+void renderScorePanel(Actor* actor) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(score));
+  gfx_set_colour(0);
+  gfx_fill_rect(0, 319, 680, 724);
+  gfx_set_colour(255);
+  drawTextCentred(digits, 5, 100, 720);
+  actor->sprite->width = 80;
+  gfx_move(0, 744);
+  gfx_get_image(actor->sprite->bitmap, 80, 42);
+  followPanel(actor);
+  actor->think = followView;
+}
+
+void requestPanelRender() {
+  if (scorePanel != nullptr) scorePanel->think = renderScorePanel;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+// The five levels' wave scripts: what happens at which wave clock value.
+
+enum class WaveOp : uint8_t { enemy, sideEnemy, bonus, bannerLeaves };
+
+struct WaveAction {
+  int16_t clock;
+  WaveOp op;
+  int8_t kind;  // enemy kind or bonus type
+  int16_t arg;  // x, or the y shift of a side-entry kind
+};
+
+inline constexpr int kScriptedLevels = 5;
+
+// A level's script in clock order; empty for levels without one.
+std::span<const WaveAction> levelScript(int levelIndex);
+// Performs, in order, the entries of the level at that clock value.
+void performWaveActions(int levelIndex, int16_t clock);
+// The wave clock value that ends the level; levels without a script never end.
+bool levelEndReached(int levelIndex, int16_t clock);

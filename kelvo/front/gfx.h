@@ -1,0 +1,3 @@
+#pragma once
+// The kit operations of the shooter: graphics, keyboard, joystick, clock.
+#include <gfxkit/gfx.h>

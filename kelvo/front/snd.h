@@ -1,0 +1,3 @@
+#pragma once
+// The kit operations of the shooter's sound.
+#include <sndkit/snd.h>

@@ -1,0 +1,9 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/tile_map.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  parseMapFile(data, size);
+  return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include <cstdint>
+
+// BIOS ticks from start to now; the count restarts at midnight, and a wait
+// that spans it goes on counting across.
+uint32_t ticksBetween(uint32_t start, uint32_t now);
+// Returns after n BIOS ticks (at once for n of 0 or less), idling meanwhile.
+void waitClockTicks(int n);
