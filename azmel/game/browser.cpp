@@ -1,0 +1,98 @@
+#include "browser.h"
+
+#include "award_database.h"
+
+int currentRecord = 1;
+
+namespace {
+
+// Keys that stand for a button, with the button's position.
+struct KeyPosition {
+  int code;
+  int position;
+};
+const KeyPosition kKeyPositions[] = {
+    {80, 136}, {112, 136},  // P, p (and Down arrow): Person
+    {77, 407},              // M (and Right arrow): Next
+    {89, 226}, {121, 226},  // Y, y: Year
+    {81, 496}, {113, 496},  // Q, q (and Page Down): Quit
+    {109, 317},             // m: Movie
+    {75, 61},               // K (and Left arrow): Prev
+};
+
+struct PositionBand {
+  int first;
+  int last;
+  BrowserAction action;
+};
+const PositionBand kBands[] = {
+    {60, 135, BrowserAction::prev},   {136, 225, BrowserAction::person},
+    {226, 315, BrowserAction::year},  {316, 405, BrowserAction::movie},
+    {406, 495, BrowserAction::next},  {496, 580, BrowserAction::quit},
+};
+
+bool listedKey(int code) {
+  for (const KeyPosition& k : kKeyPositions) {
+    if (k.code == code) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int browserPositionFor(int code, int pointerX) {
+  for (const KeyPosition& k : kKeyPositions) {
+    if (k.code == code) return k.position;
+  }
+  return pointerX;
+}
+
+BrowserAction browserActionAt(int position) {
+  for (const PositionBand& b : kBands) {
+    if (position >= b.first && position <= b.last) return b.action;
+  }
+  return BrowserAction::none;
+}
+
+bool browserInputTaken(int code, int pointerX, int pointerY) {
+  if (code == 0) return false;
+  if (listedKey(code)) return true;
+  return pointerX >= 60 && pointerX <= 580 && pointerY >= 440 && pointerY <= 480;
+}
+
+int findPerson(const std::string& typed) {
+  if (typed.empty()) return 0;
+  std::string text = typed;
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  for (int n = 1; n <= kRecordCount; ++n) {
+    const AwardRecord& r = awardTable[n];
+    if (text == r.actor || text == r.actress || text == r.director || text == r.supportingActor ||
+        text == r.supportingActress) {
+      return n;
+    }
+  }
+  return 0;
+}
+
+int findYear(const std::string& typed) {
+  for (int n = 1; n < kRecordCount; ++n) {
+    if (awardTable[n].year == typed) return n;
+  }
+  return kRecordCount;
+}
+
+int findMovie(const std::string& typed) {
+  // The no-entry mark of a year without supporting awards is no film title.
+  if (typed.empty() || !present(typed)) return 0;
+  for (int n = 1; n <= kRecordCount; ++n) {
+    const AwardRecord& r = awardTable[n];
+    if (typed == r.picture || typed == r.directorFilm || typed == r.actorFilm ||
+        typed == r.actressFilm || typed == r.supportingActorFilm || typed == r.supportingActressFilm) {
+      return n;
+    }
+  }
+  return 0;
+}
+
+int previousRecord(int record) { return record <= 1 ? kRecordCount : record - 1; }
+int followingRecord(int record) { return record >= kRecordCount ? 1 : record + 1; }
