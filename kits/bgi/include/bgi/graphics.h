@@ -148,8 +148,9 @@ int text_height(const char* text);
 // --- images ---
 // Bytes needed for an image of the rectangle.
 unsigned image_size(int left, int top, int right, int bottom);
-// Saves the rectangle into buf (image_size bytes). Pixels outside the screen
-// are saved as 0 and are not written back.
+// Saves the rectangle into buf (image_size bytes); the viewport does not
+// clip it. Pixels off the screen are marked and never written back; put_image
+// clips to the viewport when clipping is on.
 void get_image(int left, int top, int right, int bottom, void* buf);
 void put_image(int left, int top, const void* buf, int op);
 
