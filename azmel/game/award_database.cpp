@@ -39,7 +39,9 @@ constexpr char kEndOfFile = 0x1a;  // DOS text files may end with Ctrl-Z
 
 }  // namespace
 
-bool present(const std::string& field) { return field != noEntryMark; }
+bool present(const std::string& field) {
+  return field != noEntryMark;
+}
 
 int parseAwardDatabase(std::string_view bytes, AwardRecord* table) {
   for (int n = 1; n <= kRecordCount; ++n) table[n] = AwardRecord{};
@@ -97,8 +99,8 @@ const FieldRange kAskedFields[] = {
 
 std::string checkAwardTable(const AwardRecord* table, int completeRecords) {
   if (completeRecords < kRecordCount) {
-    return std::string(kAwardFileName) + " is short: " + std::to_string(completeRecords) +
-           " of " + std::to_string(kRecordCount) + " records";
+    return std::string(kAwardFileName) + " is short: " + std::to_string(completeRecords) + " of " +
+           std::to_string(kRecordCount) + " records";
   }
   for (const FieldRange& f : kAskedFields) {
     for (int n = f.first; n <= f.last; ++n) {
@@ -146,7 +148,9 @@ bool loadAwardDatabase() {
   return true;
 }
 
-const std::string& awardDatabaseError() { return loadError; }
+const std::string& awardDatabaseError() {
+  return loadError;
+}
 
 std::string ceremonyOrdinal(int n) {
   const char* suffix = "th";

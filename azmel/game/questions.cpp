@@ -54,12 +54,12 @@ const QuestionTemplate kTemplates[kQuestionTypeCount + 1] = {
     {{"What movie did ", &R::actress, " star in to"},
      {"win Best Actress in ", &R::year, "?"},
      &R::actressFilm},
-    {{"Who won Best Actress for her work in", kNone, ""},
-     {"", &R::actressFilm, "?"},
-     &R::actress},
+    {{"Who won Best Actress for her work in", kNone, ""}, {"", &R::actressFilm, "?"}, &R::actress},
     {{"Who won Best Actress in ", &R::year, "?"}, {"", kNone, ""}, &R::actress},
     // Best Actor
-    {{"What year did ", &R::actor, " win an Azmel"}, {"for his role in ", &R::actorFilm, "?"}, &R::year},
+    {{"What year did ", &R::actor, " win an Azmel"},
+     {"for his role in ", &R::actorFilm, "?"},
+     &R::year},
     {{"What movie did ", &R::actor, " star in to"},
      {"win Best Actor in ", &R::year, "?"},
      &R::actorFilm},
@@ -100,9 +100,13 @@ const QuestionTemplate kTemplates[kQuestionTypeCount + 1] = {
 // answers are picked in order instead, so a thin table cannot hang the game.
 constexpr int kMaxAnswerDraws = 200;
 
-int validType(int type) { return type < 1 || type > kQuestionTypeCount ? 1 : type; }
+int validType(int type) {
+  return type < 1 || type > kQuestionTypeCount ? 1 : type;
+}
 
-bool supportingOrSong(int type) { return validType(type) >= 15; }
+bool supportingOrSong(int type) {
+  return validType(type) >= 15;
+}
 
 std::string build(const TextPart& part, const AwardRecord& record) {
   std::string text = part.before;
@@ -168,9 +172,15 @@ int pickQuestionType(int category) {
   return 4 * category - 5 + randomBelow(4);
 }
 
-int firstQuestionRecord(int type) { return supportingOrSong(type) ? 11 : 1; }
-int lastQuestionRecord(int type) { return supportingOrSong(type) ? 66 : kRecordCount; }
-int lastAnswerRecord(int type) { return supportingOrSong(type) ? 65 : kRecordCount; }
+int firstQuestionRecord(int type) {
+  return supportingOrSong(type) ? 11 : 1;
+}
+int lastQuestionRecord(int type) {
+  return supportingOrSong(type) ? 66 : kRecordCount;
+}
+int lastAnswerRecord(int type) {
+  return supportingOrSong(type) ? 65 : kRecordCount;
+}
 
 const std::string& answerField(int type, int record, const AwardRecord* table) {
   return table[record].*kTemplates[validType(type)].answer;

@@ -6,7 +6,9 @@ namespace {
 
 uint64_t state = 0x853c49e6748fea9bULL;
 
-uint32_t biosTimeOfDay() { return vpc::bios_ticks(); }
+uint32_t biosTimeOfDay() {
+  return vpc::bios_ticks();
+}
 TimeOfDaySource timeOfDay = biosTimeOfDay;
 
 // splitmix64: full-period, good enough for dice and answer draws.
@@ -20,7 +22,9 @@ uint64_t nextRandom() {
 
 }  // namespace
 
-void seedRandom(uint64_t seed) { state = seed; }
+void seedRandom(uint64_t seed) {
+  state = seed;
+}
 
 void reseedFromTimeOfDay() {
   // Folding the clock into the running state (instead of replacing it) keeps
@@ -41,4 +45,6 @@ int randomBelow(int n) {
   return static_cast<int>(r % range);
 }
 
-void setTimeOfDaySource(TimeOfDaySource source) { timeOfDay = source ? source : biosTimeOfDay; }
+void setTimeOfDaySource(TimeOfDaySource source) {
+  timeOfDay = source ? source : biosTimeOfDay;
+}

@@ -95,7 +95,8 @@ bool saveSettings() {
   s.playerCount = playerCount;
   s.soundEffectsOn = soundEffectsOn;
   s.trueFalseMode = trueFalseMode;
-  for (int p = 1; p <= kMaxPlayers; ++p) s.playerNames[p] = playerNames[p].substr(0, kPlayerNameCapacity);
+  for (int p = 1; p <= kMaxPlayers; ++p)
+    s.playerNames[p] = playerNames[p].substr(0, kPlayerNameCapacity);
   const std::string text = formatSettings(s);
   const std::string temporary = std::string(kSettingsFileName) + ".tmp";
   {
