@@ -37,5 +37,5 @@ struct ResultReport {
   std::string first;
   std::string second;
 };
-// statementTrue and choice matter only in true/false mode.
-ResultReport resultReport(AnswerResult result, bool trueFalse, int choice, bool statementTrue);
+// choice (kChoiceTrue or kChoiceFalse) matters only in true/false mode.
+ResultReport resultReport(AnswerResult result, bool trueFalse, int choice);

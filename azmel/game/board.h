@@ -23,6 +23,11 @@ extern uint8_t tokenSquare[5];  // players 1..4
 extern int lastDieFace;         // 0..6
 
 enum class PanelChoice { roll, setUp, instr, newGame, quit };
+enum class AnswerResult;
+
+// The question step of a turn: askQuestion unless a test puts another in.
+using QuestionAsker = AnswerResult (*)(int category, int colour);
+extern QuestionAsker questionAsker;
 
 // Fills the square table (it is a pure function of the square number).
 void fillBoardSquares();

@@ -8,8 +8,8 @@ inline constexpr int kMaxPlayers = 4;
 inline constexpr int kPlayerNameCapacity = 255;
 
 extern bool soundEffectsOn;
-extern bool trueFalseMode;  // true/false questions, else multiple choice
-extern int playerCount;     // 1..4, 0 = not chosen yet (ask)
+extern bool trueFalseMode;                        // true/false questions, else multiple choice
+extern int playerCount;                           // 1..4, 0 = not chosen yet (ask)
 extern std::string playerNames[kMaxPlayers + 1];  // players 1..4; slot 0 unused
 extern int currentPlayer;                         // 1..4
 extern bool firstPanelFlag;  // set at board-game start, cleared after the first panel

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <string>
+
+#include "award_database.h"
 
 // Questions made on the spot from the award table.
 
@@ -46,4 +49,5 @@ int lastQuestionRecord(int questionType);
 int lastAnswerRecord(int questionType);
 
 // The field that the answers of a type are taken from.
-const std::string& answerField(int questionType, int recordNumber);
+const std::string& answerField(int questionType, int recordNumber,
+                               const AwardRecord* table = awardTable);

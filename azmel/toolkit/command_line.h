@@ -4,3 +4,5 @@
 void setCommandLine(int argc, char** argv);
 int paramCount();             // parameters after the program name
 const char* paramStr(int i);  // 1..paramCount(); "" otherwise
+// The whole argument vector (argv), for routines that take argc/argv.
+char** commandLineArgs();

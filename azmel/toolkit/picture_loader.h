@@ -19,8 +19,6 @@ enum : uint8_t {
 // Without readable registers the program ends with exit code 0.
 bool showPicture(const char* fileName);
 // Status of the last showPicture call.
+// (Memory here never runs short of a 64 KiB file, so a larger file gives
+// pictureTooBig; pictureNoMemory is left for a failed allocation.)
 uint8_t lastPictureStatus();
-
-// Decodes and draws an image already in memory (the whole file, header
-// included); returns false when it is shorter than the header.
-bool drawPictureData(const uint8_t* data, size_t size);

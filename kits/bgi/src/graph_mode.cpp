@@ -210,6 +210,10 @@ void set_line_style(int style, unsigned /*pattern*/, int thickness) {
   state().thickness = thickness;
 }
 
+int get_line_thickness() {
+  return state().thickness;
+}
+
 // --- viewport and current position ---
 
 void set_viewport(int left, int top, int right, int bottom, bool clip) {

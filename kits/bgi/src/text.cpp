@@ -46,6 +46,12 @@ const StrokeGlyph& glyph_of(const StrokeFont& f, unsigned char ch) {
   return f.glyphs[ch - 32];
 }
 
+// The text box runs from a headroom of a third of a capital above the capitals
+// down to the baseline; descenders hang below it.
+double box_top(const StrokeFont& f) {
+  return f.cap_top - (f.baseline - f.cap_top) / 3.0;
+}
+
 double scale_x() {
   const detail::State& s = state();
   return font_info(s.font).scale * s.mult_x / s.div_x;
@@ -83,7 +89,7 @@ void draw_strokes(int x, int y, const char* text) {
         continue;
       }
       int nx = x + static_cast<int>(std::lround((pen + vx - g.left) * sx));
-      int ny = y + static_cast<int>(std::lround((vy - f.cap_top) * sy));
+      int ny = y + static_cast<int>(std::lround((vy - box_top(f)) * sy));
       if (down)
         detail::thin_line(px, py, nx, ny, color, c);
       else if (i + 1 == g.count || f.coords[2 * (g.first + i + 1)] == -128)
@@ -155,7 +161,7 @@ int text_width(const char* text) {
 
 int text_height(const char* /*text*/) {
   const StrokeFont& f = *font_info(state().font).font;
-  return static_cast<int>(std::lround((f.baseline - f.cap_top) * scale_y()));
+  return static_cast<int>(std::lround((f.baseline - box_top(f)) * scale_y()));
 }
 
 void out_text_xy(int x, int y, const char* text) {

@@ -114,6 +114,7 @@ int get_bk_color();
 void set_fill_style(int pattern, int color);
 void get_fill_style(int* pattern, int* color);
 void set_line_style(int style, unsigned pattern, int thickness);
+int get_line_thickness();
 
 // --- drawing ---
 void put_pixel(int x, int y, int color);
