@@ -3,6 +3,7 @@
 // three songs azmel1.cmf to azmel3.cmf.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 // A song file held whole in one memory block, as loaded by loadSong.
 struct Song {
@@ -27,6 +28,15 @@ extern int currentSong;  // 1..3, the song last started
 // the driver file and the songs, asks "Do you want to use Sound Blaster?",
 // starts the driver. Sets musicEnabled.
 void offerMusic(int argc, char** argv);
+// The parts of offerMusic: whether the parameters ask for music (the last
+// "+" or "-" decides, none means yes), and the full path of the driver file
+// "sbfmdrv.com" along the SOUND list, the current directory, then PATH ("" if
+// none has it).
+bool musicWanted(int argc, char** argv);
+std::string findDriverFile();
+// Finds the resident driver and hands it musicStatus; sets musicError.
+void initMusicDriver();
+bool findMusicDriver();
 
 // Loads azmel<n>.cmf and plays it; any failure ends the program through
 // reportMusicError.
@@ -44,6 +54,9 @@ void keepSongPlaying();
 void stopSong();
 // Writes " Error #nnn: text" to standard output and exits with nnn.
 [[noreturn]] void reportMusicError();
+
+// Largest song file the memory of the program can take.
+inline constexpr uint32_t kMaxSongBytes = 640u * 1024u;
 
 // Text of a music error number, or nullptr when it has none.
 const char* musicErrorText(int number);
