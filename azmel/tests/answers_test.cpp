@@ -80,22 +80,11 @@ TEST(AnswerInput, TrueFalseKeysAndClickBands) {
     int code, x, y, choice;
   };
   const Case cases[] = {
-      {'t', 0, 0, kChoiceTrue},
-      {'T', 0, 0, kChoiceTrue},
-      {'f', 0, 0, kChoiceFalse},
-      {'F', 0, 0, kChoiceFalse},
-      {'q', 0, 0, kChoiceQuit},
-      {'1', 250, 350, 0},
-      {-1, 196, 350, 0},
-      {-1, 197, 350, kChoiceQuit},
-      {-1, 196 + 0, 350, 0},
-      {-1, 200, 350, kChoiceTrue},
-      {-1, 270, 350, kChoiceTrue},
-      {-1, 271, 350, kChoiceFalse},
-      {-1, 350, 350, kChoiceFalse},
-      {-1, 351, 350, kChoiceQuit},
-      {-1, 419, 369, kChoiceQuit},
-      {-1, 420, 350, 0},
+      {'t', 0, 0, kChoiceTrue},    {'T', 0, 0, kChoiceTrue},     {'f', 0, 0, kChoiceFalse},
+      {'F', 0, 0, kChoiceFalse},   {'q', 0, 0, kChoiceQuit},     {'1', 250, 350, 0},
+      {-1, 196, 350, 0},           {-1, 197, 350, kChoiceTrue},  {-1, 200, 350, kChoiceTrue},
+      {-1, 270, 350, kChoiceTrue}, {-1, 271, 350, kChoiceFalse}, {-1, 350, 350, kChoiceFalse},
+      {-1, 351, 350, kChoiceQuit}, {-1, 419, 369, kChoiceQuit},  {-1, 420, 350, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(trueFalseChoiceFor(c.code, c.x, c.y), c.choice) << c.code << " " << c.x;

@@ -70,7 +70,9 @@ TEST(Board, PanelKeysAndClickBands) {
   for (const Case& c : cases) {
     PanelChoice choice = PanelChoice::roll;
     EXPECT_EQ(panelChoiceFor(c.code, c.x, c.y, &choice), c.taken) << c.code << " " << c.x;
-    if (c.taken) EXPECT_EQ(choice, c.choice) << c.code << " " << c.x;
+    if (c.taken) {
+      EXPECT_EQ(choice, c.choice) << c.code << " " << c.x;
+    }
   }
 }
 
