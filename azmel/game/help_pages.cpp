@@ -3,12 +3,11 @@
 
 #include <bgi/graphics.h>
 #include <vpc/clock.h>
-#include <vpc/keyboard.h>
-#include <vpc/lifecycle.h>
 
 #include <string>
 
 #include "buttons.h"
+#include "input_source.h"
 #include "pointer.h"
 
 int helpPage = 1;
@@ -234,7 +233,7 @@ void showKeyboardUsage() {
   bgi::set_color(bgi::kGreen);
   bgi::out_text_xy(320, 430, "Press a mouse buttom to continue ...");
   pointer->showPointer();
-  while (!pointer->buttonPressed(eitherButton)) vpc::idle();
+  while (!pointer->buttonPressed(eitherButton)) input().idle();
   pointer->hidePointer();
 }
 
@@ -245,6 +244,6 @@ void waitForContinue() {
   bgi::out_text_xy(320, 460, "Click mouse or hit any key to continue ...");
   pointer->showPointer();
   // The key is only looked at, not taken: it reaches the next screen.
-  while (!vpc::bios_key_ready() && !pointer->buttonPressed(eitherButton)) vpc::idle();
+  while (!input().keyReady() && !pointer->buttonPressed(eitherButton)) input().idle();
   pointer->hidePointer();
 }

@@ -2,15 +2,13 @@
 #include "pointer.h"
 
 #include <bgi/graphics.h>
-#include <vpc/keyboard.h>
-#include <vpc/lifecycle.h>
-#include <vpc/mouse.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
 #include "graphics_startup.h"
+#include "input_source.h"
 
 PointerDevice* pointer = nullptr;
 
@@ -68,27 +66,27 @@ void PointerDevice::mouseCall(int& ax, int& bx, int& cx, int& dx) {
   switch (ax) {
     case 0: {
       int buttons = 0;
-      ax = vpc::mouse_reset(&buttons) ? 0xFFFF : 0;
+      ax = input().mouseReset(&buttons) ? 0xFFFF : 0;
       bx = buttons;
       break;
     }
     case 1:
-      vpc::mouse_show();
+      input().mouseShow();
       break;
     case 2:
-      vpc::mouse_hide();
+      input().mouseHide();
       break;
     case 3:
-      vpc::mouse_position(&cx, &dx, &bx);
+      input().mousePosition(&cx, &dx, &bx);
       break;
     case 4:
-      vpc::mouse_set_position(cx, dx);
+      input().mouseSetPosition(cx, dx);
       break;
     case 5:
     case 6: {
       int count = 0;
-      int buttons = ax == 5 ? vpc::mouse_presses(bx, &count, &cx, &dx)
-                            : vpc::mouse_releases(bx, &count, &cx, &dx);
+      int buttons = ax == 5 ? input().mousePresses(bx, &count, &cx, &dx)
+                            : input().mouseReleases(bx, &count, &cx, &dx);
       ax = buttons;
       bx = count;
       break;
@@ -249,8 +247,8 @@ int16_t PointerDevice::pollInput(int button) {
     pendingScan = 0;
     return scan;
   }
-  if (vpc::bios_key_ready()) {
-    vpc::Keystroke k = vpc::bios_read_key();
+  if (input().keyReady()) {
+    vpc::Keystroke k = input().readKey();
     if (k.ascii == 0) {
       // An extended key reads as 0 first and its scan code on the next call.
       pendingScan = k.scan;
@@ -266,7 +264,7 @@ void PointerDevice::forceKeyboardMode() {
 }
 
 int16_t PointerDevice::pollKeypad(int button) {
-  if (!vpc::bios_key_ready()) return 0;
+  if (!input().keyReady()) return 0;
   int k = readKeyCode();
   hidePointer();
   int16_t result = 0;
@@ -291,8 +289,8 @@ int16_t PointerDevice::pollKeypad(int button) {
     if (k == '+') {
       moveStep = static_cast<int16_t>(moveStep + 6 > 64 ? 64 : moveStep + 6);
     } else if (k == '-') {
-      moveStep = static_cast<int16_t>(moveStep - 6);
-      if (moveStep <= 7) moveStep = 1;
+      // A step of 7 or less drops to 1, so 25 goes 19, 13, 7, 1.
+      moveStep = static_cast<int16_t>(moveStep <= 7 ? 1 : moveStep - 6);
     } else if (k == kInsCode) {
       leftDown = !leftDown;
       if (asksLeft(button))
@@ -325,12 +323,12 @@ int16_t PointerDevice::waitInput(int button) {
   for (;;) {
     int16_t r = pollInput(button);
     if (r != 0) return r;
-    vpc::idle();
+    input().idle();
   }
 }
 
 int16_t PointerDevice::readKeyCode() {
-  vpc::Keystroke k = vpc::bios_read_key();
+  vpc::Keystroke k = input().readKey();
   if (k.ascii != 0) return k.ascii;
   return static_cast<int16_t>(k.scan * 256);
 }

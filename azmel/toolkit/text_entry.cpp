@@ -2,8 +2,8 @@
 #include "text_entry.h"
 
 #include <bgi/graphics.h>
-#include <vpc/keyboard.h>
 
+#include "input_source.h"
 #include "speaker_sounds.h"
 
 void drawTextOnBar(int x, int y, const char* text, int colour) {
@@ -42,7 +42,7 @@ void editLine(std::string& text, int x, int y, int background, int limit) {
   bgi::move_to(x, y);
   drawTextOnBar(x, y, kCursor, background);
   for (;;) {
-    vpc::Keystroke k = vpc::bios_read_key();
+    vpc::Keystroke k = input().readKey();
     if (k.ascii == kEnter || k.ascii == kEsc) break;
     if (k.ascii == 0) continue;  // extended keys (arrows, function keys) are not text
     if (k.ascii == kBackspace) {
