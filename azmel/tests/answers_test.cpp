@@ -16,7 +16,8 @@ TEST(QuestionText, SplitsForThePanelLines) {
       // One-part question of 30 characters: one line, the joining space kept.
       {std::string(30, 'x'), "", std::string(30, 'x') + " ", ""},
       // 47 characters still fit on one line.
-      {std::string(20, 'x'), std::string(26, 'y'), std::string(20, 'x') + " " + std::string(26, 'y'), ""},
+      {std::string(20, 'x'), std::string(26, 'y'),
+       std::string(20, 'x') + " " + std::string(26, 'y'), ""},
       // 60 characters with the 47th a space: 47 and 13.
       {a46, b12 + "c", a46 + " ", b12 + "c"},
       // The last space within the first 47 characters wins over an earlier one.
@@ -48,12 +49,26 @@ TEST(AnswerInput, MultipleChoiceKeysAndClickBands) {
     int code, x, y, choice;
   };
   const Case cases[] = {
-      {'1', 0, 0, 1},     {'4', 600, 10, 4},   {'q', 0, 0, kChoiceQuit}, {'Q', 0, 0, kChoiceQuit},
-      {'5', 200, 350, 0}, {'a', 200, 350, 0},  {-1, 136, 336, 1},        {-1, 195, 369, 1},
-      {-1, 196, 350, 2},  {-1, 270, 350, 2},   {-1, 271, 350, 3},        {-1, 350, 350, 3},
-      {-1, 351, 350, 4},  {-1, 420, 350, 4},   {-1, 421, 350, kChoiceQuit},
-      {-1, 490, 350, kChoiceQuit}, {-1, 495, 350, 0},  // no button covers it
-      {-1, 135, 350, 0},  {-1, 300, 335, 0},   {-1, 300, 370, 0},
+      {'1', 0, 0, 1},
+      {'4', 600, 10, 4},
+      {'q', 0, 0, kChoiceQuit},
+      {'Q', 0, 0, kChoiceQuit},
+      {'5', 200, 350, 0},
+      {'a', 200, 350, 0},
+      {-1, 136, 336, 1},
+      {-1, 195, 369, 1},
+      {-1, 196, 350, 2},
+      {-1, 270, 350, 2},
+      {-1, 271, 350, 3},
+      {-1, 350, 350, 3},
+      {-1, 351, 350, 4},
+      {-1, 420, 350, 4},
+      {-1, 421, 350, kChoiceQuit},
+      {-1, 490, 350, kChoiceQuit},
+      {-1, 495, 350, 0},  // no button covers it
+      {-1, 135, 350, 0},
+      {-1, 300, 335, 0},
+      {-1, 300, 370, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(multipleChoiceFor(c.code, c.x, c.y), c.choice) << c.code << " " << c.x << "," << c.y;
@@ -65,12 +80,11 @@ TEST(AnswerInput, TrueFalseKeysAndClickBands) {
     int code, x, y, choice;
   };
   const Case cases[] = {
-      {'t', 0, 0, kChoiceTrue},   {'T', 0, 0, kChoiceTrue},     {'f', 0, 0, kChoiceFalse},
-      {'F', 0, 0, kChoiceFalse},  {'q', 0, 0, kChoiceQuit},     {'1', 250, 350, 0},
-      {-1, 196, 350, 0},          {-1, 197, 350, kChoiceQuit},  {-1, 196 + 0, 350, 0},
-      {-1, 200, 350, kChoiceTrue}, {-1, 270, 350, kChoiceTrue}, {-1, 271, 350, kChoiceFalse},
-      {-1, 350, 350, kChoiceFalse}, {-1, 351, 350, kChoiceQuit}, {-1, 419, 369, kChoiceQuit},
-      {-1, 420, 350, 0},
+      {'t', 0, 0, kChoiceTrue},    {'T', 0, 0, kChoiceTrue},     {'f', 0, 0, kChoiceFalse},
+      {'F', 0, 0, kChoiceFalse},   {'q', 0, 0, kChoiceQuit},     {'1', 250, 350, 0},
+      {-1, 196, 350, 0},           {-1, 197, 350, kChoiceTrue},  {-1, 200, 350, kChoiceTrue},
+      {-1, 270, 350, kChoiceTrue}, {-1, 271, 350, kChoiceFalse}, {-1, 350, 350, kChoiceFalse},
+      {-1, 351, 350, kChoiceQuit}, {-1, 419, 369, kChoiceQuit},  {-1, 420, 350, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(trueFalseChoiceFor(c.code, c.x, c.y), c.choice) << c.code << " " << c.x;

@@ -12,10 +12,11 @@
 namespace {
 
 const std::string kSample[kFieldsPerRecord] = {
-    "1950",   "Jose Ferrer",  "Cyrano de Bergerac", "z",         "z",      "Judy Holliday",
-    "Born Yesterday", "z",    "z",                  "George Sanders", "All About Eve",
-    "Josephine Hull", "Harvey", "Joseph L. Mankiewicz", "All About Eve", "z", "z",
-    "All About Eve",  "Mona Lisa", "Captain Carey, U.S.A."};
+    "1950",   "Jose Ferrer",          "Cyrano de Bergerac", "z",
+    "z",      "Judy Holliday",        "Born Yesterday",     "z",
+    "z",      "George Sanders",       "All About Eve",      "Josephine Hull",
+    "Harvey", "Joseph L. Mankiewicz", "All About Eve",      "z",
+    "z",      "All About Eve",        "Mona Lisa",          "Captain Carey, U.S.A."};
 
 // The first n lines of a text.
 std::string firstLines(const std::string& text, int n) {
@@ -43,7 +44,8 @@ TEST(AwardDatabase, ReadsEveryFieldInFileOrder) {
 
 TEST(AwardDatabase, CutsLongLinesAndKeepsTheNextFieldAligned) {
   std::string fields[kFieldsPerRecord];
-  for (int f = 0; f < kFieldsPerRecord; ++f) fields[f] = std::string(60, static_cast<char>('a' + f));
+  for (int f = 0; f < kFieldsPerRecord; ++f)
+    fields[f] = std::string(60, static_cast<char>('a' + f));
   AwardRecord table[kRecordCount + 1];
   ASSERT_EQ(parseAwardDatabase(recordLines(fields), table), 1);
   for (int f = 0; f < kFieldsPerRecord; ++f) {
@@ -63,7 +65,8 @@ TEST(AwardDatabase, EmptyLinesSeparatorsAndLineEnds) {
   AwardRecord table[kRecordCount + 1];
   // The separator's text never reaches a field, whatever it holds; LF-only
   // lines read like CR LF ones.
-  const std::string bytes = recordLines(fields, "f99 anything at all") + recordLines(fields, "", "\n");
+  const std::string bytes =
+      recordLines(fields, "f99 anything at all") + recordLines(fields, "", "\n");
   ASSERT_EQ(parseAwardDatabase(bytes, table), 2);
   for (int n : {1, 2}) {
     EXPECT_EQ(table[n].year, "f0");
@@ -89,11 +92,11 @@ TEST(AwardDatabase, ShortFilesLeaveTheRestEmpty) {
 
 TEST(AwardDatabase, CeremonyOrdinals) {
   const std::pair<int, const char*> cases[] = {
-      {1, "1st "},   {2, "2d "},    {3, "3d "},   {4, "4th "},   {10, "10th "}, {11, "11th "},
-      {12, "12th "}, {13, "13th "}, {20, "20th "}, {21, "21st "}, {22, "22d "},  {23, "23d "},
-      {24, "24th "}, {31, "31st "}, {32, "32d "}, {33, "33d "},  {41, "41st "}, {42, "42d "},
-      {51, "51st "}, {53, "53d "},  {61, "61st "}, {62, "62d "}, {63, "63d "},  {64, "64th "},
-      {68, "68th "}};
+      {1, "1st "},   {2, "2d "},    {3, "3d "},    {4, "4th "},   {10, "10th "},
+      {11, "11th "}, {12, "12th "}, {13, "13th "}, {20, "20th "}, {21, "21st "},
+      {22, "22d "},  {23, "23d "},  {24, "24th "}, {31, "31st "}, {32, "32d "},
+      {33, "33d "},  {41, "41st "}, {42, "42d "},  {51, "51st "}, {53, "53d "},
+      {61, "61st "}, {62, "62d "},  {63, "63d "},  {64, "64th "}, {68, "68th "}};
   for (const auto& [n, text] : cases) EXPECT_EQ(ceremonyOrdinal(n), text) << n;
 }
 
@@ -188,9 +191,7 @@ class InTemporaryFolder : public ::testing::Test {
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);
   }
-  void write(const std::string& bytes) {
-    std::ofstream(kAwardFileName, std::ios::binary) << bytes;
-  }
+  void write(const std::string& bytes) { std::ofstream(kAwardFileName, std::ios::binary) << bytes; }
   std::filesystem::path old_, dir_;
 };
 

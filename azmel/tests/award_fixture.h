@@ -12,7 +12,9 @@ inline std::string realDatabaseBytes() {
 }
 
 // Fills awardTable from the disk's database; returns the complete records.
-inline int loadRealTable() { return parseAwardDatabase(realDatabaseBytes(), awardTable); }
+inline int loadRealTable() {
+  return parseAwardDatabase(realDatabaseBytes(), awardTable);
+}
 
 // One record's 21 lines in the file's form.
 inline std::string recordLines(const std::string (&fields)[kFieldsPerRecord],

@@ -19,10 +19,10 @@ TEST(Board, SquareColoursAndTokenSpots) {
     int square, player, x, y;
   };
   const Spot spots[] = {
-      {1, 1, 30, 20},   {1, 2, 30, 60},   {1, 3, 70, 20},   {1, 4, 70, 60},  {7, 1, 570, 20},
-      {7, 4, 610, 60},  {8, 1, 570, 100}, {8, 2, 570, 140}, {8, 3, 610, 100}, {11, 4, 610, 380},
+      {1, 1, 30, 20},    {1, 2, 30, 60},    {1, 3, 70, 20},    {1, 4, 70, 60},   {7, 1, 570, 20},
+      {7, 4, 610, 60},   {8, 1, 570, 100},  {8, 2, 570, 140},  {8, 3, 610, 100}, {11, 4, 610, 380},
       {12, 1, 570, 420}, {12, 2, 570, 455}, {12, 3, 610, 420}, {18, 1, 30, 420}, {18, 4, 70, 455},
-      {19, 1, 30, 340}, {19, 2, 30, 380}, {19, 3, 60, 340}, {22, 1, 30, 100},  {22, 4, 60, 140},
+      {19, 1, 30, 340},  {19, 2, 30, 380},  {19, 3, 60, 340},  {22, 1, 30, 100}, {22, 4, 60, 140},
   };
   for (const Spot& s : spots) {
     EXPECT_EQ(boardSquares[s.square].spots[s.player].x, s.x) << s.square << "/" << s.player;
@@ -53,24 +53,26 @@ TEST(Board, PanelKeysAndClickBands) {
     PanelChoice choice;
   };
   const Case cases[] = {
-      {'r', 0, 0, true, PanelChoice::roll},      {'R', 0, 0, true, PanelChoice::roll},
-      {'s', 0, 0, true, PanelChoice::setUp},     {'S', 0, 0, true, PanelChoice::setUp},
-      {'i', 0, 0, true, PanelChoice::instr},     {'I', 0, 0, true, PanelChoice::instr},
-      {'n', 0, 0, true, PanelChoice::newGame},   {'N', 0, 0, true, PanelChoice::newGame},
-      {'q', 0, 0, true, PanelChoice::quit},      {'Q', 300, 350, true, PanelChoice::quit},
-      {'x', 150, 350, false, PanelChoice::roll}, {13, 150, 350, false, PanelChoice::roll},
-      {-1, 135, 331, true, PanelChoice::roll},   {-1, 199, 384, true, PanelChoice::roll},
-      {-1, 200, 350, true, PanelChoice::setUp},  {-1, 274, 350, true, PanelChoice::setUp},
-      {-1, 275, 350, true, PanelChoice::instr},  {-1, 349, 350, true, PanelChoice::instr},
+      {'r', 0, 0, true, PanelChoice::roll},       {'R', 0, 0, true, PanelChoice::roll},
+      {'s', 0, 0, true, PanelChoice::setUp},      {'S', 0, 0, true, PanelChoice::setUp},
+      {'i', 0, 0, true, PanelChoice::instr},      {'I', 0, 0, true, PanelChoice::instr},
+      {'n', 0, 0, true, PanelChoice::newGame},    {'N', 0, 0, true, PanelChoice::newGame},
+      {'q', 0, 0, true, PanelChoice::quit},       {'Q', 300, 350, true, PanelChoice::quit},
+      {'x', 150, 350, false, PanelChoice::roll},  {13, 150, 350, false, PanelChoice::roll},
+      {-1, 135, 331, true, PanelChoice::roll},    {-1, 199, 384, true, PanelChoice::roll},
+      {-1, 200, 350, true, PanelChoice::setUp},   {-1, 274, 350, true, PanelChoice::setUp},
+      {-1, 275, 350, true, PanelChoice::instr},   {-1, 349, 350, true, PanelChoice::instr},
       {-1, 350, 350, true, PanelChoice::newGame}, {-1, 424, 350, true, PanelChoice::newGame},
-      {-1, 425, 350, true, PanelChoice::quit},   {-1, 489, 350, true, PanelChoice::quit},
-      {-1, 134, 350, false, PanelChoice::roll},  {-1, 490, 350, false, PanelChoice::roll},
-      {-1, 300, 330, false, PanelChoice::roll},  {-1, 300, 385, false, PanelChoice::roll},
+      {-1, 425, 350, true, PanelChoice::quit},    {-1, 489, 350, true, PanelChoice::quit},
+      {-1, 134, 350, false, PanelChoice::roll},   {-1, 490, 350, false, PanelChoice::roll},
+      {-1, 300, 330, false, PanelChoice::roll},   {-1, 300, 385, false, PanelChoice::roll},
   };
   for (const Case& c : cases) {
     PanelChoice choice = PanelChoice::roll;
     EXPECT_EQ(panelChoiceFor(c.code, c.x, c.y, &choice), c.taken) << c.code << " " << c.x;
-    if (c.taken) EXPECT_EQ(choice, c.choice) << c.code << " " << c.x;
+    if (c.taken) {
+      EXPECT_EQ(choice, c.choice) << c.code << " " << c.x;
+    }
   }
 }
 

@@ -123,9 +123,9 @@ TEST_F(Questions, PickQuestionTypeCoversEachCategorysTypes) {
     std::set<int> seen;
     for (int i = 0; i < 400; ++i) seen.insert(pickQuestionType(category));
     const std::set<int> expected =
-        category == 1 ? std::set<int>{1, 2}
-                      : std::set<int>{4 * category - 5, 4 * category - 4, 4 * category - 3,
-                                      4 * category - 2};
+        category == 1
+            ? std::set<int>{1, 2}
+            : std::set<int>{4 * category - 5, 4 * category - 4, 4 * category - 3, 4 * category - 2};
     EXPECT_EQ(seen, expected) << category;
   }
 }
@@ -175,7 +175,9 @@ TEST_F(Questions, RightSlotIsUniform) {
   }
 }
 
-uint32_t frozenClock() { return 1000; }
+uint32_t frozenClock() {
+  return 1000;
+}
 
 TEST_F(Questions, AStillClockDoesNotRepeatTheDraw) {
   // The time of day does not move between draws; the draws still do.

@@ -47,17 +47,17 @@ TEST(SettingsFile, ReadingEdgeCases) {
   };
   const Case cases[] = {
       {"2\r\ny\r\ny\r\nA\r\nB\r\nC\r\nD\r\n", 2, true, true, "A", "D"},
-      {"2\ny\ny\nA\nB\nC\nD", 2, true, true, "A", "D"},          // LF only, no final end
+      {"2\ny\ny\nA\nB\nC\nD", 2, true, true, "A", "D"},                    // LF only, no final end
       {"1\r\nY\r\nY\r\nA\r\nB\r\nC\r\nD\r\n", 1, false, false, "A", "D"},  // upper case is off
-      {"1\r\nyes\r\nnope\r\n", 1, true, false, "Player 1", "Player 4"},   // first character
+      {"1\r\nyes\r\nnope\r\n", 1, true, false, "Player 1", "Player 4"},    // first character
       {"9\r\nn\r\nn\r\n", 0, false, false, "Player 1", "Player 4"},        // out of range: ask
       {"-1\r\n", 0, true, false, "Player 1", "Player 4"},
-      {"two\r\nn\r\n", 0, false, false, "Player 1", "Player 4"},           // not a number
+      {"two\r\nn\r\n", 0, false, false, "Player 1", "Player 4"},  // not a number
       {" 3 \r\n", 3, true, false, "Player 1", "Player 4"},
       {"3x\r\n", 0, true, false, "Player 1", "Player 4"},
       {"99999999999999999999\r\n", 0, true, false, "Player 1", "Player 4"},
       {"", 0, true, false, "Player 1", "Player 4"},
-      {"4\r\n\r\n\r\n\r\n", 4, false, false, "", "Player 4"},              // empty lines read as empty
+      {"4\r\n\r\n\r\n\r\n", 4, false, false, "", "Player 4"},  // empty lines read as empty
   };
   for (const Case& c : cases) {
     const Settings s = parseSettings(c.text);
