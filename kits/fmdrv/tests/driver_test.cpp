@@ -76,7 +76,8 @@ TEST_F(DriverTest, StatusByteFollowsTheSongAtItsClockRate) {
   ASSERT_EQ(fmdrv::startProgram(program), 0);
   fs::remove(program);
   std::atomic<uint8_t> status{0};
-  const cmf_fixture::Bytes instrument(cmf_fixture::organ().begin(), cmf_fixture::organ().end());
+  const auto organ = cmf_fixture::organ();
+  const cmf_fixture::Bytes instrument(organ.begin(), organ.end());
   // One note of 96 ticks, then the end.
   const cmf_fixture::Bytes music = {0x00, 0x90, 69, 100, 0x60, 0x80, 69, 0, 0x00, 0xFF, 0x2F, 0};
   const cmf_fixture::Bytes empty;
