@@ -111,4 +111,19 @@ TEST(MusicEndToEnd, MainMenuPlaysItsSongFromTheFirstNote) {
   }
 }
 
+TEST(MusicEndToEnd, AForeignDriverFileEndsTheProgramAtTheFirstSong) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  ASSERT_TRUE(dir.write("sbfmdrv.com", std::string("MZ another program")));
+  tk::RunOptions opt;
+  opt.audio = true;
+  opt.script = kScript;
+  opt.limit_seconds = 6;
+  const tk::RunResult r = tk::run(kDisk + "/azmel", dir, opt);
+  EXPECT_TRUE(questionShown(r));
+  EXPECT_EQ(r.out, "Dos Error #11\n Error #100:  SBFMDRV sound driver not found \n")
+      << tk::describe(r);
+  EXPECT_EQ(r.exit_code, 100);
+}
+
 }  // namespace
