@@ -111,6 +111,19 @@ TEST(MusicEndToEnd, MainMenuPlaysItsSongFromTheFirstNote) {
   }
 }
 
+TEST(MusicEndToEnd, QuittingWithMusicEndsCleanly) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  tk::RunOptions opt;
+  opt.audio = true;
+  opt.script = std::string(kScript) + "at 3.5 type \"q\"\nat 4.5 press Space\n";
+  opt.limit_seconds = 8;
+  const tk::RunResult r = tk::run(kDisk + "/azmel", dir, opt);
+  EXPECT_TRUE(r.ok()) << tk::describe(r);
+  EXPECT_EQ(r.out, "");
+  EXPECT_LT(r.audio().seconds(), 7.0) << "ended by itself, not at the limit";
+}
+
 TEST(MusicEndToEnd, AForeignDriverFileEndsTheProgramAtTheFirstSong) {
   tk::TempDir dir;
   makeDisk(dir);
