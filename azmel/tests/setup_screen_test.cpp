@@ -117,3 +117,96 @@ TEST(SetupScreen, ResetAndRandomCategories) {
 }
 
 }  // namespace
+
+// The screen itself, with scripted input.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "game_screens_fixture.h"
+#include "settings_file.h"
+
+namespace {
+
+using namespace toolkit_test;
+
+class SetupScreenRun : public game_test::GameScreenTest {
+ protected:
+  void SetUp() override {
+    GameScreenTest::SetUp();
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("azmel_setup_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+    GameScreenTest::TearDown();
+  }
+  void run(std::initializer_list<Event> events) {
+    script(events);
+    runSetupScreen();
+    EXPECT_TRUE(fake().events.empty()) << "all input used";
+    fake().events.clear();
+  }
+  std::filesystem::path old_, dir_;
+};
+
+TEST_F(SetupScreenRun, QuestionTypeAndSoundByKeyAndClick) {
+  run({key('t'), key('N'), key('o')});
+  EXPECT_TRUE(trueFalseMode);
+  EXPECT_FALSE(soundEffectsOn);
+  // Multi at screen (483..523, 205..223), Sound at (483..523, 255..273), OK by click.
+  run({click(500, 210), click(500, 260), click(300, 360)});
+  EXPECT_FALSE(trueFalseMode);
+  EXPECT_TRUE(soundEffectsOn);
+}
+
+TEST_F(SetupScreenRun, PlayerNumberStartsANewGameOtherChangesDoNot) {
+  moveToken(1, 4);
+  pieces[1][2] = true;
+  run({key('T'), key('?'), key('O')});
+  EXPECT_EQ(tokenSquare[1], 5);
+  EXPECT_TRUE(pieces[1][2]);
+  run({key('3'), key('o')});
+  EXPECT_EQ(playerCount, 3);
+  EXPECT_EQ(tokenSquare[1], 1);
+  EXPECT_FALSE(pieces[1][2]);
+  // By click on "4" (screen 490..530, 330..348).
+  run({click(505, 335), key('o')});
+  EXPECT_EQ(playerCount, 4);
+}
+
+TEST_F(SetupScreenRun, CategoriesOneByOneAllAndAtRandom) {
+  // Red, then letter G (Best Song); Blue, then a click on the C box.
+  run({key('r'), key('g'), key('B'), click(200, 360), key('o')});
+  EXPECT_EQ(categoryOfColour[1], 7);
+  EXPECT_EQ(categoryOfColour[2], 3);
+  // The chooser passes over letters past the last category and its missing page buttons.
+  run({key('y'), key('h'), key('n'), key('p'), key('a'), key('o')});
+  EXPECT_EQ(categoryOfColour[3], 1);
+  run({key('A'), key('g'), key('f'), key('e'), key('d'), key('c'), key('o')});
+  const int all[6] = {0, 7, 6, 5, 4, 3};
+  for (int c = 1; c <= 5; ++c) EXPECT_EQ(categoryOfColour[c], all[c]);
+  run({click(300, 330), key('o')});  // "?"
+  std::set<int> distinct(categoryOfColour + 1, categoryOfColour + 6);
+  EXPECT_EQ(distinct.size(), 5u);
+}
+
+TEST_F(SetupScreenRun, PlayersNamesAndDisk) {
+  playerCount = 2;
+  run({key('p'), key('A'), key('n'), key('n'), key('\r'), key('B'), key('o'), key('\r'), key('d'),
+       key('o')});
+  EXPECT_EQ(playerNames[1], "Ann");
+  EXPECT_EQ(playerNames[2], "Bo");
+  std::ifstream in(kSettingsFileName, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "2\r\nn\r\nn\r\nAnn\r\nBo\r\nPlayer 3\r\nPlayer 4\r\n");
+}
+
+}  // namespace

@@ -48,6 +48,17 @@ class SdlBackend final : public Backend {
                "); set VPC_HEADLESS=1 to run without one";
       return false;
     }
+    // Without a window system SDL falls back to drivers that show nothing;
+    // only someone who asks for one by name gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string d = driver ? driver : "";
+    if ((d == "offscreen" || d == "dummy" || d == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+      SDL_Quit();
+      *error =
+          "no window system to show a window on (DISPLAY is not usable); set VPC_HEADLESS=1 "
+          "to run without one";
+      return false;
+    }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
     set_mouse_installed(s_.mouse);
     set_joy_present(false);
