@@ -140,4 +140,35 @@ TEST_F(MusicDriverTest, SongFailuresEndTheProgramWithTheirNumber) {
   EXPECT_EXIT(startSong(3), ::testing::ExitedWithCode(200), "");
 }
 
+// Runs after the program's own exit steps: is the status byte still the driver's?
+void probeStatusByteAfterExit() {
+  static const Bytes music = shortMusic();
+  musicStatus.store(0);
+  fmdrv::Regs play;
+  play.bx = fmdrv::kPlay;
+  play.data = music.data();
+  play.dataSize = music.size();
+  fmdrv::call(musicDriverVector, play);
+  _exit(musicStatus.load() == 0 ? 0 : 3);
+}
+
+TEST_F(MusicDriverTest, AtProgramEndTheDriverLetsGoOfTheStatusByte) {
+  EXPECT_EXIT(
+      {
+        std::atexit(probeStatusByteAfterExit);
+        startDriver();
+        startSong(1);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // Without the exit step the probe sees its byte written.
+  EXPECT_EXIT(
+      {
+        startDriver();
+        std::atexit(probeStatusByteAfterExit);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
 }  // namespace
