@@ -139,7 +139,7 @@ void drawPageTitle() {
   bgi::circle(230, 40, 11);
   bgi::set_text_justify(bgi::kCenterText, bgi::kCenterText);
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 5);
-  bgi::out_text_xy(230, 40, "c");
+  bgi::out_text_xy(230, 37, "c");  // the small letter sits low in its box
 }
 
 void drawPage() {

@@ -159,3 +159,19 @@ TEST_F(PictureLoaderTest, TruncatedAndOversizedFilesAreSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PictureLoaderTest, WithoutReadableRegistersTheFirstPictureEndsTheProgram) {
+  std::vector<uint8_t> file = pcx_fixture::picture(0, 1, stripes);
+  ASSERT_TRUE(dir.write("p.pic", file));
+  std::string name = dir.file("p.pic");
+  EXPECT_EXIT(
+      {
+        registersReadable = false;
+        showPicture(name.c_str());
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -81,6 +81,7 @@ at 6.0 shot panel.png
 at 6.5 press q
 at 7.5 shot quit.png
 at 8.0 press n
+at 8.8 shot after_no.png
 at 9.0 press q
 at 10.0 press y
 at 11.0 shot menu2.png
@@ -119,6 +120,12 @@ at 16.5 press Space
   Image quit = r.shot("quit.png");
   ASSERT_TRUE(quit.valid());
   EXPECT_EQ(quit.at(93 + 40, 140 + 80), ega(9)) << "the quit question's title bar";
+
+  // No goes back to the running game: the panel again, tokens in place.
+  Image afterNo = r.shot("after_no.png");
+  expectBoardFrame(afterNo);
+  EXPECT_EQ(afterNo.at(30 + 8, 20 + 8), ega(4));
+  EXPECT_EQ(afterNo.count(ega(9), 200, 216, 380, 234), 0) << "the question is gone";
 
   expectMainMenu(r.shot("menu2.png"));
 

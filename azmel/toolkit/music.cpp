@@ -190,8 +190,9 @@ void startSong(int n) {
   currentSong = n;
   // A song that ended by itself is still loaded: it makes room for the new one.
   if (songData.block != nullptr) freeSong(songData);
-  if (!loadSong(songData, kSongFiles[n - 1])) reportMusicError();
+  // Checked first: loading would overwrite why the driver is missing.
   if (!driverKnown()) reportMusicError();
+  if (!loadSong(songData, kSongFiles[n - 1])) reportMusicError();
   fmdrv::Regs transpose;
   transpose.bx = fmdrv::kTranspose;
   callDriver(transpose);

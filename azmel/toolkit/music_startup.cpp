@@ -102,9 +102,7 @@ bool findMusicDriver() {
 }
 
 void initMusicDriver() {
-  static bool exitStepAdded = false;
-  if (!exitStepAdded) std::atexit(withdrawStatusByte);
-  exitStepAdded = true;
+  std::atexit(withdrawStatusByte);
   musicError = 0;
   if (findMusicDriver()) {
     musicStatus.store(0);

@@ -32,7 +32,7 @@ void run(benchmark::State& state, bool play) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The baseline: the emulated chip alone, no song.
+// The baseline: the resident driver with no song, as it idles.
 void BM_RenderSilentSecond(benchmark::State& state) {
   run(state, false);
 }

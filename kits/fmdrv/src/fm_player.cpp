@@ -5,6 +5,9 @@
 #include <algorithm>
 
 namespace fmdrv {
+namespace {
+constexpr int kQuietLevel = 4;
+}
 
 FmPlayer::FmPlayer(int sampleRate)
     : sampleRate_(sampleRate), chip_(std::make_unique<CNemuopl>(sampleRate)), sequencer_(*chip_) {
@@ -28,10 +31,18 @@ bool FmPlayer::render(int16_t* out, size_t frames) {
       run = std::max<size_t>(run, 1);
     }
     run = std::min<size_t>(run, 4096);
-    stereo_.resize(run * 2);
-    chip_->update(stereo_.data(), static_cast<int>(run));
-    for (size_t i = 0; i < run; ++i)
-      out[i] = static_cast<int16_t>((stereo_[2 * i] + stereo_[2 * i + 1]) / 2);
+    if (!sequencer_.playing() && quietFrames_ >= static_cast<size_t>(sampleRate_ / 2)) {
+      std::fill_n(out, run, 0);
+    } else {
+      stereo_.resize(run * 2);
+      chip_->update(stereo_.data(), static_cast<int>(run));
+      bool quiet = true;
+      for (size_t i = 0; i < run; ++i) {
+        out[i] = static_cast<int16_t>((stereo_[2 * i] + stereo_[2 * i + 1]) / 2);
+        if (out[i] > kQuietLevel || out[i] < -kQuietLevel) quiet = false;
+      }
+      quietFrames_ = quiet && !sequencer_.playing() ? quietFrames_ + run : 0;
+    }
     out += run;
     frames -= run;
     if (sequencer_.playing()) {
