@@ -38,7 +38,10 @@ bool FmPlayer::render(int16_t* out, size_t frames) {
       chip_->update(stereo_.data(), static_cast<int>(run));
       bool quiet = true;
       for (size_t i = 0; i < run; ++i) {
-        out[i] = static_cast<int16_t>((stereo_[2 * i] + stereo_[2 * i + 1]) / 2);
+        // Both sides carry the same OPL2 voice mix; a little gain lifts it
+        // to a level beside the other sounds.
+        const int mixed = (stereo_[2 * i] + stereo_[2 * i + 1]) * 3 / 4;
+        out[i] = static_cast<int16_t>(std::clamp(mixed, -32768, 32767));
         if (out[i] > kQuietLevel || out[i] < -kQuietLevel) quiet = false;
       }
       quietFrames_ = quiet && !sequencer_.playing() ? quietFrames_ + run : 0;
