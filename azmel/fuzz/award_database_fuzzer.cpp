@@ -1,0 +1,47 @@
+// The award database reader and everything that trusts what it read.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "award_database.h"
+#include "browser.h"
+#include "fact_sheet.h"
+#include "questions.h"
+#include "random_numbers.h"
+
+namespace {
+uint32_t fixedClock() {
+  return 4242;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  setTimeOfDaySource(fixedClock);
+  seedRandom(size);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const int complete = parseAwardDatabase(bytes, awardTable);
+  if (complete < 0 || complete > kRecordCount) __builtin_trap();
+  for (int n = 1; n <= kRecordCount; ++n) {
+    for (const AwardField& f : kAwardFields) {
+      if ((awardTable[n].*f.member).size() > f.capacity) __builtin_trap();
+    }
+    factSheetLines(n);
+  }
+  findPerson(awardTable[1].actor);
+  findMovie(awardTable[1].picture);
+  findYear(awardTable[1].year);
+  // A table the start-up check passes must give every question type four
+  // different answers.
+  if (checkAwardTable(awardTable, complete).empty()) {
+    for (int type = 1; type <= kQuestionTypeCount; ++type) {
+      if (!generateQuestion(type)) __builtin_trap();
+      const Question& q = currentQuestion;
+      for (int a = 1; a <= 4; ++a) {
+        for (int b = a + 1; b <= 4; ++b) {
+          if (q.answers[a] == q.answers[b]) __builtin_trap();
+        }
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The award winners, one record per ceremony, read once from azmel_bp.dat.
+
+inline constexpr int kRecordCount = 68;
+inline constexpr int kFieldsPerRecord = 20;
+inline constexpr int kLinesPerRecord = 21;  // the 20 fields and a separator
+inline constexpr const char* kAwardFileName = "azmel_bp.dat";
+inline constexpr const char* noEntryMark = "z";
+
+// Every field is cut to its capacity when read (see kAwardFields).
+struct AwardRecord {
+  std::string year;
+  std::string actor;
+  std::string actorFilm;
+  std::string actorTie;
+  std::string actorTieFilm;
+  std::string actress;
+  std::string actressFilm;
+  std::string actressTie;
+  std::string actressTieFilm;
+  std::string supportingActor;
+  std::string supportingActorFilm;
+  std::string supportingActress;
+  std::string supportingActressFilm;
+  std::string director;
+  std::string directorFilm;
+  std::string directorTie;
+  std::string directorTieFilm;
+  std::string picture;
+  std::string song;
+  std::string songFilm;
+};
+
+struct AwardField {
+  std::string AwardRecord::*member;
+  std::size_t capacity;
+  const char* name;
+};
+// The fields in file order with their capacities.
+extern const AwardField kAwardFields[kFieldsPerRecord];
+
+// Records 1..68; slot 0 is unused so that ceremony n is awardTable[n].
+extern AwardRecord awardTable[kRecordCount + 1];
+
+// True when the field holds something other than the no-entry mark.
+bool present(const std::string& field);
+
+// Fills table[1..68] from the bytes of a database file. Lines end at LF, with
+// a CR before it dropped; each field is cut to its capacity. Fields the bytes do
+// not reach are left empty. Returns the number of records whose 20 fields were
+// all read.
+int parseAwardDatabase(std::string_view bytes, AwardRecord* table);
+
+// Empty when the table can carry the game (68 records, every field a question
+// asks about or answers with filled, four different answers possible for every
+// question); otherwise a one-line description of the first fault found.
+std::string checkAwardTable(const AwardRecord* table, int completeRecords);
+
+// Reads azmel_bp.dat from the current directory into awardTable. Returns false
+// when the file is missing, short or damaged; awardDatabaseError() then holds
+// the one-line message for the user.
+bool loadAwardDatabase();
+const std::string& awardDatabaseError();
+
+// "1st ", "2d ", "3d ", "4th " ... "68th " (note the trailing space).
+std::string ceremonyOrdinal(int n);

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+
+// The ring of 22 squares, the tokens, the die, the panel and the turns.
+
+inline constexpr int kSquareCount = 22;
+inline constexpr int kBlankColour = 0;
+inline constexpr int kRandomColour = 6;  // the "?" square
+
+struct SpotPoint {
+  int16_t x;
+  int16_t y;
+};
+
+struct BoardSquare {
+  SpotPoint spots[5];  // token spots of players 1..4; slot 0 unused
+  uint8_t colour;      // 0 blank, 1..5 a category colour, 6 random
+};
+
+// Squares 1..22 clockwise from the top-left corner; slot 0 unused.
+extern BoardSquare boardSquares[kSquareCount + 1];
+extern uint8_t tokenSquare[5];  // players 1..4
+extern int lastDieFace;         // 0..6
+
+enum class PanelChoice { roll, setUp, instr, newGame, quit };
+enum class AnswerResult;
+
+// The question step of a turn: askQuestion unless a test puts another in.
+using QuestionAsker = AnswerResult (*)(int category, int colour);
+extern QuestionAsker questionAsker;
+
+// Fills the square table (it is a pure function of the square number).
+void fillBoardSquares();
+// The square after one step, 22 wrapping to 1.
+int nextSquare(int square);
+// The player after the current one, playerCount wrapping to 1.
+int nextPlayer(int player);
+// Input of the panel's wait mapped to a choice; false when the input is not
+// one the panel takes. code is waitInput's value (-1 a click); x the pointer's
+// screen x.
+bool panelChoiceFor(int code, int pointerX, int pointerY, PanelChoice* choice);
+
+// Board-game start: settings from azmel.ini or the defaults, tokens on square
+// 1, die face 6, token background buffers, the square table.
+void setUpGame();
+// Saves the board under the four token spots of square 1 as the tokens'
+// backgrounds (whole-screen viewport).
+void saveStartSquareBackgrounds();
+void drawToken(int player);
+void drawDieFace(int face);
+// Shows the panel and returns the user's choice; for Roll the die has been
+// rolled and the current player's token moved.
+PanelChoice runPanel();
+void rollDie();
+void moveToken(int player, int count);
+void playTurn();
+void checkForWinner();
+void startNewGame();

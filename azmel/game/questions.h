@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "award_database.h"
+
+// Questions made on the spot from the award table.
+
+inline constexpr int kCategoryCount = 7;
+inline constexpr int kCategoryNameCapacity = 20;
+inline constexpr int kQuestionTypeCount = 26;
+inline constexpr std::size_t kQuestionTextCapacity = 50;
+inline constexpr std::size_t kAnswerCapacity = 40;
+
+// Categories 1..7; slot 0 unused.
+extern std::string categoryNames[kCategoryCount + 1];
+void fillCategoryNames();
+
+struct Question {
+  std::string questionLead;  // at most 50 characters
+  std::string questionTail;  // at most 50 characters; empty for one-part questions
+  std::string answers[5];    // slots 1..4; slot 0 unused
+  int correctSlot = 1;       // 1..4
+  int record = 1;            // the ceremony asked about
+};
+extern Question currentQuestion;
+
+// Category 1 gives type 1 or 2; category c (2..7) gives 4c - 5 .. 4c - 2.
+int pickQuestionType(int category);
+
+// Fills currentQuestion for a question of the type (1..26) about a random
+// record. Returns false only when the table cannot give four different
+// answers for it (a table that checkAwardTable accepts always can).
+bool generateQuestion(int questionType);
+
+// Same, about the given record (for callers that must choose it themselves).
+bool generateQuestionFor(int questionType, int recordNumber);
+
+// One draw of the four answers for a question about the record: fills
+// currentQuestion.answers and correctSlot. The answers may repeat a text;
+// generateQuestion retries until they do not.
+void drawAnswerSet(int questionType, int recordNumber);
+
+// The record ranges of a type: questions are about firstQuestionRecord ..
+// lastQuestionRecord, wrong answers come from firstQuestionRecord ..
+// lastAnswerRecord.
+int firstQuestionRecord(int questionType);
+int lastQuestionRecord(int questionType);
+int lastAnswerRecord(int questionType);
+
+// The field that the answers of a type are taken from.
+const std::string& answerField(int questionType, int recordNumber,
+                               const AwardRecord* table = awardTable);

@@ -1,0 +1,117 @@
+#include "settings_file.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "game_state.h"
+
+namespace {
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// A whole line holding one integer (blanks around it allowed).
+bool readInteger(std::string_view line, long* value) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  bool negative = false;
+  if (!line.empty() && (line.front() == '+' || line.front() == '-')) {
+    negative = line.front() == '-';
+    line.remove_prefix(1);
+  }
+  if (line.empty() || line.size() > 9) return false;
+  long v = 0;
+  for (char c : line) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  *value = negative ? -v : v;
+  return true;
+}
+
+// A name must stay on its own line of the file.
+std::string oneLine(const std::string& name) {
+  std::string text = name;
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+}  // namespace
+
+Settings parseSettings(std::string_view text) {
+  Settings s;
+  const std::vector<std::string_view> lines = splitLines(text);
+  long count = 0;
+  if (lines.size() > 0 && readInteger(lines[0], &count) && count >= 0 && count <= kMaxPlayers) {
+    s.playerCount = static_cast<int>(count);
+  }
+  if (lines.size() > 1) s.soundEffectsOn = !lines[1].empty() && lines[1][0] == 'y';
+  if (lines.size() > 2) s.trueFalseMode = !lines[2].empty() && lines[2][0] == 'y';
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    if (lines.size() > static_cast<std::size_t>(2 + p)) {
+      s.playerNames[p] = std::string(lines[2 + p].substr(0, kPlayerNameCapacity));
+    }
+  }
+  return s;
+}
+
+std::string formatSettings(const Settings& s) {
+  std::string text = std::to_string(s.playerCount) + "\r\n";
+  text += s.soundEffectsOn ? "y\r\n" : "n\r\n";
+  text += s.trueFalseMode ? "y\r\n" : "n\r\n";
+  for (int p = 1; p <= kMaxPlayers; ++p) text += oneLine(s.playerNames[p]) + "\r\n";
+  return text;
+}
+
+void loadSettings() {
+  Settings s;
+  std::ifstream in(kSettingsFileName, std::ios::binary);
+  if (in) {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    s = parseSettings(text);
+  }
+  playerCount = s.playerCount;
+  soundEffectsOn = s.soundEffectsOn;
+  trueFalseMode = s.trueFalseMode;
+  for (int p = 1; p <= kMaxPlayers; ++p) playerNames[p] = s.playerNames[p];
+}
+
+bool saveSettings() {
+  Settings s;
+  s.playerCount = playerCount;
+  s.soundEffectsOn = soundEffectsOn;
+  s.trueFalseMode = trueFalseMode;
+  for (int p = 1; p <= kMaxPlayers; ++p)
+    s.playerNames[p] = playerNames[p].substr(0, kPlayerNameCapacity);
+  const std::string text = formatSettings(s);
+  const std::string temporary = std::string(kSettingsFileName) + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), kSettingsFileName) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,396 @@
+#include "setup_screen.h"
+
+#include <cstddef>
+
+#include "bgi/graphics.h"
+#include "board.h"
+#include "buttons.h"
+#include "dialogs.h"
+#include "game_state.h"
+#include "pointer.h"
+#include "questions.h"
+#include "random_numbers.h"
+#include "settings_file.h"
+
+int categoryOfColour[6] = {0, 1, 2, 3, 4, 5};
+
+void resetCategories() {
+  for (int c = 1; c <= 5; ++c) categoryOfColour[c] = c;
+}
+
+void randomCategories() {
+  for (int c = 1; c <= 5; ++c) categoryOfColour[c] = 0;
+  for (int c = 1; c <= 5; ++c) {
+    int pick;
+    bool taken;
+    do {
+      pick = randomBelow(8);
+      taken = false;
+      for (int s = 1; s <= 5; ++s) taken = taken || categoryOfColour[s] == pick;
+    } while (taken);
+    categoryOfColour[c] = pick;
+  }
+}
+
+namespace {
+
+struct Rect {
+  int left, top, right, bottom;
+};
+
+// Areas where a click ends the wait, bounds exclusive.
+const Rect kClickAreas[] = {
+    {280, 175, 345, 390},  // category buttons and OK
+    {360, 325, 530, 350},  // player numbers
+    {485, 175, 530, 300},  // question type and sound
+    {115, 360, 175, 385},  // Players
+    {470, 360, 530, 385},  // Disk
+};
+
+struct Band {
+  int first, last;
+  SetupAction action;
+};
+
+// The category column, by y inside the panel.
+const Band kCategoryRows[] = {
+    {35, 60, SetupAction::red},         {61, 85, SetupAction::blue},
+    {86, 110, SetupAction::yellow},     {111, 135, SetupAction::green},
+    {136, 160, SetupAction::violet},    {161, 185, SetupAction::all},
+    {186, 210, SetupAction::randomise}, {211, 250, SetupAction::ok},
+};
+// The player numbers, by x inside the panel.
+const Band kPlayerNumbers[] = {
+    {260, 302, SetupAction::player1},
+    {303, 345, SetupAction::player2},
+    {346, 388, SetupAction::player3},
+    {389, 430, SetupAction::player4},
+};
+// The question type and sound column, by y.
+const Band kOptionRows[] = {
+    {35, 60, SetupAction::trueFalse},
+    {61, 85, SetupAction::multi},
+    {111, 135, SetupAction::soundOn},
+    {136, 160, SetupAction::soundOff},
+};
+
+template <std::size_t N>
+SetupAction inBand(const Band (&bands)[N], int v, SetupAction otherwise) {
+  for (const Band& b : bands) {
+    if (v >= b.first && v <= b.last) return b.action;
+  }
+  return otherwise;
+}
+
+struct KeyAction {
+  char key;
+  SetupAction action;
+};
+const KeyAction kKeys[] = {
+    {'R', SetupAction::red},       {'B', SetupAction::blue},      {'Y', SetupAction::yellow},
+    {'G', SetupAction::green},     {'V', SetupAction::violet},    {'A', SetupAction::all},
+    {'?', SetupAction::randomise}, {'T', SetupAction::trueFalse}, {'M', SetupAction::multi},
+    {'S', SetupAction::soundOn},   {'N', SetupAction::soundOff},  {'1', SetupAction::player1},
+    {'2', SetupAction::player2},   {'3', SetupAction::player3},   {'4', SetupAction::player4},
+    {'P', SetupAction::players},   {'D', SetupAction::disk},      {'O', SetupAction::ok},
+};
+
+// The chooser's letter bands on screen x - 93.
+const int kLetterBandStart[] = {15, 46, 96, 136, 176, 216, 256, 296, 336, 376, 416};
+
+}  // namespace
+
+bool setupClickAccepted(int x, int y) {
+  for (const Rect& r : kClickAreas) {
+    if (x > r.left && x < r.right && y > r.top && y < r.bottom) return true;
+  }
+  return false;
+}
+
+SetupAction setupActionForClick(int screenX, int screenY) {
+  const int x = screenX - 100;
+  const int y = screenY - 140;
+  if (x < 75) return SetupAction::players;
+  if (x <= 245) return inBand(kCategoryRows, y, SetupAction::none);
+  if (y >= 185 && y <= 219) return inBand(kPlayerNumbers, x, SetupAction::newGameOnly);
+  if (x >= 370 && y >= 220) return SetupAction::disk;
+  return inBand(kOptionRows, y, SetupAction::none);
+}
+
+SetupAction setupActionForKey(int code) {
+  if (code >= 'a' && code <= 'z') code -= 32;
+  for (const KeyAction& k : kKeys) {
+    if (k.key == code) return k.action;
+  }
+  return SetupAction::none;
+}
+
+bool setupActionRedrawsAll(SetupAction action) {
+  switch (action) {
+    case SetupAction::randomise:
+    case SetupAction::trueFalse:
+    case SetupAction::multi:
+    case SetupAction::soundOn:
+    case SetupAction::soundOff:
+    case SetupAction::player1:
+    case SetupAction::player2:
+    case SetupAction::player3:
+    case SetupAction::player4:
+    case SetupAction::newGameOnly:
+      return false;
+    default:
+      return true;
+  }
+}
+
+int chooserLetterForClick(int screenX, int screenY) {
+  if (screenX < 115 || screenY < 351 || screenY > 379) return 0;
+  const int x = screenX - 93;
+  for (int letter = 1; letter <= 10; ++letter) {
+    if (x >= kLetterBandStart[letter - 1] && x < kLetterBandStart[letter]) return letter;
+  }
+  return 0;
+}
+
+namespace {
+
+constexpr int kBarColours[6] = {
+    0, bgi::kLightRed, bgi::kLightBlue, bgi::kYellow, bgi::kLightGreen, bgi::kLightMagenta};
+
+struct SmallButton {
+  int x, y;
+  const char* caption;
+  SetupAction action;
+};
+const SmallButton kSmallButtons[] = {
+    {195, 40, "Red", SetupAction::red},        {195, 65, "Blue", SetupAction::blue},
+    {195, 90, "Yellow", SetupAction::yellow},  {195, 115, "Green", SetupAction::green},
+    {195, 140, "Violet", SetupAction::violet}, {195, 165, "All", SetupAction::all},
+    {195, 190, "?", SetupAction::randomise},   {390, 40, "T/F", SetupAction::trueFalse},
+    {390, 65, "Multi", SetupAction::multi},    {390, 115, "Sound", SetupAction::soundOn},
+    {390, 140, "None", SetupAction::soundOff}, {261, 190, "1", SetupAction::player1},
+    {304, 190, "2", SetupAction::player2},     {347, 190, "3", SetupAction::player3},
+    {390, 190, "4", SetupAction::player4},
+};
+struct StandardButton {
+  int x, y;
+  const char* caption;
+  SetupAction action;
+};
+const StandardButton kStandardButtons[] = {
+    {185, 220, "OK", SetupAction::ok},
+    {15, 220, "Players", SetupAction::players},
+    {370, 220, "Disk", SetupAction::disk},
+};
+
+const char* const kChooserTitles[6] = {
+    "",
+    "Please Choose Category Number One",
+    "Please Choose Category Number Two",
+    "Please Choose Category Number Three",
+    "Please Choose Category Number Four",
+    "Please Choose Category Number Five",
+};
+
+void drawSetupInFull() {
+  bgi::clear_viewport();
+  bgi::set_color(bgi::kYellow);
+  bgi::rectangle(1, 1, 454, 255);
+  bgi::set_fill_style(bgi::kSolidFill, bgi::kLightCyan);
+  bgi::bar(2, 2, 453, 254);
+  bgi::set_color(bgi::kBlue);
+  bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 6);
+  bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
+  bgi::out_text_xy(45, 5, "Change Categories");
+  bgi::out_text_xy(285, 5, "Question Type");
+  bgi::out_text_xy(310, 85, "Sound");
+  bgi::out_text_xy(265, 160, "Number of Players");
+  bgi::set_line_style(bgi::kSolidLine, 0, bgi::kNormWidth);
+  bgi::line(0, 215, 440, 215);
+  bgi::line(250, 215, 250, 0);
+  for (int n = 1; n <= 5; ++n) {
+    bgi::set_fill_style(bgi::kSolidFill, kBarColours[n]);
+    bgi::bar(15, 40 + 25 * (n - 1), 55, 60 + 25 * (n - 1));
+  }
+  for (const StandardButton& b : kStandardButtons) drawButton(b.x, b.y, b.caption);
+  for (const SmallButton& b : kSmallButtons) drawSmallButton(b.x, b.y, b.caption);
+}
+
+void drawArrowMark(int y) {
+  bgi::out_text_xy(255, y, "->");
+  bgi::out_text_xy(255, y + 1, "->");
+}
+
+void drawSetupValues(bool afterFullDrawing) {
+  if (!afterFullDrawing) {
+    bgi::set_fill_style(bgi::kSolidFill, bgi::kLightCyan);
+    bgi::bar(70, 40, 194, 160);
+    bgi::bar(252, 39, 268, 160);
+  }
+  bgi::set_color(bgi::kBlack);
+  bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 6);
+  bgi::set_user_char_size(5, 4, 5, 4);
+  bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
+  for (int n = 1; n <= 5; ++n) {
+    bgi::out_text_xy(70, 40 + 25 * (n - 1), categoryNames[categoryOfColour[n]].c_str());
+  }
+  bgi::out_text_xy(70, 165, "Change All");
+  bgi::out_text_xy(70, 190, "Random");
+  bgi::out_text_xy(270, 40, "True or False");
+  bgi::out_text_xy(270, 65, "Multiple Choice");
+  bgi::out_text_xy(270, 115, "Sound On");
+  bgi::out_text_xy(270, 140, "Sound Off");
+  bgi::set_color(bgi::kRed);
+  drawArrowMark(soundEffectsOn ? 115 : 140);
+  drawArrowMark(trueFalseMode ? 40 : 65);
+}
+
+void pressFor(SetupAction action) {
+  for (const StandardButton& b : kStandardButtons) {
+    if (b.action == action) pressButton(b.x, b.y, b.caption);
+  }
+  for (const SmallButton& b : kSmallButtons) {
+    if (b.action == action) pressSmallButton(b.x, b.y, b.caption);
+  }
+}
+
+// Carries out one action; false when it leaves the screen.
+bool perform(SetupAction action) {
+  pressFor(action);
+  switch (action) {
+    case SetupAction::players:
+      for (int p = 1; p <= playerCount && p <= kMaxPlayers; ++p) askPlayerName(p);
+      break;
+    case SetupAction::red:
+    case SetupAction::blue:
+    case SetupAction::yellow:
+    case SetupAction::green:
+    case SetupAction::violet:
+      chooseCategory(static_cast<int>(action) - static_cast<int>(SetupAction::red) + 1);
+      break;
+    case SetupAction::all:
+      for (int c = 1; c <= 5; ++c) chooseCategory(c);
+      break;
+    case SetupAction::randomise:
+      randomCategories();
+      break;
+    case SetupAction::ok:
+      return false;
+    case SetupAction::player1:
+    case SetupAction::player2:
+    case SetupAction::player3:
+    case SetupAction::player4:
+      playerCount = static_cast<int>(action) - static_cast<int>(SetupAction::player1) + 1;
+      startNewGame();
+      break;
+    case SetupAction::newGameOnly:
+      startNewGame();
+      break;
+    case SetupAction::disk:
+      saveSettings();
+      break;
+    case SetupAction::trueFalse:
+      trueFalseMode = true;
+      break;
+    case SetupAction::multi:
+      trueFalseMode = false;
+      break;
+    case SetupAction::soundOn:
+      soundEffectsOn = true;
+      break;
+    case SetupAction::soundOff:
+      soundEffectsOn = false;
+      break;
+    case SetupAction::none:
+      break;
+  }
+  return true;
+}
+
+void drawChooserPage(int colour, int page, int count) {
+  bgi::clear_viewport();
+  bgi::set_color(bgi::kWhite);
+  bgi::rectangle(1, 1, 454, 255);
+  if (page > 0) drawSmallButton(10, 5, "Prev");
+  if ((page + 1) * 10 < kCategoryCount) drawSmallButton(380, 5, "Next");
+  bgi::set_color(bgi::kYellow);
+  bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 4);
+  bgi::set_user_char_size(3, 2, 2, 1);
+  bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
+  bgi::out_text_xy(60, 10, kChooserTitles[colour]);
+  bgi::set_user_char_size(1, 1, 1, 1);
+  bgi::set_color(bgi::kLightGreen);
+  bgi::out_text_xy(75, 30, "Click a letter box with the left mouse button");
+  bgi::set_color(bgi::kWhite);
+  bgi::set_user_char_size(3, 2, 2, 1);
+  for (int i = 1; i <= count; ++i) {
+    const int column = (i - 1) / 5, row = (i - 1) % 5;
+    const char letter[2] = {static_cast<char>('A' + i - 1), 0};
+    bgi::out_text_xy(column == 0 ? 20 : 230, 50 + 30 * row, letter);
+    bgi::out_text_xy(column == 0 ? 45 : 255, 50 + 30 * row, categoryNames[page * 10 + i].c_str());
+  }
+  for (int i = 1; i <= count; ++i) {
+    const char letter[2] = {static_cast<char>('A' + i - 1), 0};
+    drawSquareButton(40 * i - 25, 213, letter);
+  }
+}
+
+}  // namespace
+
+void chooseCategory(int colour) {
+  if (colour < 1 || colour > 5) return;
+  const int pages = (kCategoryCount + 9) / 10;
+  int page = 0;
+  int letter = 0;
+  while (letter == 0) {
+    const int count = page == pages - 1 ? kCategoryCount - page * 10 : 10;
+    drawChooserPage(colour, page, count);
+    pointer->showPointer();
+    bool turnPage = false;
+    while (letter == 0 && !turnPage) {
+      const int code = pointer->waitInput(leftButton);
+      int x = 0, y = 0;
+      pointer->readPointerPosition(x, y);
+      const bool click = code == -1;
+      if (code == 'p' || code == 'P' ||
+          (click && PointerDevice::pointInRect(100, 145, 145, 160, x, y))) {
+        if (page > 0) --page;
+        turnPage = true;
+      } else if (code == 'n' || code == 'N' ||
+                 (click && PointerDevice::pointInRect(480, 145, 520, 160, x, y))) {
+        if (page < pages - 1) ++page;
+        turnPage = true;
+      } else if (code >= 'a' && code < 'a' + count) {
+        letter = code - 'a' + 1;
+      } else if (code >= 'A' && code < 'A' + count) {
+        letter = code - 'A' + 1;
+      } else if (click) {
+        const int band = chooserLetterForClick(x, y);
+        if (band >= 1 && band <= count) letter = band;
+      }
+    }
+    pointer->hidePointer();
+  }
+  const char caption[2] = {static_cast<char>('A' + letter - 1), 0};
+  pressSquareButton(40 * letter - 25, 213, caption);
+  categoryOfColour[colour] = page * 10 + letter;
+}
+
+void runSetupScreen() {
+  bool full = true;
+  for (;;) {
+    if (full) drawSetupInFull();
+    drawSetupValues(full);
+    pointer->showPointer();
+    int code = 0, x = 0, y = 0;
+    for (;;) {
+      code = pointer->waitInput(leftButton);
+      pointer->readPointerPosition(x, y);
+      if (code != -1 || setupClickAccepted(x, y)) break;
+    }
+    pointer->hidePointer();
+    const SetupAction action = code == -1 ? setupActionForClick(x, y) : setupActionForKey(code);
+    if (!perform(action)) return;
+    full = setupActionRedrawsAll(action);
+  }
+}

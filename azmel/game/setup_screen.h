@@ -1,0 +1,46 @@
+#pragma once
+
+// The SetUp screen inside the panel: categories of the colours, question
+// type, sound, players and their names, saving the settings.
+
+// categoryOfColour[colour], colours 1..5, categories 1..7.
+extern int categoryOfColour[6];
+
+void resetCategories();
+// Five different categories from 1..7 at random.
+void randomCategories();
+void chooseCategory(int colour);
+void runSetupScreen();
+
+enum class SetupAction {
+  none,  // redraw only
+  players,
+  red,
+  blue,
+  yellow,
+  green,
+  violet,
+  all,
+  randomise,
+  ok,
+  player1,
+  player2,
+  player3,
+  player4,
+  newGameOnly,  // the player-number row outside any number
+  disk,
+  trueFalse,
+  multi,
+  soundOn,
+  soundOff,
+};
+
+// True when a left click at this screen point ends the screen's wait.
+bool setupClickAccepted(int screenX, int screenY);
+SetupAction setupActionForClick(int screenX, int screenY);
+SetupAction setupActionForKey(int code);
+// Whether the screen is drawn in full after the action.
+bool setupActionRedrawsAll(SetupAction action);
+
+// The category chooser's letter band on a click (1 = "A" ... 10 = "J"), 0 for none.
+int chooserLetterForClick(int screenX, int screenY);

@@ -1,0 +1,218 @@
+#include "award_database.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "award_fixture.h"
+
+namespace {
+
+const std::string kSample[kFieldsPerRecord] = {
+    "1950",   "Jose Ferrer",          "Cyrano de Bergerac", "z",
+    "z",      "Judy Holliday",        "Born Yesterday",     "z",
+    "z",      "George Sanders",       "All About Eve",      "Josephine Hull",
+    "Harvey", "Joseph L. Mankiewicz", "All About Eve",      "z",
+    "z",      "All About Eve",        "Mona Lisa",          "Captain Carey, U.S.A."};
+
+// The first n lines of a text.
+std::string firstLines(const std::string& text, int n) {
+  std::size_t pos = 0;
+  for (int i = 0; i < n && pos != std::string::npos; ++i) pos = text.find('\n', pos) + 1;
+  return text.substr(0, pos);
+}
+
+std::string repeatRecord(const std::string& record, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += record;
+  return text;
+}
+
+TEST(AwardDatabase, ReadsEveryFieldInFileOrder) {
+  AwardRecord table[kRecordCount + 1];
+  const std::string bytes = repeatRecord(recordLines(kSample), kRecordCount);
+  EXPECT_EQ(parseAwardDatabase(bytes, table), kRecordCount);
+  for (int n : {1, 34, 68}) {
+    for (int f = 0; f < kFieldsPerRecord; ++f) {
+      EXPECT_EQ(table[n].*kAwardFields[f].member, kSample[f]) << "record " << n << " field " << f;
+    }
+  }
+}
+
+TEST(AwardDatabase, CutsLongLinesAndKeepsTheNextFieldAligned) {
+  std::string fields[kFieldsPerRecord];
+  for (int f = 0; f < kFieldsPerRecord; ++f)
+    fields[f] = std::string(60, static_cast<char>('a' + f));
+  AwardRecord table[kRecordCount + 1];
+  ASSERT_EQ(parseAwardDatabase(recordLines(fields), table), 1);
+  for (int f = 0; f < kFieldsPerRecord; ++f) {
+    EXPECT_EQ(table[1].*kAwardFields[f].member,
+              std::string(kAwardFields[f].capacity, static_cast<char>('a' + f)));
+  }
+  // The capacities of the file format.
+  const std::size_t expected[kFieldsPerRecord] = {7,  20, 32, 20, 32, 20, 32, 20, 32, 20,
+                                                  32, 20, 32, 20, 32, 20, 32, 32, 36, 39};
+  for (int f = 0; f < kFieldsPerRecord; ++f) EXPECT_EQ(kAwardFields[f].capacity, expected[f]);
+}
+
+TEST(AwardDatabase, EmptyLinesSeparatorsAndLineEnds) {
+  std::string fields[kFieldsPerRecord];
+  for (int f = 0; f < kFieldsPerRecord; ++f) fields[f] = "f" + std::to_string(f);
+  fields[3] = "";  // an empty field stays empty
+  AwardRecord table[kRecordCount + 1];
+  // The separator's text never reaches a field, whatever it holds; LF-only
+  // lines read like CR LF ones.
+  const std::string bytes =
+      recordLines(fields, "f99 anything at all") + recordLines(fields, "", "\n");
+  ASSERT_EQ(parseAwardDatabase(bytes, table), 2);
+  for (int n : {1, 2}) {
+    EXPECT_EQ(table[n].year, "f0");
+    EXPECT_EQ(table[n].actorTie, "");
+    EXPECT_EQ(table[n].songFilm, "f19");
+  }
+  EXPECT_EQ(table[3].year, "");
+}
+
+TEST(AwardDatabase, ShortFilesLeaveTheRestEmpty) {
+  AwardRecord table[kRecordCount + 1];
+  const std::string record = recordLines(kSample);
+  // Two records and half a third; the partial record keeps what it read.
+  const std::string bytes = record + record + record.substr(0, record.find("Born Yesterday"));
+  EXPECT_EQ(parseAwardDatabase(bytes, table), 2);
+  EXPECT_EQ(table[3].actress, "Judy Holliday");
+  EXPECT_EQ(table[3].actressFilm, "");
+  EXPECT_EQ(table[4].year, "");
+  EXPECT_EQ(parseAwardDatabase("", table), 0);
+  // A DOS end-of-file mark ends the data.
+  EXPECT_EQ(parseAwardDatabase(record + "\x1a" + record, table), 1);
+}
+
+TEST(AwardDatabase, CeremonyOrdinals) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "1st "},   {2, "2d "},    {3, "3d "},    {4, "4th "},   {10, "10th "},
+      {11, "11th "}, {12, "12th "}, {13, "13th "}, {20, "20th "}, {21, "21st "},
+      {22, "22d "},  {23, "23d "},  {24, "24th "}, {31, "31st "}, {32, "32d "},
+      {33, "33d "},  {41, "41st "}, {42, "42d "},  {51, "51st "}, {53, "53d "},
+      {61, "61st "}, {62, "62d "},  {63, "63d "},  {64, "64th "}, {68, "68th "}};
+  for (const auto& [n, text] : cases) EXPECT_EQ(ceremonyOrdinal(n), text) << n;
+}
+
+TEST(AwardDatabase, TheDiskDatabaseIsCompleteAndPassesTheCheck) {
+  ASSERT_EQ(loadRealTable(), kRecordCount);
+  EXPECT_EQ(checkAwardTable(awardTable, kRecordCount), "");
+  const std::string bytes = realDatabaseBytes();
+  // A DOS text file: every line ends in CR LF, and no field line is longer
+  // than its field.
+  std::size_t lines = 0, pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t end = bytes.find('\n', pos);
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_GT(end, pos);
+    EXPECT_EQ(bytes[end - 1], '\r') << "line " << lines + 1;
+    const std::size_t length = end - 1 - pos;
+    const int field = static_cast<int>(lines % kLinesPerRecord);
+    if (field < kFieldsPerRecord) {
+      EXPECT_LE(length, kAwardFields[field].capacity) << "line " << lines + 1;
+      EXPECT_GT(length, 0u) << "line " << lines + 1;
+    }
+    for (std::size_t i = pos; i < end; ++i) {
+      EXPECT_TRUE(bytes[i] == '\r' ? i == end - 1 : bytes[i] >= 32 && bytes[i] < 127);
+    }
+    ++lines;
+    pos = end + 1;
+  }
+  EXPECT_EQ(lines, static_cast<std::size_t>(kRecordCount * kLinesPerRecord));
+}
+
+TEST(AwardDatabase, DiskDatabaseYearsAndAbsentAwards) {
+  ASSERT_EQ(loadRealTable(), kRecordCount);
+  EXPECT_EQ(awardTable[1].year, "1927/28");
+  EXPECT_EQ(awardTable[6].year, "1932/33");
+  for (int n = 7; n <= kRecordCount; ++n) EXPECT_EQ(awardTable[n].year, std::to_string(1927 + n));
+  for (int n = 1; n <= kRecordCount; ++n) {
+    const AwardRecord& r = awardTable[n];
+    // Supporting awards began with the 9th ceremony, the song award with the 7th.
+    EXPECT_EQ(present(r.supportingActor), n >= 9) << n;
+    EXPECT_EQ(present(r.supportingActress), n >= 9) << n;
+    EXPECT_EQ(present(r.song), n >= 7) << n;
+    EXPECT_EQ(present(r.actorTie), present(r.actorTieFilm)) << n;
+    EXPECT_EQ(present(r.actressTie), present(r.actressTieFilm)) << n;
+    EXPECT_EQ(present(r.directorTie), present(r.directorTieFilm)) << n;
+  }
+  // The shared awards of the period.
+  EXPECT_EQ(awardTable[1].directorTie, "Lewis Milestone");
+  EXPECT_EQ(awardTable[5].actorTie, "Wallace Beery");
+  EXPECT_EQ(awardTable[34].directorTie, "Jerome Robbins");
+  EXPECT_EQ(awardTable[41].actressTie, "Barbra Streisand");
+  int ties = 0;
+  for (int n = 1; n <= kRecordCount; ++n) {
+    ties += present(awardTable[n].actorTie) + present(awardTable[n].actressTie) +
+            present(awardTable[n].directorTie);
+  }
+  EXPECT_EQ(ties, 4);
+}
+
+TEST(AwardDatabase, CheckFindsShortAndDamagedTables) {
+  ASSERT_EQ(loadRealTable(), kRecordCount);
+  AwardRecord table[kRecordCount + 1];
+  for (int n = 1; n <= kRecordCount; ++n) table[n] = awardTable[n];
+  EXPECT_NE(checkAwardTable(table, 67).find("short: 67 of 68"), std::string::npos);
+
+  table[40].director = "";
+  EXPECT_NE(checkAwardTable(table, kRecordCount).find("record 40 has no director"),
+            std::string::npos);
+  table[40] = awardTable[40];
+  table[20].song = noEntryMark;
+  EXPECT_NE(checkAwardTable(table, kRecordCount).find("record 20 has no song"), std::string::npos);
+  table[20] = awardTable[20];
+  // Outside the ranges questions use, an absent song does no harm.
+  table[67].song = noEntryMark;
+  EXPECT_EQ(checkAwardTable(table, kRecordCount), "");
+  // Every year alike: no year question can have four different answers.
+  for (int n = 1; n <= kRecordCount; ++n) table[n].year = "1950";
+  EXPECT_NE(checkAwardTable(table, kRecordCount).find("too few different answers"),
+            std::string::npos);
+}
+
+class InTemporaryFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("azmel_db_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  void write(const std::string& bytes) { std::ofstream(kAwardFileName, std::ios::binary) << bytes; }
+  std::filesystem::path old_, dir_;
+};
+
+TEST_F(InTemporaryFolder, LoadReportsMissingShortAndDamagedFiles) {
+  EXPECT_FALSE(loadAwardDatabase());
+  EXPECT_EQ(awardDatabaseError(), "Can not open azmel_bp.dat, aborting ...");
+
+  const std::string real = realDatabaseBytes();
+  write(firstLines(real, 34 * kLinesPerRecord + 5));
+  EXPECT_FALSE(loadAwardDatabase());
+  EXPECT_EQ(awardDatabaseError(), "azmel_bp.dat is short: 34 of 68 records, aborting ...");
+
+  write(repeatRecord(recordLines(kSample), kRecordCount));
+  EXPECT_FALSE(loadAwardDatabase());
+  EXPECT_NE(awardDatabaseError().find("damaged"), std::string::npos);
+  EXPECT_EQ(awardDatabaseError().find('\n'), std::string::npos);
+
+  write(real);
+  EXPECT_TRUE(loadAwardDatabase());
+  EXPECT_EQ(awardDatabaseError(), "");
+  EXPECT_EQ(awardTable[68].picture, "Braveheart");
+}
+
+}  // namespace

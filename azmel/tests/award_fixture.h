@@ -1,0 +1,25 @@
+#pragma once
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "award_database.h"
+
+// The award database of the disk, as committed.
+inline std::string realDatabaseBytes() {
+  std::ifstream in(std::string(VPC_SOURCE_DIR) + "/disk/azmel/azmel_bp.dat", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Fills awardTable from the disk's database; returns the complete records.
+inline int loadRealTable() {
+  return parseAwardDatabase(realDatabaseBytes(), awardTable);
+}
+
+// One record's 21 lines in the file's form.
+inline std::string recordLines(const std::string (&fields)[kFieldsPerRecord],
+                               const std::string& separator = "----", const char* eol = "\r\n") {
+  std::string text;
+  for (const std::string& f : fields) text += f + eol;
+  return text + separator + eol;
+}

@@ -1,0 +1,90 @@
+// The instruction pages' cycling and the two waits of the title screens.
+#include "help_pages.h"
+
+#include "toolkit_fixture.h"
+
+using namespace toolkit_test;
+
+namespace {
+
+class HelpPagesTest : public ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    bgi::set_viewport(93, 140, 548, 396, true);
+  }
+};
+
+TEST_F(HelpPagesTest, KeysCyclePagesAndDoneReturns) {
+  struct Case {
+    const char* name;
+    std::vector<Event> keys;
+    int lastPage;
+  };
+  const Case cases[] = {
+      {"done at once", {key('d')}, 1},
+      {"prev on page 1 shows page 4", {key('p'), key('D')}, 4},
+      {"next on page 4 shows page 1", {key('4'), key('n'), key('d')}, 1},
+      {"3 jumps to page 3", {key('3'), key('d')}, 3},
+      {"next twice", {key('N'), key('n'), key('d')}, 3},
+      {"other keys are ignored", {key('x'), key('q'), key('2'), key('d')}, 2},
+  };
+  for (const Case& c : cases) {
+    freshPointer(true);
+    pointer->hidePointer();
+    for (const Event& e : c.keys) fake().events.push_back(e);
+    showHelpPages();
+    EXPECT_EQ(helpPage, c.lastPage) << c.name;
+    EXPECT_TRUE(fake().events.empty()) << c.name;
+  }
+}
+
+TEST_F(HelpPagesTest, HeaderButtonsByPointer) {
+  freshPointer(true);
+  // Next, Next, Prev, then Done; the pointer decides by x alone once the
+  // input is taken.
+  script({click(500, 150), click(490, 155), click(120, 150), click(320, 150)});
+  showHelpPages();
+  EXPECT_EQ(helpPage, 2);
+  // A click elsewhere in the panel does nothing.
+  script({click(300, 300), key('d')});
+  showHelpPages();
+  EXPECT_EQ(helpPage, 1);
+  EXPECT_TRUE(fake().events.empty());
+}
+
+TEST_F(HelpPagesTest, PagesDrawWhiteWithinTheFrame) {
+  freshPointer(true);
+  script({key('d')});
+  showHelpPages();
+  bgi::set_viewport(0, 0, 639, 479, true);
+  EXPECT_EQ(bgi::get_pixel(94, 141), bgi::kYellow);
+  EXPECT_EQ(bgi::get_pixel(300, 300), bgi::kWhite);
+  EXPECT_EQ(bgi::get_pixel(92, 300), 0) << "nothing outside the panel";
+}
+
+TEST_F(HelpPagesTest, KeyboardUsageNeedsAButton) {
+  freshPointer(false);
+  // Ordinary keys are read and dropped; Ins (the emulated left button) ends it.
+  script({key('a'), key(13), scan(kIns)});
+  bgi::set_viewport(0, 0, 639, 479, true);
+  showKeyboardUsage();
+  EXPECT_TRUE(fake().events.empty());
+  EXPECT_EQ(bgi::get_pixel(135, 300), bgi::kLightMagenta);
+  EXPECT_EQ(bgi::get_pixel(145, 440), bgi::kWhite);
+}
+
+TEST_F(HelpPagesTest, ContinueLeavesTheKeyForTheNextScreen) {
+  freshPointer(true);
+  bgi::set_viewport(0, 0, 639, 479, true);
+  script({key('b')});
+  waitForContinue();
+  ASSERT_EQ(fake().events.size(), 1u);
+  EXPECT_EQ(fake().events.front().ascii, 'b');
+  fake().events.clear();
+  script({click(10, 10)});
+  waitForContinue();
+  EXPECT_TRUE(fake().events.empty());
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "questions.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "award_fixture.h"
+#include "random_numbers.h"
+
+namespace {
+
+// Every field of record n holds its own text, so an answer names its record.
+void fillNumberedTable() {
+  for (int n = 1; n <= kRecordCount; ++n) {
+    AwardRecord& r = awardTable[n];
+    const std::string k = std::to_string(n);
+    r = AwardRecord{};
+    r.year = std::to_string(1900 + n);
+    r.picture = "Pic" + k;
+    r.director = "Dir" + k;
+    r.directorFilm = "DirFilm" + k;
+    r.actress = "Actress" + k;
+    r.actressFilm = "ActressFilm" + k;
+    r.actor = "Actor" + k;
+    r.actorFilm = "ActorFilm" + k;
+    r.supportingActress = "SupActress" + k;
+    r.supportingActressFilm = "SupActressFilm" + k;
+    r.supportingActor = "SupActor" + k;
+    r.supportingActorFilm = "SupActorFilm" + k;
+    r.song = "Song" + k;
+    r.songFilm = "SongFilm" + k;
+    r.actorTie = r.actressTie = r.directorTie = noEntryMark;
+  }
+}
+
+// The record whose answer field holds this text.
+int recordOf(int type, const std::string& text) {
+  for (int n = 1; n <= kRecordCount; ++n) {
+    if (answerField(type, n) == text) return n;
+  }
+  return 0;
+}
+
+class Questions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fillNumberedTable();
+    fillCategoryNames();
+    seedRandom(12345);
+  }
+  void TearDown() override { setTimeOfDaySource(nullptr); }
+};
+
+TEST_F(Questions, CategoryNames) {
+  const char* expected[] = {"Best Picture",       "Best Director",    "Best Actress", "Best Actor",
+                            "Supporting Actress", "Supporting Actor", "Best Song"};
+  for (int c = 1; c <= kCategoryCount; ++c) EXPECT_EQ(categoryNames[c], expected[c - 1]);
+}
+
+TEST_F(Questions, EveryTemplateAboutOneRecord) {
+  struct Case {
+    int type;
+    const char* lead;
+    const char* tail;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {1, "What year did Pic20", "win Best Picture?", "1920"},
+      {2, "What was the best picture in 1920?", "", "Pic20"},
+      {3, "What year did Dir20 win an Azmel", "for directing DirFilm20?", "1920"},
+      {4, "What movie did Dir20 direct to", "win Best Director in 1920?", "DirFilm20"},
+      {5, "Who won Best Director for their work in", "DirFilm20?", "Dir20"},
+      {6, "Who won Best Director in 1920?", "", "Dir20"},
+      {7, "What year did Actress20 win an Azmel", "for her role in ActressFilm20?", "1920"},
+      {8, "What movie did Actress20 star in to", "win Best Actress in 1920?", "ActressFilm20"},
+      {9, "Who won Best Actress for her work in", "ActressFilm20?", "Actress20"},
+      {10, "Who won Best Actress in 1920?", "", "Actress20"},
+      {11, "What year did Actor20 win an Azmel", "for his role in ActorFilm20?", "1920"},
+      {12, "What movie did Actor20 star in to", "win Best Actor in 1920?", "ActorFilm20"},
+      {13, "Who won Best Actor for his work in", "ActorFilm20?", "Actor20"},
+      {14, "Who won Best Actor in 1920?", "", "Actor20"},
+      {15, "What year did SupActress20 win an Azmel", "for her role in SupActressFilm20?", "1920"},
+      {16, "What movie did SupActress20 win", "Supporting Actress for? (1920)", "SupActressFilm20"},
+      {17, "Who won Best Supporting Actress for her work in", "SupActressFilm20?", "SupActress20"},
+      {18, "Who won Best Supporting Actress in 1920?", "", "SupActress20"},
+      {19, "What year did SupActor20 win an Azmel", "for his role in SupActorFilm20?", "1920"},
+      {20, "What movie did SupActor20 win", "Supporting Actor for? (1920)", "SupActorFilm20"},
+      {21, "Who won Best Supporting Work for his work in", "SupActorFilm20?", "SupActor20"},
+      {22, "Who won Best Supporting Actor in 1920?", "", "SupActor20"},
+      {23, "What was the Best Song in 1920?", "", "Song20"},
+      {24, "What year did Song20", "win Best Song?", "1920"},
+      {25, "What movie is Song20 from?", "", "SongFilm20"},
+      {26, "What song from SongFilm20", "won Best Song?", "Song20"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(generateQuestionFor(c.type, 20)) << c.type;
+    const Question& q = currentQuestion;
+    EXPECT_EQ(q.questionLead, c.lead) << c.type;
+    EXPECT_EQ(q.questionTail, c.tail) << c.type;
+    EXPECT_EQ(q.answers[q.correctSlot], c.answer) << c.type;
+    for (int s = 1; s <= 4; ++s) {
+      // The wrong answers are the same kind of text from other records.
+      const int from = recordOf(c.type, q.answers[s]);
+      EXPECT_NE(from, 0) << c.type << " slot " << s;
+      EXPECT_EQ(from == 20, s == q.correctSlot) << c.type << " slot " << s;
+    }
+  }
+}
+
+TEST_F(Questions, TextsAreCutAtFifty) {
+  awardTable[30].song = std::string(36, 'S');
+  ASSERT_TRUE(generateQuestionFor(25, 30));
+  EXPECT_EQ(currentQuestion.questionLead, "What movie is " + std::string(36, 'S'));
+  awardTable[30].songFilm = std::string(39, 'F');
+  ASSERT_TRUE(generateQuestionFor(26, 30));
+  EXPECT_EQ(currentQuestion.questionLead.size(), kQuestionTextCapacity);
+  EXPECT_EQ(currentQuestion.questionLead, "What song from " + std::string(35, 'F'));
+}
+
+TEST_F(Questions, PickQuestionTypeCoversEachCategorysTypes) {
+  for (int category = 1; category <= kCategoryCount; ++category) {
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) seen.insert(pickQuestionType(category));
+    const std::set<int> expected =
+        category == 1
+            ? std::set<int>{1, 2}
+            : std::set<int>{4 * category - 5, 4 * category - 4, 4 * category - 3, 4 * category - 2};
+    EXPECT_EQ(seen, expected) << category;
+  }
+}
+
+TEST_F(Questions, RecordRangesOfEachType) {
+  for (int type = 1; type <= kQuestionTypeCount; ++type) {
+    const bool late = type >= 15;
+    std::set<int> asked, wrong;
+    for (int i = 0; i < 1500; ++i) {
+      ASSERT_TRUE(generateQuestion(type));
+      const Question& q = currentQuestion;
+      asked.insert(q.record);
+      for (int s = 1; s <= 4; ++s) {
+        if (s != q.correctSlot) wrong.insert(recordOf(type, q.answers[s]));
+      }
+      EXPECT_EQ(recordOf(type, q.answers[q.correctSlot]), q.record);
+    }
+    EXPECT_EQ(*asked.begin(), late ? 11 : 1) << type;
+    EXPECT_EQ(*asked.rbegin(), late ? 66 : 68) << type;
+    EXPECT_EQ(*wrong.begin(), late ? 11 : 1) << type;
+    EXPECT_EQ(*wrong.rbegin(), late ? 65 : 68) << type;
+  }
+}
+
+TEST_F(Questions, AnswersNeverRepeatAMultipleWinner) {
+  ASSERT_EQ(loadRealTable(), kRecordCount);
+  // Record 13 (1940): John Ford, who won in four years.
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_TRUE(generateQuestionFor(6, 13));
+    const Question& q = currentQuestion;
+    EXPECT_EQ(q.answers[q.correctSlot], "John Ford");
+    std::set<std::string> texts(q.answers + 1, q.answers + 5);
+    EXPECT_EQ(texts.size(), 4u);
+  }
+}
+
+TEST_F(Questions, RightSlotIsUniform) {
+  std::map<int, int> counts;
+  constexpr int kDraws = 40000;
+  for (int i = 0; i < kDraws; ++i) {
+    drawAnswerSet(3, 40);
+    ++counts[currentQuestion.correctSlot];
+  }
+  ASSERT_EQ(counts.size(), 4u);
+  for (const auto& [slot, count] : counts) {
+    EXPECT_NEAR(count, kDraws / 4, kDraws / 40) << "slot " << slot;
+  }
+}
+
+uint32_t frozenClock() {
+  return 1000;
+}
+
+TEST_F(Questions, AStillClockDoesNotRepeatTheDraw) {
+  // The time of day does not move between draws; the draws still do.
+  setTimeOfDaySource(frozenClock);
+  std::set<std::string> sets;
+  for (int i = 0; i < 50; ++i) {
+    drawAnswerSet(1, 10);
+    std::string key;
+    for (int s = 1; s <= 4; ++s) key += currentQuestion.answers[s] + "|";
+    sets.insert(key);
+  }
+  EXPECT_GT(sets.size(), 40u);
+}
+
+TEST_F(Questions, ThinTablesEndWithoutHanging) {
+  // Four different years in all: random draws mostly repeat one, yet a set is found.
+  for (int n = 1; n <= kRecordCount; ++n) awardTable[n].year = std::to_string(1990 + n % 4);
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(generateQuestionFor(1, 7));
+    std::set<std::string> texts(currentQuestion.answers + 1, currentQuestion.answers + 5);
+    EXPECT_EQ(texts.size(), 4u);
+    EXPECT_EQ(currentQuestion.answers[currentQuestion.correctSlot], "1993");
+  }
+  // Three different years: no set exists, and generation says so.
+  for (int n = 1; n <= kRecordCount; ++n) awardTable[n].year = std::to_string(1990 + n % 3);
+  EXPECT_FALSE(generateQuestionFor(1, 7));
+  EXPECT_FALSE(generateQuestion(3));
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "input_source.h"
+
+#include <vpc/lifecycle.h>
+#include <vpc/mouse.h>
+
+namespace {
+
+void platformIdle() { vpc::idle(); }
+bool platformMouseReset(int* buttons) { return vpc::mouse_reset(buttons); }
+
+const InputSource kPlatform = {
+    vpc::bios_key_ready, vpc::bios_read_key,      platformMouseReset, vpc::mouse_show,   vpc::mouse_hide,
+    vpc::mouse_position, vpc::mouse_set_position, vpc::mouse_presses, vpc::mouse_releases, platformIdle,
+};
+
+const InputSource* gSource = &kPlatform;
+
+}  // namespace
+
+const InputSource& input() { return *gSource; }
+void setInputSource(const InputSource* source) { gSource = source ? source : &kPlatform; }

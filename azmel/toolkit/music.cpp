@@ -1,0 +1,221 @@
+// Songs and driver calls of the FM music, and the music error table.
+#include "music.h"
+
+#include <fmdrv/driver.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+bool musicEnabled = false;
+std::atomic<uint8_t> musicStatus{0};
+uint16_t musicError = 0;
+int musicDriverVector = 0;
+Song songData;
+int currentSong = 0;
+
+namespace {
+
+struct ErrorText {
+  int number;
+  const char* text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {100, " SBFMDRV sound driver not found "},
+    {110, " SBFMDRV sound driver could not be reset "},
+    {200, " CMF file not found "},
+    {210, " No memory free for CMF file "},
+    {220, " File not in CMF format "},
+    {300, " Memory allocation error occurred "},
+    {400, " Too many instruments defined "},
+    {500, " CMF data could not be played "},
+    {510, " CMF data could not be stopped "},
+};
+
+constexpr const char* kSongFiles[] = {"azmel1.cmf", "azmel2.cmf", "azmel3.cmf"};
+
+constexpr unsigned kClockRateField = 12;
+constexpr unsigned kInstrumentBlockField = 6;
+constexpr unsigned kMusicBlockField = 8;
+constexpr unsigned kInstrumentCountField = 36;
+constexpr unsigned kMaxInstruments = 128;
+constexpr size_t kReadPiece = 65535;
+constexpr unsigned kTimerClock = 1193180;
+
+// Header words past the end of a damaged file read as 0.
+unsigned headerWord(const Song& song, unsigned at) {
+  if (song.block == nullptr || at + 2 > song.size) return 0;
+  return song.block[at] | song.block[at + 1] << 8;
+}
+
+uint16_t callDriver(fmdrv::Regs regs) {
+  return fmdrv::call(musicDriverVector, regs);
+}
+
+// The driver is never called when it was not found or did not reset.
+bool driverKnown() {
+  if (musicDriverVector != 0) return true;
+  if (musicError == 0) musicError = 100;
+  return false;
+}
+
+[[noreturn]] void ioErrorExit(const char* fileName) {
+  std::printf("I/O error reading %s: %s\n", fileName, std::strerror(errno));
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+}  // namespace
+
+const char* musicErrorText(int number) {
+  for (const ErrorText& e : kErrorTexts)
+    if (e.number == number) return e.text;
+  return nullptr;
+}
+
+bool loadSong(Song& song, const char* fileName) {
+  std::FILE* f = std::fopen(fileName, "rb");
+  if (f == nullptr) {
+    musicError = 200;
+    return false;
+  }
+  if (std::fseek(f, 0, SEEK_END) != 0) ioErrorExit(fileName);
+  const long size = std::ftell(f);
+  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) ioErrorExit(fileName);
+  // Whole paragraphs, as the memory is handed out.
+  const unsigned long bytes = (static_cast<unsigned long>(size) + 15) / 16 * 16;
+  uint8_t* block = bytes <= kMaxSongBytes ? new (std::nothrow) uint8_t[bytes + 1] : nullptr;
+  if (block == nullptr) {
+    std::fclose(f);
+    musicError = 210;
+    return false;
+  }
+  size_t got = 0;
+  while (got < bytes) {
+    const size_t n = std::fread(block + got, 1, std::min(kReadPiece, bytes - got), f);
+    if (n == 0) break;
+    got += n;
+  }
+  if (std::ferror(f)) ioErrorExit(fileName);
+  if (std::fclose(f) != 0) ioErrorExit(fileName);
+  song.block = block;
+  song.size = static_cast<uint32_t>(got);
+  if (got < 2 || block[0] != 'C' || block[1] != 'T') {
+    musicError = 220;
+    return false;
+  }
+  musicError = 0;
+  return true;
+}
+
+bool playSong(Song& song) {
+  if (!driverKnown()) return false;
+  // Below 19 ticks a second the divisor no longer fits: the slowest rate then.
+  const unsigned ticks = headerWord(song, kClockRateField);
+  fmdrv::Regs rate;
+  rate.bx = fmdrv::kSetClockRate;
+  rate.ax = static_cast<uint16_t>(ticks >= 19 ? kTimerClock / ticks : 65535);
+  callDriver(rate);
+
+  const unsigned count = headerWord(song, kInstrumentCountField);
+  if (count > kMaxInstruments) {
+    musicError = 400;
+    return false;
+  }
+  const unsigned instruments = headerWord(song, kInstrumentBlockField);
+  fmdrv::Regs table;
+  table.bx = fmdrv::kSetInstruments;
+  table.cx = static_cast<uint16_t>(count);
+  if (instruments < song.size) {
+    table.data = song.block + instruments;
+    table.dataSize = song.size - instruments;
+  }
+  callDriver(table);
+
+  const unsigned music = headerWord(song, kMusicBlockField);
+  fmdrv::Regs play;
+  play.bx = fmdrv::kPlay;
+  if (music < song.size) {
+    play.data = song.block + music;
+    play.dataSize = song.size - music;
+  }
+  if (callDriver(play) != 0) {
+    musicError = 500;
+    return false;
+  }
+  return true;
+}
+
+bool stopMusic() {
+  if (!driverKnown()) return false;
+  fmdrv::Regs regs;
+  regs.bx = fmdrv::kStop;
+  if (callDriver(regs) != 0) {
+    musicError = 510;
+    return false;
+  }
+  return true;
+}
+
+bool resetMusicDriver() {
+  if (!driverKnown()) return false;
+  fmdrv::Regs regs;
+  regs.bx = fmdrv::kReset;
+  if (callDriver(regs) != 0) {
+    musicError = 110;
+    return false;
+  }
+  return true;
+}
+
+bool freeSong(Song& song) {
+  if (song.block == nullptr) {  // no such block: what DOS answers with error 9
+    musicError = 300;
+    return false;
+  }
+  delete[] song.block;
+  song = Song{};
+  return true;
+}
+
+void startSong(int n) {
+  if (n < 1 || n > 3) {
+    musicError = 200;
+    reportMusicError();
+  }
+  currentSong = n;
+  // A song that ended by itself is still loaded: it makes room for the new one.
+  if (songData.block != nullptr) freeSong(songData);
+  // Checked first: loading would overwrite why the driver is missing.
+  if (!driverKnown()) reportMusicError();
+  if (!loadSong(songData, kSongFiles[n - 1])) reportMusicError();
+  fmdrv::Regs transpose;
+  transpose.bx = fmdrv::kTranspose;
+  callDriver(transpose);
+  if (!playSong(songData)) reportMusicError();
+}
+
+void keepSongPlaying() {
+  if (musicStatus.load() != 0 || songData.block == nullptr) return;
+  if (!playSong(songData)) reportMusicError();
+}
+
+void stopSong() {
+  if (musicStatus.load() == 0) {
+    // Ended by itself: nothing to stop, but its memory goes back all the same.
+    if (songData.block != nullptr) freeSong(songData);
+    return;
+  }
+  if (!stopMusic() || !resetMusicDriver() || !freeSong(songData)) reportMusicError();
+}
+
+void reportMusicError() {
+  const char* text = musicErrorText(musicError);
+  std::printf(" Error #%03u: %s\n", static_cast<unsigned>(musicError), text ? text : "");
+  std::fflush(stdout);
+  std::exit(musicError);
+}

@@ -1,0 +1,134 @@
+// The start-up question about music, and finding and starting the FM driver.
+#include <fmdrv/driver.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vpc/sound.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dialogs.h"
+#include "music.h"
+
+namespace {
+
+constexpr const char* kDriverFile = "sbfmdrv.com";
+constexpr const char* kSongFiles[] = {"azmel1.cmf", "azmel2.cmf", "azmel3.cmf"};
+
+bool isFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string currentDirectory() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? buf : ".";
+}
+
+std::string join(const std::string& dir, const char* name) {
+  if (dir.empty() || dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// The current directory first, then each directory of the list. Lists are
+// split at ';' as the DOS form has them and at ':' as Linux paths have them.
+std::string searchList(const char* list) {
+  std::string found = join(currentDirectory(), kDriverFile);
+  if (isFile(found)) return found;
+  if (list == nullptr) return "";
+  const char* p = list;
+  while (*p) {
+    const size_t n = std::strcspn(p, ";:");
+    if (n > 0) {
+      found = join(std::string(p, n), kDriverFile);
+      if (isFile(found)) return found;
+    }
+    p += n;
+    if (*p) ++p;
+  }
+  return "";
+}
+
+bool songsReadable() {
+  for (const char* name : kSongFiles) {
+    std::FILE* f = std::fopen(name, "rb");
+    if (f == nullptr) return false;
+    std::fclose(f);
+  }
+  return true;
+}
+
+// The driver must stop writing into this program's memory when it ends.
+void withdrawStatusByte() {
+  if (musicDriverVector == 0) return;
+  fmdrv::Regs regs;
+  regs.bx = fmdrv::kSetStatusByte;
+  fmdrv::call(musicDriverVector, regs);
+}
+
+}  // namespace
+
+bool musicWanted(int argc, char** argv) {
+  bool wanted = true;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '+') wanted = true;
+    if (argv[i][0] == '-') wanted = false;
+  }
+  return wanted;
+}
+
+std::string findDriverFile() {
+  std::string found = searchList(std::getenv("SOUND"));
+  if (found.empty()) found = searchList(nullptr);
+  if (found.empty()) found = searchList(std::getenv("PATH"));
+  return found;
+}
+
+bool findMusicDriver() {
+  for (int v = fmdrv::kFirstVector; v <= fmdrv::kLastVector; ++v) {
+    const uint8_t* segment = fmdrv::vectorSegment(v);
+    if (std::memcmp(segment + fmdrv::kSignatureOffset, "FMDR", 4) != 0) continue;
+    musicDriverVector = v;
+    fmdrv::Regs reset;
+    reset.bx = fmdrv::kReset;
+    if (fmdrv::call(v, reset) == 0) return true;
+    musicDriverVector = 0;  // a driver that does not reset is not called again
+    musicError = 110;
+    return false;
+  }
+  musicError = 100;
+  return false;
+}
+
+void initMusicDriver() {
+  static bool exitStepAdded = false;
+  if (!exitStepAdded) std::atexit(withdrawStatusByte);
+  exitStepAdded = true;
+  musicError = 0;
+  if (findMusicDriver()) {
+    musicStatus.store(0);
+    fmdrv::Regs regs;
+    regs.bx = fmdrv::kSetStatusByte;
+    regs.status = &musicStatus;
+    fmdrv::call(musicDriverVector, regs);
+  }
+}
+
+void offerMusic(int argc, char** argv) {
+  musicEnabled = false;
+  if (!musicWanted(argc, argv)) return;
+  // Without a sound device there is no card for the driver to serve.
+  if (!vpc::audio_open()) return;
+  const std::string driver = findDriverFile();
+  if (driver.empty() || !songsReadable()) return;
+  musicEnabled = askYesNo(140, 200, "Do you want to use Sound Blaster?");
+  if (!musicEnabled) return;
+  const int dosError = fmdrv::startProgram(driver);
+  if (dosError != 0) {
+    std::printf("Dos Error #%d\n", dosError);
+    std::fflush(stdout);
+  }
+  musicEnabled = true;
+  initMusicDriver();
+}

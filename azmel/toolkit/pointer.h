@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+
+// The one pointer object of the game: the mouse driver when one answers,
+// otherwise a keypad emulation with its own arrow drawn on the screen.
+// waitInput/pollInput return a key's character code, -1 for a press of the
+// asked button, or (pollInput only) 0 for nothing.
+
+enum : int { leftButton = 0, rightButton = 1, eitherButton = 2 };
+
+class PointerDevice {
+ public:
+  PointerDevice();
+  virtual ~PointerDevice();
+  PointerDevice(const PointerDevice&) = delete;
+  PointerDevice& operator=(const PointerDevice&) = delete;
+
+  // Slots 1 to 11.
+  virtual bool initPointer();
+  virtual bool resetMouseDriver();
+  virtual void hidePointer();
+  virtual void showPointer();
+  virtual void movePointer(int x, int y);
+  virtual void readPointerPosition(int& x, int& y);
+  virtual bool buttonReleased(int button);
+  virtual bool buttonPressed(int button);
+  virtual int16_t pollInput(int button);
+  virtual void forceKeyboardMode();
+  virtual int16_t pollKeypad(int button);
+
+  bool detectMouse();
+  void mouseCall(int& ax, int& bx, int& cx, int& dx);
+  static bool pointInRect(int x1, int y1, int x2, int y2, int x, int y);
+  int16_t waitInput(int button);
+  int16_t readKeyCode();
+  void togglePointer();
+  void drawArrow(int x, int y);
+
+  bool mousePresent = false;
+  bool keyboardOnly = false;
+  int16_t pointerX = 0, pointerY = 0;
+  int16_t moveStep = 25;
+  uint8_t* shapeBuffer = nullptr;
+  uint8_t* underBuffer = nullptr;
+  bool pointerDrawn = false;
+  int16_t limitLeft = 0, limitTop = 0, limitRight = 0, limitBottom = 0;
+  bool leftDown = false, rightDown = false;
+  uint16_t leftPresses = 0, rightPresses = 0, leftReleases = 0, rightReleases = 0;
+
+ private:
+  int pendingScan = 0;  // driver path: an extended key's scan code still to hand out
+};
+
+// Created by startGraphics; null before it.
+extern PointerDevice* pointer;
+// Creates the pointer object if it does not exist yet (tests and start-up).
+PointerDevice& createPointer();

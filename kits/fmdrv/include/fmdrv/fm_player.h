@@ -1,0 +1,42 @@
+#pragma once
+// An OPL2 emulation driven by the CMF sequencer at the driver's clock rate,
+// rendered into 16-bit mono samples. Not thread-safe; the resident driver
+// guards it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fmdrv/cmf_sequencer.h"
+
+class Copl;
+
+namespace fmdrv {
+
+// The interval timer's input clock; clock divisors count in its periods.
+inline constexpr uint32_t kTimerClock = 1193180;
+
+class FmPlayer {
+ public:
+  explicit FmPlayer(int sampleRate);
+  ~FmPlayer();
+
+  CmfSequencer& sequencer() { return sequencer_; }
+  // Ticks per second = kTimerClock / divisor; 0 counts as 65536.
+  void setClockDivisor(uint16_t divisor);
+  // Fills frames samples, stepping the song at its clock rate. Returns true
+  // when the song ended inside this stretch. Once a stopped song's notes
+  // have died away the chip is no longer run: silence costs nothing.
+  bool render(int16_t* out, size_t frames);
+
+ private:
+  int sampleRate_;
+  std::unique_ptr<Copl> chip_;
+  CmfSequencer sequencer_;
+  uint64_t tickPeriod_ = 0;  // in units of 1 / (sampleRate * kTimerClock) s
+  uint64_t phase_ = 0;
+  size_t quietFrames_ = 0;  // rendered near silence since the song ended
+  std::vector<short> stereo_;
+};
+
+}  // namespace fmdrv
