@@ -91,6 +91,38 @@ TEST_F(DialogsTest, ResultEndsOnItsKeysAndTheFixedArea) {
   EXPECT_TRUE(fake().events.empty());
 }
 
+TEST_F(DialogsTest, ResultInsideTheBoardPanelShowsWholeAndLeavesThePanelAsFound) {
+  auto paintCyan = [] {
+    bgi::set_viewport(0, 0, 639, 479, true);
+    bgi::set_fill_style(bgi::kSolidFill, bgi::kCyan);
+    bgi::bar(0, 0, 639, 479);
+    bgi::set_viewport(93, 140, 548, 396, true);
+  };
+  paintCyan();
+  try {
+    showResult(false, "Wrong", "The answer was 1956");
+  } catch (const OutOfInput&) {
+  }
+  // The OK button lies below the panel's edge, at screen y 425..450.
+  bgi::set_viewport(0, 0, 639, 479, true);
+  bool buttonShown = false;
+  for (int y = 425; y <= 450 && !buttonShown; ++y)
+    for (int x = 293; x <= 353; ++x)
+      if (bgi::get_pixel(x, y) != bgi::kCyan) buttonShown = true;
+  EXPECT_TRUE(buttonShown);
+  EXPECT_NE(bgi::get_pixel(143 + 5, 140 + 318), bgi::kCyan);  // the box's lower edge
+  paintCyan();
+  const auto before = snapshot();
+  script({key('o')});
+  showResult(false, "Wrong", "The answer was 1956");
+  EXPECT_EQ(snapshot(), before);
+  bgi::ViewPort v;
+  bgi::get_view_settings(&v);
+  EXPECT_EQ(v.left, 93);
+  EXPECT_EQ(v.bottom, 396);
+  EXPECT_TRUE(v.clip);
+}
+
 TEST_F(DialogsTest, ResultTextsSitHigherWithASecondLine) {
   // The text rows of a one-line result start lower than those of a two-line one.
   auto firstBlackRow = [] {

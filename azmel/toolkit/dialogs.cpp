@@ -100,6 +100,11 @@ bool askYesNo(int x, int y, const char* message) {
 }
 
 void showResult(bool good, const char* first, const char* second) {
+  // Inside the board's panel the box reaches below the panel's clipping edge;
+  // drawn clipped, its second line and its OK button would not show.
+  bgi::ViewPort panel;
+  bgi::get_view_settings(&panel);
+  bgi::set_viewport(panel.left, panel.top, panel.right, panel.bottom, false);
   SavedArea saved(50, 190, 410, 320);
   drawDialogWindow(50, 190, 410, 320, good ? bgi::kGreen : bgi::kRed, kTitle);
   // Result texts are made bold downwards, one pixel apart.
@@ -130,6 +135,7 @@ void showResult(bool good, const char* first, const char* second) {
   pointer->hidePointer();
   pressButton(200, 285, "OK", true);
   saved.restore();
+  bgi::set_viewport(panel.left, panel.top, panel.right, panel.bottom, panel.clip);
   bgi::set_line_style(bgi::kSolidLine, 0, bgi::kNormWidth);
 }
 
