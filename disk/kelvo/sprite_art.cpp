@@ -460,10 +460,11 @@ Image bonusShell(uint8_t ramp, int lo, int hi) {
 }
 
 Image closedBonus() {
-  Image img = bonusShell(kGrey, 1, 7);
-  // A banded metal pod with a red seam light: shoot it open.
-  for (int x = 1; x < 19; ++x)
-    if (img.at(x, 10)) img.set(x, 10, shade(kGrey, 1)), img.set(x, 9, shade(kGrey, 2));
+  Image img = bonusShell(kSteel, 1, 7);
+  // A chrome pod with a gold band and a red seam light: shoot it open.
+  for (int x = 0; x < 20; ++x)
+    for (int y = 8; y <= 11; ++y)
+      if (img.at(x, y)) img.set(x, y, shade(kYellow, y == 8 ? 7 : y == 11 ? 3 : 5));
   fillRect(img, 8, 9, 11, 10, shade(kRed, 6));
   img.set(9, 9, shade(kRed, 7));
   return finish(img);
