@@ -2,7 +2,9 @@
 // Reads no keys, prints nothing, exits with 0 whatever happens.
 #include <gfxkit/gfx.h>
 #include <vpc/lifecycle.h>
+#include <vpc/video.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +30,15 @@ void takeArgument(int argc, char** argv, int i, char* out) {
   }
 }
 
+// For the start-up benchmark only: with PICSHOW_FIRST_FRAME_FILE set, the
+// frame with the picture is presented at once and that file written then.
+void reportFirstFrame() {
+  const char* path = std::getenv("PICSHOW_FIRST_FRAME_FILE");
+  if (path == nullptr || path[0] == '\0') return;
+  vpc::wait_retrace();
+  if (std::FILE* f = std::fopen(path, "w")) std::fclose(f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +50,7 @@ int main(int argc, char** argv) {
   foundMode = gfx_get_mode();
   gfx_set_mode(modeForFlag(argc > 1 ? flag : nullptr));
   if (file[0] != '\0') gfx_show_pcx(file, 0);
+  reportFirstFrame();
   waitClockTicks(40);
   gfx_set_mode(foundMode);
   return 0;

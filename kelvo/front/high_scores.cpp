@@ -2,6 +2,8 @@
 // working (the page waits for Space over a cleared screen).
 #include "front/high_scores.h"
 
+#include <vpc/lifecycle.h>
+
 #include "front/gfx.h"
 #include "front/startup.h"
 #include "front/text.h"
@@ -18,8 +20,7 @@ void highScorePage() {
   clearScreen();
   gfx_set_colour(255);
   drawText("PRESS SPACE TO EXIT", screenX(40), screenY(180));
-  while (!kbd_is_down(57)) {
-  }
+  while (!kbd_is_down(57)) vpc::idle(10);
 }
 
 void enterHighScore(int32_t) {

@@ -113,6 +113,8 @@ void titleMenu() {
       optionsPage();
       gfx_show_pcx("main.pcx", 0);
     }
+    // Sleeps until the next key event or refresh, so the menu costs no core.
+    if (!leave) vpc::idle(10);
   }
 }
 

@@ -1,8 +1,17 @@
 #include "engine/level_end.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <vpc/lifecycle.h>
+#include <vpc/video.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include "engine/actor.h"
+#include "engine/tile_map.h"
+#include "front/gfx.h"
 
 namespace {
 
@@ -55,6 +64,86 @@ TEST(LevelEnd, StatisticsScreenTextsAndNumbers) {
 TEST(LevelEnd, BonusPerLevel) {
   const int32_t bonus[] = {500, 1000, 1500, 2000, 3000, 0};
   for (int level = 0; level < 6; ++level) EXPECT_EQ(levelBonusFor(level), bonus[level]);
+}
+
+// The screen itself, on the headless platform with Space held from the start:
+// it must still wait before it ends, then settle the level.
+class LevelEndScreen : public ::testing::Test {
+ protected:
+  // One per process, so that parallel builds do not share it.
+  static std::string scriptPath() {
+    return testing::TempDir() + "kelvo_level_end_input_" + std::to_string(getpid()) + ".txt";
+  }
+  static void TearDownTestSuite() { std::remove(scriptPath().c_str()); }
+  static void SetUpTestSuite() {
+    const std::string script = scriptPath();
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("at 0 down Space\n", f);
+    std::fclose(f);
+    setenv("VPC_HEADLESS", "1", 1);
+    setenv("VPC_INPUT", script.c_str(), 1);
+    vpc::init("level-end-test");
+    gfx_set_mode(20);
+    gfx_set_page_size(kSurfaceWidth, kSurfaceHeight);
+    kbd_install(1);
+  }
+  void SetUp() override {
+    pageColumn = 0;
+    pageRow = 20;
+    fineX = 16;
+    fineY = 8;
+    displayedTop = 240;
+    displayedBottom = 479;
+    drawingTop = 0;
+    drawingBottom = 239;
+    score = 1000;
+    bulletsFired = 9;
+    bulletsMissed = 4;
+    waveClock = 2600;
+    levelCompleted = false;
+    playState = 0;
+  }
+  static uint8_t pixel(int x, int y) { return vpc::pixels()[y * vpc::mem_width() + x]; }
+};
+
+TEST_F(LevelEndScreen, EachLevelWaitsAddsItsBonusOnceAndSettles) {
+  struct Case {
+    int level;
+    uint32_t ticks;  // the waits before and after Space
+    bool last;
+    uint8_t colour;
+  };
+  const Case cases[] = {{0, 30, false, 255},
+                        {1, 30, false, 5},
+                        {2, 30, false, 255},
+                        {3, 20, false, 255},
+                        {4, 10, true, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    SetUp();
+    levelIndex = static_cast<int16_t>(c.level);
+    const uint32_t before = clock_ticks();
+    showLevelEnd();
+    const uint32_t took = clock_ticks() - before;
+    EXPECT_GE(took, c.ticks);
+    EXPECT_LE(took, c.ticks + 2);
+    EXPECT_EQ(score, 1000 + levelBonusFor(c.level));
+    EXPECT_EQ(levelBonus, levelBonusFor(c.level));
+    EXPECT_EQ(waveClock, 0);
+    EXPECT_EQ(bulletsFired, 0);
+    EXPECT_EQ(bulletsMissed, 0);
+    EXPECT_EQ(levelCompleted, !c.last);
+    EXPECT_EQ(playState, c.last ? 2 : 0);
+    // The title's "L" on the displayed page: its bottom row lit across five
+    // pixels, its stem alone above, in the level's colour.
+    const int x = fineX + 110, y = displayedTop + fineY + 10;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(pixel(x + i, y), c.colour) << i;
+    EXPECT_EQ(pixel(x, y - 4), c.colour);
+    EXPECT_EQ(pixel(x + 1, y - 1), 0);
+    // Nothing went to the drawing page.
+    EXPECT_EQ(pixel(x, y - 240), 0);
+  }
 }
 
 }  // namespace

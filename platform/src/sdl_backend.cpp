@@ -177,14 +177,10 @@ class SdlBackend final : public Backend {
       SDL_GameControllerClose(controller_);
       controller_ = nullptr;
     }
-    if (window_) {
-      SDL_DestroyWindow(window_);
-      window_ = nullptr;
-    }
-    if (!quit_done_) {
-      quit_done_ = true;
-      SDL_Quit();
-    }
+    // The window and the display connection go with the process: tearing
+    // them down while the window system is still closing the window can end
+    // in an X protocol error that turns the exit code into 1.
+    window_ = nullptr;
   }
 
  private:
@@ -207,7 +203,6 @@ class SdlBackend final : public Backend {
   bool dirty_ = true;
   bool cursor_hidden_ = false;
   bool from_poll_ = false;
-  bool quit_done_ = false;
   uint64_t last_events_ = 0;
   uint8_t pending_scan_ = 0;
   bool swallow_text_ = false;

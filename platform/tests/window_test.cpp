@@ -33,6 +33,20 @@ constexpr const char* kXvfb = "/usr/bin/Xvfb";
 class Xvfb {
  public:
   Xvfb() {
+    // Servers started side by side may race for a display number: try again.
+    for (int attempt = 0; attempt < 3 && !dpy_; ++attempt) start();
+  }
+  ~Xvfb() { stop(); }
+  Display* dpy() const { return dpy_; }
+  const std::string& name() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+  Display* dpy_ = nullptr;
+
+  void start() {
+    stop();
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -50,24 +64,20 @@ class Xvfb {
     char buf[16] = {};
     ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the server writes its number when ready
     close(fds[0]);
+    display_.clear();
     if (n > 0) display_ = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n')));
     if (!display_.empty()) dpy_ = XOpenDisplay(display_.c_str());
   }
-  ~Xvfb() {
+  void stop() {
     if (dpy_) XCloseDisplay(dpy_);
+    dpy_ = nullptr;
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       int status;
       waitpid(pid_, &status, 0);
     }
+    pid_ = -1;
   }
-  Display* dpy() const { return dpy_; }
-  const std::string& name() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-  Display* dpy_ = nullptr;
 };
 
 bool eventually(const std::function<bool()>& f, std::chrono::milliseconds limit = 5000ms) {
@@ -173,11 +183,11 @@ TEST_F(WindowTest, ShowsTheFrameScaledAtFourThirdsAndMapsTheMouseBack) {
   EXPECT_EQ(pixel(d, w, 821, 300), kBlack);
   EXPECT_EQ(pixel(d, w, 500, 59), kBlack);
 
-  // The pointer at window (180 + 321, 60 + 241) is mode pixel (160, 100).
-  XWarpPointer(d, None, w, 0, 0, 0, 0, 180 + 321, 60 + 241);
+  // The pointer at window (180 + 101, 60 + 51) is mode pixel (50, 21).
+  XWarpPointer(d, None, w, 0, 0, 0, 0, 180 + 101, 60 + 51);
   XFlush(d);
   EXPECT_TRUE(eventually([&] {
-    return vpc::testkit::read_file(dir.file(".vpc/stdout")).find("mouse 160 100\n") !=
+    return vpc::testkit::read_file(dir.file(".vpc/stdout")).find("mouse 50 21\n") !=
            std::string::npos;
   })) << vpc::testkit::read_file(dir.file(".vpc/stdout"));
 

@@ -1,0 +1,228 @@
+// Time from starting picshow to the first frame that shows its picture,
+// headless and in a window under Xvfb, against ImageMagick converting the
+// same PCX file to PNG, all in one run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gfxkit_test/pcx_writer.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string kPicshow = std::string(VPC_DISK_DIR) + "/picshow";
+
+struct Setup {
+  std::string dir;
+  std::string display;  // of our own Xvfb, empty if it could not start
+  pid_t xvfb = -1;
+  std::string picture(const char* kind) const { return dir + "/" + kind + ".pcx"; }
+};
+
+Setup* setup = nullptr;
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  std::vector<char*> args, envp;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<std::string> all;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string s = *e;
+    if (s.rfind("VPC_", 0) != 0 && s.rfind("DISPLAY=", 0) != 0) all.push_back(s);
+  }
+  all.insert(all.end(), env.begin(), env.end());
+  for (const auto& e : all) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+void ensureSetup() {
+  if (setup != nullptr) return;
+  setup = new Setup;
+  char tmpl[] = "/tmp/picshow-bench-XXXXXX";
+  setup->dir = mkdtemp(tmpl);
+  std::vector<uint8_t> p16(640 * 480), p256(320 * 200);
+  for (int i = 0; i < 640 * 480; ++i)
+    p16[i] = static_cast<uint8_t>((i % 640 / 40 + i / 640 / 30) % 16);
+  for (int i = 0; i < 320 * 200; ++i) p256[i] = static_cast<uint8_t>((i % 320) ^ (i / 320));
+  std::vector<gfxkit_test::Rgb> pal(256);
+  for (int i = 0; i < 256; ++i)
+    pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 128};
+  gfxkit_test::writeFile(setup->picture("p16"), gfxkit_test::pcx16(640, 480, p16, pal));
+  gfxkit_test::writeFile(setup->picture("p256"), gfxkit_test::pcx256(320, 200, p256, pal));
+  // Our own X server, so the run does not depend on the caller's display.
+  for (int n = 91; n < 99; ++n) {
+    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    if (access(lock.c_str(), F_OK) == 0) continue;
+    const std::string display = ":" + std::to_string(n);
+    setup->xvfb =
+        spawn({"/usr/bin/Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
+    if (setup->xvfb < 0) break;
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    for (int i = 0; i < 300 && access(socket.c_str(), F_OK) != 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (access(socket.c_str(), F_OK) == 0) setup->display = display;
+    break;
+  }
+}
+
+// Starts picshow and returns the seconds until it reports its first picture frame.
+double firstFrame(bool window, const char* flag, const char* kind) {
+  const std::string marker = setup->dir + "/shown";
+  std::remove(marker.c_str());
+  std::vector<std::string> env = {"PICSHOW_FIRST_FRAME_FILE=" + marker};
+  if (window) {
+    env.push_back("DISPLAY=" + setup->display);
+  } else {
+    env.push_back("VPC_HEADLESS=1");
+  }
+  const auto start = Clock::now();
+  const pid_t pid = spawn({kPicshow, flag, setup->picture(kind)}, env);
+  if (pid < 0) return -1;
+  struct stat st;
+  double seconds = -1;
+  while (std::chrono::duration<double>(Clock::now() - start).count() < 10) {
+    if (stat(marker.c_str(), &st) == 0) {
+      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  kill(pid, SIGTERM);  // the window closes as if the user closed it
+  int status;
+  waitpid(pid, &status, 0);
+  return seconds;
+}
+
+double convertToPng(const char* kind) {
+  const std::string out = setup->dir + "/out.png";
+  const auto start = Clock::now();
+  const pid_t pid = spawn({"/usr/bin/convert", setup->picture(kind), out}, {});
+  if (pid < 0) return -1;
+  int status;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::map<std::string, double> medians;
+
+template <typename F>
+void timed(benchmark::State& state, F run) {
+  ensureSetup();
+  for (auto _ : state) {
+    const double s = run();
+    if (s < 0) {
+      state.SkipWithError("run failed");
+      return;
+    }
+    state.SetIterationTime(s);
+  }
+}
+
+void BM_HeadlessFirstFrame16(benchmark::State& s) {
+  timed(s, [] { return firstFrame(false, "1", "p16"); });
+}
+void BM_HeadlessFirstFrame256(benchmark::State& s) {
+  timed(s, [] { return firstFrame(false, "0", "p256"); });
+}
+void BM_XvfbFirstFrame16(benchmark::State& s) {
+  ensureSetup();
+  if (setup->display.empty()) return s.SkipWithError("Xvfb did not start");
+  timed(s, [] { return firstFrame(true, "1", "p16"); });
+}
+void BM_XvfbFirstFrame256(benchmark::State& s) {
+  ensureSetup();
+  if (setup->display.empty()) return s.SkipWithError("Xvfb did not start");
+  timed(s, [] { return firstFrame(true, "0", "p256"); });
+}
+void BM_ConvertToPng16(benchmark::State& s) {
+  timed(s, [] { return convertToPng("p16"); });
+}
+void BM_ConvertToPng256(benchmark::State& s) {
+  timed(s, [] { return convertToPng("p256"); });
+}
+
+#define PICSHOW_BENCH(fn)          \
+  BENCHMARK(fn)                    \
+      ->UseManualTime()            \
+      ->Iterations(20)             \
+      ->Repetitions(3)             \
+      ->ReportAggregatesOnly(true) \
+      ->Unit(benchmark::kMillisecond)
+PICSHOW_BENCH(BM_HeadlessFirstFrame16);
+PICSHOW_BENCH(BM_HeadlessFirstFrame256);
+PICSHOW_BENCH(BM_XvfbFirstFrame16);
+PICSHOW_BENCH(BM_XvfbFirstFrame256);
+PICSHOW_BENCH(BM_ConvertToPng16);
+PICSHOW_BENCH(BM_ConvertToPng256);
+
+// Prints each picshow median against ImageMagick's on the same picture.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.aggregate_name == "median") {
+        std::string name = r.benchmark_name();
+        name = name.substr(0, name.find('/'));
+        medians[name] = r.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* kind : {"16", "256"}) {
+      const double convert = medians[std::string("BM_ConvertToPng") + kind];
+      for (const char* where : {"Headless", "Xvfb"}) {
+        const double show = medians[std::string("BM_") + where + "FirstFrame" + kind];
+        if (convert > 0 && show > 0) {
+          std::printf("%s first frame (%s colours) / convert to PNG = %.3f\n", where, kind,
+                      show / convert);
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (setup != nullptr) {
+    if (setup->xvfb > 0) {
+      kill(setup->xvfb, SIGTERM);
+      int status;
+      waitpid(setup->xvfb, &status, 0);
+    }
+    const std::string cmd = "rm -rf '" + setup->dir + "'";
+    if (std::system(cmd.c_str()) != 0)
+      std::fprintf(stderr, "could not remove %s\n", setup->dir.c_str());
+  }
+}
