@@ -196,7 +196,7 @@ class SdlBackend final : public Backend {
   SDL_AudioDeviceID audio_ = 0;
   SDL_GameController* controller_ = nullptr;
   std::deque<SpeakerChange> speaker_queue_;  // guarded by the audio device lock
-  Frame frame_;
+  int frame_w_px_ = 0, frame_h_px_ = 0;      // the frame last presented
   Rect rect_;
   int frame_w_ = 0;
   int surface_w_ = 0, surface_h_ = 0;
@@ -237,7 +237,10 @@ class SdlBackend final : public Backend {
 
   void present() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || !render_frame(frame_)) return;
+    IndexedFrame f;
+    if (!surface || !indexed_frame(f)) return;
+    frame_w_px_ = f.width;
+    frame_h_px_ = f.height;
     const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
                         surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
     SDL_Surface* target = surface;
@@ -255,10 +258,9 @@ class SdlBackend final : public Backend {
       surface_w_ = surface->w;
       surface_h_ = surface->h;
     }
-    rect_ = frame_rect(frame_.width, frame_.height, surface->w, surface->h);
+    rect_ = frame_rect(f.width, f.height, surface->w, surface->h);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    scale_into(frame_.pixels.data(), frame_.width, frame_.height,
-               static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_);
+    scale_indexed(f, static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (!direct) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
     SDL_UpdateWindowSurface(window_);
@@ -272,14 +274,14 @@ class SdlBackend final : public Backend {
   }
 
   void pointer_to_mode(int wx, int wy) {
-    if (!window_ || !frame_.width) return;
+    if (!window_ || !frame_w_px_) return;
     int ww, wh;
     SDL_GetWindowSize(window_, &ww, &wh);
     // Window points to surface pixels (they differ on HiDPI screens).
     int px = ww > 0 ? int(int64_t(wx) * surface_w_ / ww) : wx;
     int py = wh > 0 ? int(int64_t(wy) * surface_h_ / wh) : wy;
     int fx, fy;
-    window_to_frame(rect_, frame_.width, frame_.height, px, py, &fx, &fy);
+    window_to_frame(rect_, frame_w_px_, frame_h_px_, px, py, &fx, &fy);
     mouse_moved(fx, fy);
   }
 
