@@ -522,8 +522,9 @@ Image bullet(int type) {
     img.set(3, 3, 255), img.set(2, 2, 255);
   } else {
     paintFlat(img, polyMask(s, s, {{3.5, -0.5}, {7.5, 3.5}, {3.5, 7.5}, {-0.5, 3.5}}),
-              shade(kCyan, 6));
+              shade(kPink, 5));
     paintFlat(img, polyMask(s, s, {{3.5, 1.5}, {5.5, 3.5}, {3.5, 5.5}, {1.5, 3.5}}), 255);
+    // Pinks are in no background, so enemy fire never passes for a star or a spark.
   }
   return img;
 }
