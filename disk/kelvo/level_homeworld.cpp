@@ -176,6 +176,7 @@ LevelArt homeworldLevel(int rows) {
   int padRow = rows - 6;
   padRow -= padRow & 1;
   map.put(pad, 6, padRow);
+  map.put(pad, 6, 0);  // and the spaceport at the city edge, where the level ends
   map.scatter(rng, buildings, rows / 2, 0, padRow - 2);
   map.scatter(rng, craters, rows / 6, 0, rows);
   map.sprinkle(rng, decos, 18);
