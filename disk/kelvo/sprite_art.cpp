@@ -122,13 +122,13 @@ const char* const kLevelNames[kLevels] = {"HOMEWORLD", "ORBIT", "ASTEROIDS", "TH
 // A 60-pixel-wide banner, so that at its fixed place it stands centred on the screen.
 Image banner(int level) {
   const int w = 60;
-  Image img(w, 44);
+  Image img(w, 52);
   Image word = caption("LEVEL", 2, chromeShade);
   Image number = caption(std::string("- ") + static_cast<char>('1' + level) + " -", 2, chromeShade);
   Image name = caption(kLevelNames[level], 1, goldShade);
   blit(img, word, (w - word.w) / 2, 0);
-  blit(img, number, (w - number.w) / 2, word.h + 1);
-  blit(img, name, (w - name.w) / 2, word.h + number.h + 3);
+  blit(img, number, (w - number.w) / 2, word.h + 3);
+  blit(img, name, (w - name.w) / 2, word.h + number.h + 6);
   int bottom = img.h - 1;
   while (bottom > 0) {
     bool any = false;
