@@ -2,11 +2,13 @@
 # Regenerates docs/screenshots/kelvo-*.png from headless runs of the built game:
 # the title, every level in play, help page 5, the statistics screen and the
 # high-score page.   usage: scripts/kelvo-screenshots.sh [build-dir]
+# KELVO_PROGRAM=path runs another build of the game on this disk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 disk=$build/disk
-[ -x "$disk/kelvo" ] && [ -f "$disk/game.dat" ] || {
+program=${KELVO_PROGRAM:-$disk/kelvo}
+[ -x "$program" ] && [ -f "$disk/game.dat" ] || {
   echo "build the game and its disk first: cmake --build $build --target kelvo disk_data" >&2
   exit 1
 }
@@ -19,7 +21,8 @@ stage() { # name, game.dat contents
   local dir=$work/$1
   mkdir -p "$dir/shots"
   cp "$disk"/*.dat "$disk"/*.map "$disk"/*.att "$disk"/*.pcx "$disk"/*.txt \
-     "$disk"/*.lst "$disk"/*.spr "$disk"/*.wav "$disk/kelvo" "$dir/"
+     "$disk"/*.lst "$disk"/*.spr "$disk"/*.wav "$dir/"
+  cp "$program" "$dir/kelvo"
   printf '%s' "$2" >"$dir/game.dat"
 }
 play() { # name, script, virtual seconds

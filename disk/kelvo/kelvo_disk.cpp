@@ -65,6 +65,7 @@ bool buildKelvoDisk(const std::string& /*src*/, const std::string& out) {
 
     const LevelArt art = buildLevel(l);
     if (art.tilesUsed > kTileSheetTiles) w.fail(back + ": more than 240 tiles");
+    if (art.layoutBroken) w.fail(map + ": a fixed placement does not fit the map");
     if (art.foregroundUsed > kForegroundTiles) w.fail(fore + ": more than 28 foreground tiles");
     w.file(map, encodeMap(art.back, art.fore));
     w.file(back, encodePcx(art.background, art.palette));

@@ -20,7 +20,9 @@ struct LevelArt {
   Image foreground;  // 64 x 112: tiles 0-13 in the left pair of columns, 14-27 the right
   std::vector<uint8_t> attributes;               // 240 bytes: 0 ground, 1 detail, 2 structure
   std::vector<std::vector<uint8_t>> back, fore;  // [column][row]
-  int tilesUsed = 0, foregroundUsed = 0;         // checked against the sheet sizes by the builder
+  int tilesUsed = 0, foregroundUsed = 0;
+  bool layoutBroken = false;  // a fixed placement of the design did not fit         // checked
+                              // against the sheet sizes by the builder
 };
 
 // Map rows for a level that ends at a wave clock value, so that the view reaches

@@ -65,6 +65,10 @@ LevelArt asteroidsLevel(int rows) {
   }
   Map map(kMapColumns, rows, sh);
   Rng rng(3);
+  // The belt ends in a wall of the largest rocks.
+  map.require(rocks[5], 0, 2);
+  map.require(rocks[5], 8, 0);
+  map.require(rocks[4], 16, 4);
   map.scatter(rng, {rocks[5]}, rows / 40, 0, rows - 14);
   map.scatter(rng, {rocks[3], rocks[4]}, rows / 10, 0, rows - 14);
   map.scatter(rng, {rocks[0], rocks[1], rocks[2], crystal}, rows / 4, 0, rows);

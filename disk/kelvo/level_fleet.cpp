@@ -54,6 +54,10 @@ LevelArt fleetLevel(int rows) {
   }
   Map map(kMapColumns, rows, sh);
   Rng rng(4);
+  // The flagship waits at the end, with two cruisers for escort.
+  map.require(capital, 8, 0);
+  map.require(cruisers[0], 2, 4);
+  map.require(cruisers[1], 16, 4);
   map.scatter(rng, {capital}, rows / 45, 0, rows - 16);
   map.scatter(rng, cruisers, rows / 18, 0, rows - 10);
   map.scatter(rng, frigates, rows / 9, 0, rows);

@@ -165,17 +165,18 @@ LevelArt homeworldLevel(int rows) {
 
   Map map(kMapColumns, rows, sh);
   Rng rng(1);
-  // Streets: two avenues up the map and cross streets every dozen rows.
-  for (int r = 0; r < rows - 1; r += 2) {
-    bool cross = (r % 14) == 4;
-    for (int c : {4, 16}) map.put(cross ? roadX : roadV, c, r);
-    if (cross)
-      for (int c = 0; c < kMapColumns; c += 2)
-        if (c != 4 && c != 16) map.put(roadH, c, r);
-  }
   int padRow = rows - 6;
   padRow -= padRow & 1;
-  map.put(pad, 6, padRow);
+  map.require(pad, 6, padRow);
+  map.require(pad, 6, 0);  // and the spaceport at the city edge, where the level ends
+  // Streets: two avenues up the map and cross streets every dozen rows, meeting the pads.
+  for (int r = 0; r < rows - 1; r += 2) {
+    bool cross = (r % 14) == 4;
+    for (int c : {4, 16}) map.tryPut(cross ? roadX : roadV, c, r);
+    if (cross)
+      for (int c = 0; c < kMapColumns; c += 2)
+        if (c != 4 && c != 16) map.tryPut(roadH, c, r);
+  }
   map.scatter(rng, buildings, rows / 2, 0, padRow - 2);
   map.scatter(rng, craters, rows / 6, 0, rows);
   map.sprinkle(rng, decos, 18);

@@ -143,7 +143,7 @@ LevelArt mothershipLevel(int rows) {
   }
   Map map(kMapColumns, rows, sh);
   Rng rng(5);
-  map.put(core, 8, 2);
+  map.require(core, 8, 2);
   for (int r = 10; r < rows - 1; r += 2) map.put(trench, 0, r), map.put(trench, 18, r);
   map.scatter(rng, domes, rows / 6, 10, rows);
   map.scatter(rng, {pipes}, rows / 8, 10, rows);

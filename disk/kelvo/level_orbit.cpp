@@ -126,8 +126,9 @@ LevelArt orbitLevel(int rows) {
   int limbRow = rows - limbRows;
   limbRow -= limbRow & 1;
   map.put(limbStamp, 0, limbRow);
-  map.tryPut(stationStamp, 12, rows / 2 & ~1);
-  map.tryPut(stationStamp, 2, 20);
+  map.require(stationStamp, 12, rows / 2 & ~1);
+  map.require(stationStamp, 2, 20);
+  map.require(stationStamp, 8, 0);  // the last station before deep space
   map.scatter(rng, {sat, solarArray, debris[0], debris[1], debris[0]}, rows / 3, 0, limbRow - 6);
   map.scatter(rng, nebulae, rows / 12, 0, limbRow - 4);
   map.sprinkle(rng, decos, 30);

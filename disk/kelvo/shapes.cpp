@@ -73,6 +73,11 @@ void paintFlat(Image& img, const Image& mask, uint8_t colour) {
       if (mask.at(x, y)) img.set(x, y, colour);
 }
 
+Image outlined(Image img) {
+  outline(img, col::kOutline);
+  return img;
+}
+
 std::vector<Pt> mirrored(const std::vector<Pt>& leftHalf, int w) {
   std::vector<Pt> pts = leftHalf;
   for (auto it = leftHalf.rbegin(); it != leftHalf.rend(); ++it) pts.push_back({w - it->x, it->y});

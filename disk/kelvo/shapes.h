@@ -22,6 +22,9 @@ void paintSphere(Image& img, const Image& mask, uint8_t ramp, int lo, int hi);
 // Paints every mask pixel in one colour.
 void paintFlat(Image& img, const Image& mask, uint8_t colour);
 
+// The sprite with its one-pixel near-black edge, so it reads on any background.
+Image outlined(Image img);
+
 // Convenience: mirrored polygon given by its left half (x measured from the left
 // edge of a sprite of width w), closed through the mirror image.
 std::vector<Pt> mirrored(const std::vector<Pt>& leftHalf, int w);

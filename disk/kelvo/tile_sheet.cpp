@@ -12,6 +12,7 @@ void mapsTo(LevelArt& art, const Sheet& sheet, const Map& map) {
   art.foreground = sheet.fgSheet;
   art.tilesUsed = static_cast<int>(sheet.tiles.size());
   art.foregroundUsed = sheet.fgCount;
+  art.layoutBroken = map.broken;
   art.back = map.back;
   art.fore = map.fore;
 }

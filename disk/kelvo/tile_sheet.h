@@ -100,6 +100,12 @@ struct Map {
           used[c + i][r + j] = 1;
         }
   }
+  // A placement the level's design depends on: one that does not fit marks the map
+  // as broken, and the builder refuses it.
+  bool broken = false;
+  void require(const Stamp& s, int c, int r) {
+    if (!tryPut(s, c, r)) broken = true;
+  }
   bool tryPut(const Stamp& s, int c, int r) {
     if (!fits(s, c, r)) return false;
     put(s, c, r);

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <vpc/testkit.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -122,4 +124,29 @@ TEST(KelvoDiskPlay, EveryLevelLoadsAndFliesTwentySecondsOfFiring) {
       for (int x = 0; x < 320; ++x) changed += !(shots[1].at(x, y) == shots[2].at(x, y));
     EXPECT_GT(changed, 320 * 20);
   }
+}
+
+TEST(KelvoDiskPlay, TheFourSoundsLoadAndTheShotsAreHeard) {
+  if (!fs::exists(kDisk + "/kelvo")) GTEST_SKIP() << "the game is not built";
+  tk::TempDir dir;
+  copyDisk(dir);
+  tk::RunOptions o;
+  o.audio = true;
+  o.limit_seconds = 10;
+  o.env = {{"KELVO_SCORE_FILE", dir.file("scores.dat")}};
+  o.script = "at 0.5 press P\nat 1.0 down Alt\nat 4.0 up Alt\nat 6.0 close\n";
+  tk::RunResult r = tk::run(dir.file("kelvo"), dir, o);
+  ASSERT_TRUE(r.ok()) << tk::describe(r);
+  EXPECT_EQ(r.out, "\n") << "every sound loaded and the card was found";
+  const tk::Wav w = r.audio();
+  ASSERT_TRUE(w.valid());
+  auto loudness = [&](double from, double to) {
+    double sum = 0;
+    size_t a = static_cast<size_t>(from * w.rate) * w.channels;
+    size_t b = std::min(w.samples.size(), static_cast<size_t>(to * w.rate) * w.channels);
+    for (size_t i = a; i < b; ++i) sum += std::abs(static_cast<double>(w.samples[i]));
+    return b > a ? sum / static_cast<double>(b - a) : 0.0;
+  };
+  EXPECT_LT(loudness(0.0, 0.45), 50) << "quiet on the title";
+  EXPECT_GT(loudness(1.2, 3.9), 500) << "the laser is heard while fire is held";
 }

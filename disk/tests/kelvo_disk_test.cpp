@@ -218,6 +218,13 @@ TEST_F(KelvoDisk, TextColoursAreLegibleOnEveryPaletteTheyAreDrawnWith) {
     auto back = readPcx(file(ls[l].names[1]));
     ASSERT_TRUE(back);
     EXPECT_GE(contrast(back->palette[255], kBlack), 7.0) << ls[l].names[1];
+    // The quit question is drawn in 255 over the frozen play screen: the tiles stay
+    // dark enough for white text nearly everywhere.
+    std::vector<double> lum;
+    for (uint8_t p : back->px) lum.push_back(luminance(back->palette[p]));
+    std::sort(lum.begin(), lum.end());
+    const double p90 = lum[lum.size() * 9 / 10];
+    EXPECT_GE((luminance(back->palette[255]) + 0.05) / (p90 + 0.05), 3.0) << ls[l].names[1];
     if (l == 1) {
       EXPECT_GE(contrast(back->palette[5], kBlack), 7.0);
     }
