@@ -144,14 +144,15 @@ TEST_F(BoardGame, TwoPlayersPlayToAWinner) {
     }
     ASSERT_NE(outcome, Outcome::unknown) << "turn " << turn << ": no key gave the planned answer";
 
-    // The token moved one to six squares on; the other one stayed.
-    const int now = tokenSquare(shot, current);
+    // The token moved one to six squares on; the other one stayed. Read from the
+    // panel shot: an open result box covers part of the bottom row.
+    const int now = tokenSquare(panel, current);
     ASSERT_NE(now, 0) << "turn " << turn;
     const int steps = (now - square[current] + 22) % 22;
     EXPECT_GE(steps, 1) << "turn " << turn;
     EXPECT_LE(steps, 6) << "turn " << turn;
     square[current] = now;
-    EXPECT_EQ(tokenSquare(shot, 3 - current), square[3 - current]) << "turn " << turn;
+    EXPECT_EQ(tokenSquare(panel, 3 - current), square[3 - current]) << "turn " << turn;
 
     if (outcome == Outcome::noQuestion) {
       EXPECT_EQ(now, 12) << "only the blank square asks nothing";
