@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "machine.h"
+#include "settings.h"
+
+namespace vpc::detail {
+// Fails (message in *error) only on a bad script or capture file.
+std::unique_ptr<Backend> make_headless_backend(const Settings& s, std::string* error);
+// Fails when no window system is reachable.
+std::unique_ptr<Backend> make_sdl_backend(const char* title, const Settings& s, std::string* error);
+}  // namespace vpc::detail

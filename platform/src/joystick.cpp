@@ -1,0 +1,49 @@
+#include "vpc/joystick.h"
+
+#include <algorithm>
+
+#include "joystick_state.h"
+#include "vpc/lifecycle.h"
+
+namespace vpc {
+namespace detail {
+namespace {
+bool g_present = false;
+int g_axis[2] = {kJoyRest, kJoyRest};
+int g_buttons = 0;
+}  // namespace
+
+void set_joy_present(bool on) {
+  g_present = on;
+  if (!on) {
+    g_axis[0] = g_axis[1] = kJoyRest;
+    g_buttons = 0;
+  }
+}
+void set_joy_axis(int axis, int value) {
+  if (axis == 0 || axis == 1) g_axis[axis] = std::clamp(value, 0, 255);
+}
+void set_joy_button(int button, bool down) {
+  if (button < 0 || button > 1) return;
+  if (down)
+    g_buttons |= 1 << button;
+  else
+    g_buttons &= ~(1 << button);
+}
+}  // namespace detail
+
+bool joy_present() {
+  pump();
+  return detail::g_present;
+}
+int joy_axis(int axis) {
+  pump();
+  if (!detail::g_present || axis < 0 || axis > 1) return 0;
+  return detail::g_axis[axis];
+}
+int joy_buttons() {
+  pump();
+  return detail::g_present ? detail::g_buttons : 0;
+}
+
+}  // namespace vpc

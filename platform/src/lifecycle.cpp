@@ -1,0 +1,117 @@
+#include "vpc/lifecycle.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "backends.h"
+#include "machine.h"
+#include "settings.h"
+
+namespace vpc {
+namespace detail {
+namespace {
+volatile std::sig_atomic_t g_signal = 0;
+void (*g_exit_handler)() = nullptr;
+bool g_exit_started = false;
+bool g_initialised = false;
+
+extern "C" void on_signal(int sig) {
+  if (g_signal) {
+    // A second signal: the program is not pumping, so end it the hard way.
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  g_signal = sig;
+}
+
+void teardown() {
+  backend().shutdown();
+}
+
+[[noreturn]] void setup_error(const std::string& msg) {
+  std::fprintf(stderr, "vpc: %s\n", msg.c_str());
+  std::fflush(stderr);
+  std::_Exit(kSetupErrorExit);
+}
+}  // namespace
+
+void check_signals() {
+  if (g_signal) request_quit();
+}
+
+void run_exit_if_requested() {
+  if (!quit_requested() || g_exit_started) return;
+  g_exit_started = true;
+  if (g_exit_handler) g_exit_handler();
+  std::exit(0);
+}
+
+}  // namespace detail
+
+void init(const char* name) {
+  using namespace detail;
+  if (g_initialised) return;
+  g_initialised = true;
+  Settings s;
+  std::string err;
+  if (!read_settings(&s, &err)) setup_error(err);
+  std::unique_ptr<Backend> b;
+  if (s.headless) {
+    b = make_headless_backend(s, &err);
+  } else {
+    b = make_sdl_backend(name ? name : "vpc", s, &err);
+  }
+  if (!b) setup_error(err);
+  install_backend(std::move(b));
+
+  uint32_t seconds = s.clock_seconds, micros = 0;
+  if (!s.headless && !s.clock_set) {
+    // The window runs on the real time of day.
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    seconds = uint32_t(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    micros = uint32_t(
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() %
+        1000000);
+  }
+  clock_start(seconds, micros);
+
+  struct sigaction sa {};
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  std::atexit(teardown);
+}
+
+void set_exit_handler(void (*handler)()) {
+  detail::g_exit_handler = handler;
+}
+
+bool headless() {
+  return detail::backend().is_headless();
+}
+
+void pump() {
+  detail::backend().poll_step();
+  detail::process_due();
+}
+
+void idle(unsigned max_ms) {
+  using namespace detail;
+  Backend& b = backend();
+  uint64_t now = b.now_us();
+  uint64_t next = std::min({now + uint64_t(std::max(1u, max_ms)) * 1000, next_refresh_us(now),
+                            next_user_tick_us(now), b.next_event_us()});
+  b.wait_until(std::max(next, now + 1));
+  process_due();
+}
+
+}  // namespace vpc

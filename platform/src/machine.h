@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+// The core of the virtual PC shared by both backends: the one flow of control
+// (pump, waits, refresh, user ticks, orderly exit) and the backend seam.
+
+namespace vpc::detail {
+
+inline constexpr uint64_t kNever = UINT64_MAX;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool is_headless() const = 0;
+  // Platform time in microseconds since init.
+  virtual uint64_t now_us() = 0;
+  // One poll of a program: headless time moves on by a small step.
+  virtual void poll_step() {}
+  // Handles window or script events due by now.
+  virtual void handle_events(uint64_t now) = 0;
+  // When the next scripted event falls due (headless), else kNever.
+  virtual uint64_t next_event_us() { return kNever; }
+  // Sleeps (SDL) or moves virtual time (headless) up to t; may return early
+  // when an event arrives.
+  virtual void wait_until(uint64_t t) = 0;
+  // A display refresh boundary has passed.
+  virtual void refresh() = 0;
+  // The video mode changed (opens, resizes or closes the window).
+  virtual void mode_changed(int mode) = 0;
+  virtual bool open_audio() = 0;
+  // Guards mixer state against the audio thread (SDL) or renders the
+  // capture up to now (headless) before a change.
+  virtual void lock_audio() {}
+  virtual void unlock_audio() {}
+  // Final teardown (atexit): finish captures, close window and audio.
+  virtual void shutdown() {}
+};
+
+Backend& backend();
+void install_backend(std::unique_ptr<Backend> b);
+
+uint64_t now_us();
+// Runs the platform's due work at the current time: events, audio, refresh,
+// user ticks, the exit request.
+void process_due();
+// Moves platform time forward to t, doing all due work on the way.
+void advance_to(uint64_t t);
+// Time of the next display refresh boundary after now.
+uint64_t next_refresh_us(uint64_t now);
+int refresh_hz();
+
+// Closing the window, a signal, the headless limit or a "close" event.
+void request_quit();
+bool quit_requested();
+
+// Clock internals used by the core.
+void clock_start(uint32_t seconds_of_day, uint32_t micros);
+uint64_t next_user_tick_us(uint64_t now);
+void deliver_user_ticks(uint64_t now);
+
+}  // namespace vpc::detail
+
+namespace vpc::detail {
+uint64_t next_bios_tick_us(uint64_t now);
+}  // namespace vpc::detail

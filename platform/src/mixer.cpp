@@ -1,0 +1,83 @@
+#include "mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vpc::detail {
+
+namespace {
+constexpr float kSpeakerLevel = 7000.0f;
+// About 5 kHz: takes the edge off the square wave without dulling it.
+const float kSpeakerSmoothing =
+    float(1.0 - std::exp(-2.0 * 3.14159265358979 * 5000.0 / kAudioRate));
+}  // namespace
+
+int Mixer::play(const int16_t* data, size_t frames, int rate, float volume) {
+  if (!data || frames == 0 || rate <= 0) return -1;
+  Voice* slot = nullptr;
+  for (Voice& v : voices_)
+    if (!v.data) {
+      slot = &v;
+      break;
+    }
+  if (!slot)  // all busy: the oldest voice gives way
+    slot = &*std::min_element(voices_.begin(), voices_.end(),
+                              [](const Voice& a, const Voice& b) { return a.id < b.id; });
+  slot->data = data;
+  slot->frames = frames;
+  slot->pos = 0;
+  slot->step = (uint64_t(rate) << 32) / kAudioRate;
+  slot->volume = std::clamp(volume, 0.0f, 4.0f);
+  slot->id = next_id_++;
+  if (next_id_ <= 0) next_id_ = 1;
+  return slot->id;
+}
+
+void Mixer::stop_samples() {
+  for (Voice& v : voices_) v = Voice{};
+}
+
+void Mixer::set_speaker(uint32_t divisor) {
+  speaker_hz_ = divisor ? 1193182.0 / divisor : 0.0;
+}
+
+void Mixer::render(int16_t* out, size_t frames) {
+  std::vector<int32_t> acc(frames, 0);
+  for (Voice& v : voices_) {
+    if (!v.data) continue;
+    for (size_t i = 0; i < frames; ++i) {
+      size_t idx = size_t(v.pos >> 32);
+      if (idx >= v.frames) {
+        v = Voice{};
+        break;
+      }
+      // Linear interpolation between neighbouring source frames.
+      int32_t a = v.data[idx];
+      int32_t b = idx + 1 < v.frames ? v.data[idx + 1] : a;
+      int32_t frac = int32_t((v.pos >> 16) & 0xFFFF);
+      int32_t s = a + int32_t((int64_t(b - a) * frac) >> 16);
+      acc[i] += int32_t(float(s) * v.volume);
+      v.pos += v.step;
+    }
+  }
+  const double inc = speaker_hz_ / kAudioRate;
+  for (size_t i = 0; i < frames; ++i) {
+    float target = 0;
+    if (speaker_hz_ > 0) {
+      target = phase_ < 0.5 ? kSpeakerLevel : -kSpeakerLevel;
+      phase_ += inc;
+      phase_ -= std::floor(phase_);
+    }
+    filtered_ += (target - filtered_) * kSpeakerSmoothing;
+    acc[i] += int32_t(filtered_);
+  }
+  if (fill_) {
+    std::vector<int16_t> stream(frames, 0);
+    fill_(stream.data(), frames, user_);
+    for (size_t i = 0; i < frames; ++i) acc[i] += stream[i];
+  }
+  for (size_t i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
+}
+
+}  // namespace vpc::detail

@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "vpc/sound.h"
+
+// The one mixer behind the audio device: sampled voices at their own rates,
+// the PC speaker's square wave through a gentle low-pass, and one generated
+// stream. Not thread-safe: the caller guards it.
+
+namespace vpc::detail {
+
+class Mixer {
+ public:
+  static constexpr int kVoices = 16;
+
+  void render(int16_t* out, size_t frames);
+
+  int play(const int16_t* data, size_t frames, int rate, float volume);
+  void stop_samples();
+  // 0 switches the speaker off; otherwise the timer divisor (65536 for 0 on the PIT).
+  void set_speaker(uint32_t divisor);
+  bool speaker_on() const { return speaker_hz_ > 0; }
+  void set_stream(StreamFill fill, void* user) {
+    fill_ = fill;
+    user_ = user;
+  }
+
+ private:
+  struct Voice {
+    const int16_t* data = nullptr;
+    size_t frames = 0;
+    uint64_t pos = 0;   // 32.32 fixed point
+    uint64_t step = 0;  // 32.32 fixed point
+    float volume = 1.0f;
+    int id = 0;
+  };
+  std::array<Voice, kVoices> voices_{};
+  int next_id_ = 1;
+  double speaker_hz_ = 0;
+  double phase_ = 0;    // 0..1 within a cycle
+  float filtered_ = 0;  // low-pass state of the speaker
+  StreamFill fill_ = nullptr;
+  void* user_ = nullptr;
+};
+
+}  // namespace vpc::detail

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "palette.h"
+#include "planar_vga.h"
+
+namespace vpc::detail {
+
+struct VideoState {
+  int mode = 3;
+  int page_w = 320, page_h = 200;
+  int pan_x = 0, pan_y = 0;
+  std::vector<uint8_t> linear;  // mode 19 screen or mode 20 page memory
+  PlanarVga vga;
+  Dac dac{};
+  Attributes attr{};
+};
+
+VideoState& video();
+
+// The displayed frame at native resolution, palette applied, pointer included.
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xFFRRGGBB
+};
+// False in text mode.
+bool render_frame(Frame& out);
+// True when what the display would show differs from the last call's state.
+bool display_changed();
+
+}  // namespace vpc::detail

@@ -1,0 +1,67 @@
+#include "wav_capture.h"
+
+namespace vpc::detail {
+
+namespace {
+void put16(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  put16(p, v & 0xFFFF);
+  put16(p + 2, v >> 16);
+}
+}  // namespace
+
+bool WavCapture::open(const std::string& path, int rate) {
+  finish();
+  f_ = std::fopen(path.c_str(), "wb");
+  if (!f_) return false;
+  rate_ = rate;
+  data_bytes_ = 0;
+  write_header();
+  return true;
+}
+
+void WavCapture::write_header() {
+  uint8_t h[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+  put32(h + 4, 36 + data_bytes_);
+  put32(h + 16, 16);
+  put16(h + 20, 1);  // PCM
+  put16(h + 22, 1);  // mono
+  put32(h + 24, uint32_t(rate_));
+  put32(h + 28, uint32_t(rate_) * 2);
+  put16(h + 32, 2);
+  put16(h + 34, 16);
+  h[36] = 'd';
+  h[37] = 'a';
+  h[38] = 't';
+  h[39] = 'a';
+  put32(h + 40, data_bytes_);
+  std::fseek(f_, 0, SEEK_SET);
+  std::fwrite(h, 1, sizeof h, f_);
+  std::fseek(f_, 0, SEEK_END);
+}
+
+void WavCapture::append(const int16_t* samples, size_t frames) {
+  if (!f_ || frames == 0) return;
+  // A WAV file cannot hold more than 4 GB; the capture stops there.
+  if (uint64_t(data_bytes_) + frames * 2 > 0xFFFFFF00u) return;
+  uint8_t buf[4096];
+  size_t i = 0;
+  while (i < frames) {
+    size_t n = 0;
+    for (; n < sizeof buf / 2 && i < frames; ++n, ++i) put16(buf + 2 * n, uint16_t(samples[i]));
+    std::fwrite(buf, 1, n * 2, f_);
+  }
+  data_bytes_ += uint32_t(frames * 2);
+}
+
+void WavCapture::finish() {
+  if (!f_) return;
+  write_header();
+  std::fclose(f_);
+  f_ = nullptr;
+}
+
+}  // namespace vpc::detail

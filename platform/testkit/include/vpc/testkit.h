@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// End-to-end test harness: runs a program of the disk headless in a scratch
+// folder holding a fixture disk, feeds it an input script, and reads back its
+// exit code, output, screenshots, captured audio and the files it wrote.
+
+namespace vpc::testkit {
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(Rgb, Rgb) = default;
+};
+std::ostream& operator<<(std::ostream& os, Rgb c);
+
+// A PNG screenshot loaded as 8-bit RGB.
+class Image {
+ public:
+  static Image load(const std::string& path);  // invalid when missing or unreadable
+  bool valid() const { return width_ > 0; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Outside the image: {0, 0, 0}.
+  Rgb at(int x, int y) const;
+  // Pixels of colour c in the inclusive rectangle (whole image by default).
+  int count(Rgb c, int x0 = 0, int y0 = 0, int x1 = 1 << 30, int y1 = 1 << 30) const;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> rgb_;
+};
+
+// A 16-bit PCM WAV file.
+struct Wav {
+  int rate = 0;
+  int channels = 0;
+  std::vector<int16_t> samples;  // interleaved
+  static Wav load(const std::string& path);
+  bool valid() const { return rate > 0; }
+  double seconds() const { return valid() ? double(samples.size()) / channels / rate : 0; }
+};
+
+// A scratch folder, removed with its contents at destruction (kept when the
+// environment variable VPC_KEEP_TEMP is set, for looking at a failure).
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& rel) const { return path_ + "/" + rel; }
+  // Writes a file (creating its folders); returns false on failure.
+  bool write(const std::string& rel, std::string_view bytes) const;
+  bool write(const std::string& rel, const std::vector<uint8_t>& bytes) const;
+  // Copies a file in (under its own name when rel is empty).
+  bool copy_from(const std::string& src, const std::string& rel = "") const;
+  bool exists(const std::string& rel) const;
+  std::string read(const std::string& rel) const;  // empty when missing
+
+ private:
+  std::string path_;
+};
+
+struct RunOptions {
+  std::vector<std::string> args;
+  std::string script;        // the VPC_INPUT script text; empty for none
+  double limit_seconds = 0;  // VPC_LIMIT in virtual seconds; 0 for none
+  bool audio = false;        // capture the mix into a WAV (VPC_AUDIO)
+  bool headless = true;      // VPC_HEADLESS=1
+  // Further variables; an empty value removes the variable. VPC_* variables of
+  // the caller's own environment never leak in.
+  std::vector<std::pair<std::string, std::string>> env;
+  std::string stdin_data;       // standard input (else /dev/null)
+  double timeout_seconds = 60;  // real time; the program is killed after it
+};
+
+struct RunResult {
+  int exit_code = -1;  // -1 when it ended by a signal
+  int signal = 0;
+  bool timed_out = false;
+  std::string out, err;
+  std::string shots_dir;   // where "shot NAME" screenshots land
+  std::string audio_path;  // the WAV capture, when asked for
+  Image shot(const std::string& name) const { return Image::load(shots_dir + "/" + name); }
+  Wav audio() const { return Wav::load(audio_path); }
+  bool ok() const { return !timed_out && exit_code == 0; }
+};
+
+// Runs program (a path) in dir with the options. Script, screenshots and audio
+// live in dir/.vpc/, out of the program's way.
+RunResult run(const std::string& program, const TempDir& dir, const RunOptions& options = {});
+
+// A one-paragraph account of a run for failure messages.
+std::string describe(const RunResult& r);
+
+// Whole file contents; empty when missing.
+std::string read_file(const std::string& path);
+
+}  // namespace vpc::testkit

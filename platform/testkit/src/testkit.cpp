@@ -1,0 +1,309 @@
+#include "vpc/testkit.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace vpc::testkit {
+
+namespace fs = std::filesystem;
+
+std::ostream& operator<<(std::ostream& os, Rgb c) {
+  return os << "rgb(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// --- Image ---
+
+Image Image::load(const std::string& path) {
+  Image img;
+  png_image pi;
+  std::memset(&pi, 0, sizeof pi);
+  pi.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&pi, path.c_str())) return img;
+  pi.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> buf(PNG_IMAGE_SIZE(pi));
+  if (!png_image_finish_read(&pi, nullptr, buf.data(), 0, nullptr)) {
+    png_image_free(&pi);
+    return img;
+  }
+  img.width_ = int(pi.width);
+  img.height_ = int(pi.height);
+  img.rgb_ = std::move(buf);
+  return img;
+}
+
+Rgb Image::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  const uint8_t* p = &rgb_[(size_t(y) * width_ + x) * 3];
+  return {p[0], p[1], p[2]};
+}
+
+int Image::count(Rgb c, int x0, int y0, int x1, int y1) const {
+  int n = 0;
+  for (int y = std::max(0, y0); y <= std::min(height_ - 1, y1); ++y)
+    for (int x = std::max(0, x0); x <= std::min(width_ - 1, x1); ++x)
+      if (at(x, y) == c) ++n;
+  return n;
+}
+
+// --- Wav ---
+
+Wav Wav::load(const std::string& path) {
+  Wav w;
+  std::string d = read_file(path);
+  auto u16 = [&](size_t o) { return uint32_t(uint8_t(d[o])) | uint32_t(uint8_t(d[o + 1])) << 8; };
+  auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
+  if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return w;
+  size_t pos = 12;
+  int rate = 0, channels = 0, bits = 0;
+  while (pos + 8 <= d.size()) {
+    uint32_t len = u32(pos + 4);
+    size_t body = pos + 8;
+    if (len > d.size() - body) return Wav{};
+    if (d.compare(pos, 4, "fmt ") == 0 && len >= 16) {
+      if (u16(body) != 1) return Wav{};
+      channels = int(u16(body + 2));
+      rate = int(u32(body + 4));
+      bits = int(u16(body + 14));
+    } else if (d.compare(pos, 4, "data") == 0) {
+      if (bits != 16 || channels <= 0) return Wav{};
+      w.samples.resize(len / 2);
+      for (size_t i = 0; i < w.samples.size(); ++i) w.samples[i] = int16_t(u16(body + 2 * i));
+      w.rate = rate;
+      w.channels = channels;
+      return w;
+    }
+    pos = body + len + (len & 1);
+  }
+  return Wav{};
+}
+
+// --- TempDir ---
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vpctest-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+  if (std::getenv("VPC_KEEP_TEMP")) {
+    std::fprintf(stderr, "kept %s\n", path_.c_str());
+    return;
+  }
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+bool TempDir::write(const std::string& rel, std::string_view bytes) const {
+  fs::path p = fs::path(path_) / rel;
+  std::error_code ec;
+  fs::create_directories(p.parent_path(), ec);
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+bool TempDir::write(const std::string& rel, const std::vector<uint8_t>& bytes) const {
+  return write(rel, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool TempDir::copy_from(const std::string& src, const std::string& rel) const {
+  std::string name = rel.empty() ? fs::path(src).filename().string() : rel;
+  std::ifstream in(src, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  return write(name, s.str());
+}
+
+bool TempDir::exists(const std::string& rel) const {
+  return fs::exists(fs::path(path_) / rel);
+}
+
+std::string TempDir::read(const std::string& rel) const {
+  return read_file(file(rel));
+}
+
+// --- run ---
+
+namespace {
+
+std::vector<std::string> child_environment(const RunOptions& o, const std::string& vpc_dir) {
+  std::vector<std::pair<std::string, std::string>> vars;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    size_t eq = kv.find('=');
+    if (eq == std::string::npos || kv.compare(0, 4, "VPC_") == 0) continue;
+    vars.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+  }
+  auto set = [&](const std::string& k, const std::string& v) {
+    for (auto it = vars.begin(); it != vars.end();) it = it->first == k ? vars.erase(it) : it + 1;
+    if (!v.empty()) vars.emplace_back(k, v);
+  };
+  if (o.headless) set("VPC_HEADLESS", "1");
+  set("VPC_SHOTS", vpc_dir + "/shots");
+  if (!o.script.empty()) set("VPC_INPUT", vpc_dir + "/input.txt");
+  if (o.audio) set("VPC_AUDIO", vpc_dir + "/audio.wav");
+  if (o.limit_seconds > 0) {
+    std::ostringstream s;
+    s << o.limit_seconds;
+    set("VPC_LIMIT", s.str());
+  }
+  for (auto& [k, v] : o.env) set(k, v);
+  std::vector<std::string> out;
+  for (auto& [k, v] : vars) out.push_back(k + "=" + v);
+  return out;
+}
+
+}  // namespace
+
+RunResult run(const std::string& program, const TempDir& dir, const RunOptions& o) {
+  RunResult r;
+  const std::string vpc_dir = dir.path() + "/.vpc";
+  std::error_code ec;
+  fs::create_directories(vpc_dir + "/shots", ec);
+  r.shots_dir = vpc_dir + "/shots";
+  if (o.audio) r.audio_path = vpc_dir + "/audio.wav";
+  if (!o.script.empty()) dir.write(".vpc/input.txt", o.script);
+  dir.write(".vpc/stdin", o.stdin_data);
+
+  std::vector<std::string> env = child_environment(o, vpc_dir);
+  std::vector<std::string> args;
+  args.push_back(program);
+  args.insert(args.end(), o.args.begin(), o.args.end());
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string stdin_path = vpc_dir + "/stdin";
+
+  int out_pipe[2], err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+    r.err = "pipe failed";
+    return r;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    int in = open(stdin_path.c_str(), O_RDONLY);
+    if (in >= 0) dup2(in, 0);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    execve(program.c_str(), argv.data(), envp.data());
+    std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  if (pid < 0) {
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    r.err = "fork failed";
+    return r;
+  }
+  setpgid(pid, pid);
+
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(int64_t(o.timeout_seconds * 1000));
+  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&r.out, &r.err};
+  int open_fds = 2;
+  int status = 0;
+  bool reaped = false;
+  while (true) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+    if (left.count() <= 0) {
+      r.timed_out = true;
+      break;
+    }
+    if (open_fds == 0) {
+      pid_t w = waitpid(pid, &status, WNOHANG);
+      if (w == pid) {
+        reaped = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    int n = poll(fds, 2, int(std::min<int64_t>(left.count(), 200)));
+    if (n < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buf[4096];
+      ssize_t got = read(fds[i].fd, buf, sizeof buf);
+      if (got > 0) {
+        sinks[i]->append(buf, size_t(got));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_fds;
+      }
+    }
+  }
+  if (!reaped) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  for (auto& f : fds)
+    if (f.fd >= 0) {
+      char buf[4096];
+      ssize_t got;
+      while ((got = read(f.fd, buf, sizeof buf)) > 0) sinks[&f - fds]->append(buf, size_t(got));
+      close(f.fd);
+    }
+  if (r.timed_out) {
+    r.exit_code = -1;
+    r.signal = SIGKILL;
+  } else if (WIFEXITED(status)) {
+    r.exit_code = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    r.signal = WTERMSIG(status);
+  }
+  return r;
+}
+
+std::string describe(const RunResult& r) {
+  std::ostringstream s;
+  s << "exit code " << r.exit_code;
+  if (r.signal) s << ", signal " << r.signal;
+  if (r.timed_out) s << ", TIMED OUT";
+  s << "\n--- stdout ---\n" << r.out << "\n--- stderr ---\n" << r.err;
+  return s.str();
+}
+
+}  // namespace vpc::testkit

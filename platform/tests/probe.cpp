@@ -1,0 +1,175 @@
+// A small program on the platform for the end-to-end tests: each command
+// exercises one service and prints what it saw.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "vpc/vpc.h"
+
+namespace {
+
+unsigned g_user_ticks = 0;
+void count_tick() {
+  ++g_user_ticks;
+}
+
+void on_exit_request() {
+  std::printf("exit handler at %llu ms\n", static_cast<unsigned long long>(vpc::millis()));
+  std::fflush(stdout);
+  std::exit(3);
+}
+
+int keys() {
+  vpc::set_mode(vpc::kMode320x256);
+  for (;;) {
+    vpc::Keystroke k = vpc::bios_read_key();
+    std::printf("key %d %d held=%d\n", k.ascii, k.scan, vpc::key_held(k.scan) ? 1 : 0);
+    if (k.scan == vpc::kScanEsc) return 0;
+  }
+}
+
+int buffered() {
+  // Waits without reading, then drains: shows order and overflow.
+  vpc::wait_ms(
+      unsigned(std::atoi(std::getenv("PROBE_WAIT_MS") ? std::getenv("PROBE_WAIT_MS") : "3000")));
+  vpc::Keystroke k;
+  while (vpc::bios_peek_key(&k)) {
+    vpc::bios_read_key();
+    std::printf("%c", k.ascii ? char(k.ascii) : '?');
+  }
+  std::printf("\n");
+  return 0;
+}
+
+int ticks(int rate) {
+  vpc::set_user_tick_handler(count_tick);
+  vpc::set_user_tick_rate(rate);
+  uint32_t t0 = vpc::bios_ticks();
+  g_user_ticks = 0;
+  vpc::wait_ms(10000);
+  uint32_t t1 = vpc::bios_ticks();
+  std::printf("bios %u user %u\n", t1 - t0, g_user_ticks);
+  return 0;
+}
+
+int midnight() {
+  uint32_t before = vpc::bios_ticks();
+  vpc::wait_ticks(40);
+  std::printf("before %u after %u\n", before, vpc::bios_ticks());
+  return 0;
+}
+
+// Mode 19 and mode 18 patterns with known colours at known places.
+int draw() {
+  vpc::set_mode(vpc::kMode320x256);
+  uint8_t* p = vpc::pixels();
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) p[y * 320 + x] = uint8_t(x < 160 ? 1 : 4);  // blue | red
+  vpc::set_dac(200, 63, 32, 0);
+  p[100 * 320 + 10] = 200;
+  vpc::wait_ms(500);
+  vpc::set_mode(vpc::kModePaged);
+  vpc::set_page_size(352, 744);
+  p = vpc::pixels();
+  for (int y = 0; y < 744; ++y)
+    for (int x = 0; x < 352; ++x) p[y * 352 + x] = uint8_t(y >= 240 ? 2 : 0);  // second page green
+  vpc::set_pan(0, 240);
+  vpc::wait_ms(500);
+  vpc::set_mode(vpc::kMode640x16);
+  // Left half light red through the registers, right half yellow in plane writes.
+  vpc::vga::write_sequencer(2, 0x0F);
+  vpc::vga::write_graphics(8, 0xFF);
+  for (uint32_t row = 0; row < 480; ++row)
+    for (uint32_t col = 0; col < 40; ++col) {
+      vpc::vga::write_sequencer(2, 0x0F);
+      vpc::vga::write(row * 80 + col, 0x00);
+      vpc::vga::write_sequencer(2, 0x0C);  // planes 2 and 3: colour 12
+      vpc::vga::write(row * 80 + col, 0xFF);
+    }
+  for (int pl = 0; pl < 4; ++pl)
+    for (uint32_t row = 0; row < 480; ++row)
+      std::memset(vpc::vga::plane(pl) + row * 80 + 40, (14 >> pl) & 1 ? 0xFF : 0x00, 40);
+  vpc::mouse_reset();
+  vpc::mouse_show();
+  for (;;) vpc::idle(1000);
+}
+
+int tone() {
+  if (!vpc::audio_open()) {
+    std::printf("no sound card\n");
+    return 0;
+  }
+  std::vector<int16_t> click(4410, 8000);
+  vpc::wait_ms(100);
+  vpc::speaker_tone(440);
+  vpc::wait_ms(500);
+  vpc::speaker_off();
+  vpc::play_sample(click.data(), click.size(), 22050);
+  vpc::wait_ms(400);
+  std::printf("sound done\n");
+  return 0;
+}
+
+int mouse() {
+  vpc::set_mode(vpc::kMode640x16);
+  int buttons = 0;
+  if (!vpc::mouse_reset(&buttons)) {
+    std::printf("no mouse\n");
+    return 0;
+  }
+  vpc::mouse_show();
+  for (;;) {
+    int n, x, y;
+    vpc::mouse_presses(0, &n, &x, &y);
+    if (n) std::printf("left %d at %d %d\n", n, x, y);
+    vpc::mouse_releases(1, &n, &x, &y);
+    if (n) {
+      std::printf("right released at %d %d\n", x, y);
+      return 0;
+    }
+    vpc::idle(50);
+  }
+}
+
+int joystick() {
+  std::printf("present %d\n", vpc::joy_present() ? 1 : 0);
+  vpc::wait_ms(1000);
+  std::printf("x %d y %d buttons %d\n", vpc::joy_axis(0), vpc::joy_axis(1), vpc::joy_buttons());
+  return 0;
+}
+
+int wait_forever() {
+  vpc::set_mode(vpc::kMode320x256);
+  for (;;) vpc::idle(1000);
+}
+
+int spin() {
+  // A polling loop that never idles must still see time pass.
+  uint32_t t0 = vpc::bios_ticks();
+  while (vpc::bios_ticks() - t0 < 18) {
+  }
+  std::printf("spun\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vpc::init("probe");
+  vpc::set_exit_handler(on_exit_request);
+  std::string cmd = argc > 1 ? argv[1] : "";
+  if (cmd == "keys") return keys();
+  if (cmd == "buffered") return buffered();
+  if (cmd == "ticks") return ticks(argc > 2 ? std::atoi(argv[2]) : 1);
+  if (cmd == "midnight") return midnight();
+  if (cmd == "draw") return draw();
+  if (cmd == "tone") return tone();
+  if (cmd == "mouse") return mouse();
+  if (cmd == "joystick") return joystick();
+  if (cmd == "wait") return wait_forever();
+  if (cmd == "spin") return spin();
+  std::fprintf(stderr, "probe: unknown command\n");
+  return 2;
+}
