@@ -1,5 +1,6 @@
 #include "simple_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,11 +49,27 @@ ToneList read_tone_list(const CommandTail& tail) {
   return list;
 }
 
-// Seconds from `start` to now on the BIOS clock, across midnight too.
+// Waits until more than `seconds` have passed since `start` on the BIOS
+// clock. The clock restarts at midnight, so the time is summed step by step;
+// the clock cannot tell waits of more than a day apart, so none is longer.
+void wait_past(float start, float seconds) {
+  const float day = seconds_per_day();
+  const float target = std::min(seconds, day);
+  auto step = [day](float from, float to) { return to >= from ? to - from : to + day - from; };
+  float last = seconds_since_midnight();
+  double elapsed = step(start, last);
+  while (elapsed <= target) {
+    idle();
+    const float now = seconds_since_midnight();
+    elapsed += step(last, now);
+    last = now;
+  }
+}
+
+// Seconds from `start` to now, across midnight too.
 float seconds_since(float start) {
-  float elapsed = seconds_since_midnight() - start;
-  if (elapsed < 0) elapsed += seconds_per_day();
-  return elapsed;
+  const float now = seconds_since_midnight();
+  return now >= start ? now - start : now + seconds_per_day() - start;
 }
 
 }  // namespace
@@ -94,7 +111,7 @@ int sound_command(const CommandTail& tail) {
       tone(nearest_int(entry.frequency), nearest_int(entry.duration * 18.2f));
     }
     if (!list.repeat) {
-      while (seconds_since(start) <= played + 0.1f) idle();
+      wait_past(start, played + 0.1f);
       return 0;
     }
     // No key can end the repetition once input has ended.

@@ -128,6 +128,13 @@ TEST_F(SoundTest, FinalWaitAcrossMidnight) {
   EXPECT_FALSE(con.starved);
 }
 
+TEST_F(SoundTest, FinalWaitIsAtMostADay) {
+  con.ticks = kDay - 1000;
+  run("SOUND 30, 100000");
+  // One whole day later, give or take the last tick.
+  EXPECT_LE((con.ticks + kDay - (kDay - 1000)) % kDay, 2u);
+}
+
 TEST_F(SoundTest, NegativeDurationLeavesTheSpeakerOnUntilTheNextTone) {
   run("SOUND 440, -1, 880, 1");
   const auto p = played();
