@@ -14,9 +14,9 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-using DispatchTest = MurvanTest;
+using MurvanDispatchTest = MurvanTest;
 
-TEST_F(DispatchTest, CommandWordMatching) {
+TEST_F(MurvanDispatchTest, CommandWordMatching) {
   const struct {
     const char* line;
     bool undefined;
@@ -36,7 +36,7 @@ TEST_F(DispatchTest, CommandWordMatching) {
   }
 }
 
-TEST_F(DispatchTest, UndefinedCommandWritesWhereTheCursorStands) {
+TEST_F(MurvanDispatchTest, UndefinedCommandWritesWhereTheCursorStands) {
   con.screen().locate(7, 30);
   run("FOO");
   EXPECT_EQ(text(7, 30, 18), "Undefined command.");
@@ -45,12 +45,12 @@ TEST_F(DispatchTest, UndefinedCommandWritesWhereTheCursorStands) {
   EXPECT_EQ(cursor_column(), 1);
 }
 
-TEST_F(DispatchTest, AnswersLeaveThroughTheExitCode) {
+TEST_F(MurvanDispatchTest, AnswersLeaveThroughTheExitCode) {
   con.add_keys("n");
   EXPECT_EQ(run("ask \"Continue\", \"yn\""), 2);
 }
 
-TEST_F(DispatchTest, HelpScreenLayout) {
+TEST_F(MurvanDispatchTest, HelpScreenLayout) {
   con.screen().put_cell(25, 80, {'x', 0x1E});
   for (const char* blank_line : {"", "   \t  "}) {
     EXPECT_EQ(run(blank_line), 0);
@@ -83,7 +83,7 @@ TEST_F(DispatchTest, HelpScreenLayout) {
   }
 }
 
-TEST(NarrowScreen, CentresOnFortyColumns) {
+TEST(MurvanNarrowScreen, CentresOnFortyColumns) {
   MemoryConsole narrow(25, 40);
   set_console(&narrow);
   run_command_line("FRAME \"0123456789\"");
@@ -94,9 +94,9 @@ TEST(NarrowScreen, CentresOnFortyColumns) {
   EXPECT_EQ(narrow.row_text(4).substr(17, 4), "abcd");
 }
 
-using TextCommandTest = MurvanTest;
+using MurvanTextCommandTest = MurvanTest;
 
-TEST_F(TextCommandTest, PrintWritesInItsColoursAndEndsTheLine) {
+TEST_F(MurvanTextCommandTest, PrintWritesInItsColoursAndEndsTheLine) {
   con.screen().locate(4, 6);
   EXPECT_EQ(run("PRINT \"Hello, world\", RED"), 0);
   EXPECT_EQ(text(4, 6, 12), "Hello, world");
@@ -108,7 +108,7 @@ TEST_F(TextCommandTest, PrintWritesInItsColoursAndEndsTheLine) {
   EXPECT_EQ(con.screen().attr, 7);
 }
 
-TEST_F(TextCommandTest, PrintOnTheBottomRowScrolls) {
+TEST_F(MurvanTextCommandTest, PrintOnTheBottomRowScrolls) {
   run("PRINT \"top\"");
   con.screen().locate(25, 1);
   run("PRINT \"last\"");
@@ -118,7 +118,7 @@ TEST_F(TextCommandTest, PrintOnTheBottomRowScrolls) {
   EXPECT_FALSE(con.row_text(1).rfind("top", 0) == 0);
 }
 
-TEST_F(TextCommandTest, LowCodesFollowTheTeletype) {
+TEST_F(MurvanTextCommandTest, LowCodesFollowTheTeletype) {
   // A bell rings, a backspace steps back, and another low code shows its
   // glyph in the colours already in its cell.
   con.screen().put_cell(1, 3, {'z', 0x2A});
@@ -128,7 +128,7 @@ TEST_F(TextCommandTest, LowCodesFollowTheTeletype) {
   EXPECT_EQ(con.bells, 1);
 }
 
-TEST_F(TextCommandTest, CenterPlacesLeftOfTrueCentreOnEvenDifferences) {
+TEST_F(MurvanTextCommandTest, CenterPlacesLeftOfTrueCentreOnEvenDifferences) {
   con.screen().locate(6, 70);
   run("CENTER \"12345678901234567890\", GREEN, DARK BLUE");
   EXPECT_EQ(text(6, 30, 20), "12345678901234567890");
@@ -138,7 +138,7 @@ TEST_F(TextCommandTest, CenterPlacesLeftOfTrueCentreOnEvenDifferences) {
   EXPECT_EQ(text(7, 35, 10), "0123456789");
 }
 
-TEST_F(TextCommandTest, CenterOfALongLineWritesFromTheCursor) {
+TEST_F(MurvanTextCommandTest, CenterOfALongLineWritesFromTheCursor) {
   const std::string long_text(79, 'x');
   con.screen().locate(3, 5);
   run("CENTER \"" + long_text + "\"");
@@ -147,7 +147,7 @@ TEST_F(TextCommandTest, CenterOfALongLineWritesFromTheCursor) {
   EXPECT_EQ(cursor_row(), 5);
 }
 
-TEST_F(TextCommandTest, LocateReadsRowAndColumn) {
+TEST_F(MurvanTextCommandTest, LocateReadsRowAndColumn) {
   const struct {
     const char* line;
     int row, column;
@@ -163,9 +163,9 @@ TEST_F(TextCommandTest, LocateReadsRowAndColumn) {
   }
 }
 
-using BoxTest = MurvanTest;
+using MurvanBoxTest = MurvanTest;
 
-TEST_F(BoxTest, DrawsRowsY1ToY2AndColumnsX1ToX2MinusOne) {
+TEST_F(MurvanBoxTest, DrawsRowsY1ToY2AndColumnsX1ToX2MinusOne) {
   EXPECT_EQ(run("BOX 10, 5, 20, 8"), 0);
   EXPECT_EQ(text(5, 10, 10), "\xC9" + repeat(kH, 8) + "\xBB");
   EXPECT_EQ(text(6, 10, 10), "\xBA        \xBA");
@@ -180,7 +180,7 @@ TEST_F(BoxTest, DrawsRowsY1ToY2AndColumnsX1ToX2MinusOne) {
   EXPECT_EQ(cursor_column(), 1);
 }
 
-TEST_F(BoxTest, ColoursFollowTheY2Argument) {
+TEST_F(MurvanBoxTest, ColoursFollowTheY2Argument) {
   run("BOX 10, 5, 20, 8, BLUE, DARK BLUE");
   EXPECT_EQ(attr(5, 10), 0x19);
   EXPECT_EQ(attr(6, 15), 0x19);
@@ -190,7 +190,7 @@ TEST_F(BoxTest, ColoursFollowTheY2Argument) {
   EXPECT_EQ(text(12, 1, 11), "\xC8" + repeat(kH, 9) + "\xBC");
 }
 
-TEST_F(BoxTest, BoxOnTheLastRowScrollsTheScreen) {
+TEST_F(MurvanBoxTest, BoxOnTheLastRowScrollsTheScreen) {
   run("BOX 1, 20, 80, 25");
   EXPECT_EQ(text(19, 1, 79), "\xC9" + repeat(kH, 77) + "\xBB");
   EXPECT_EQ(text(24, 1, 79), "\xC8" + repeat(kH, 77) + "\xBC");
@@ -198,7 +198,7 @@ TEST_F(BoxTest, BoxOnTheLastRowScrollsTheScreen) {
   EXPECT_EQ(cursor_row(), 25);
 }
 
-TEST_F(BoxTest, OutOfScreenCoordinatesAreClampedAndDegenerateBoxesDrawNothing) {
+TEST_F(MurvanBoxTest, OutOfScreenCoordinatesAreClampedAndDegenerateBoxesDrawNothing) {
   for (const char* line : {"BOX 5", "BOX 10, 8, 11, 9", "BOX 10, 8, 20, 7", "BOX"}) {
     run(line);
     for (int r = 1; r <= 25; ++r) EXPECT_TRUE(row_blank(r)) << line << " row " << r;
@@ -209,14 +209,14 @@ TEST_F(BoxTest, OutOfScreenCoordinatesAreClampedAndDegenerateBoxesDrawNothing) {
   EXPECT_EQ(text(3, 80, 1), "\xBC");
 }
 
-TEST_F(BoxTest, UndefinedColourDrawsNoBox) {
+TEST_F(MurvanBoxTest, UndefinedColourDrawsNoBox) {
   con.screen().locate(2, 1);
   run("BOX 10, 5, 20, 8, MAUVE");
   EXPECT_TRUE(row_blank(5));
   EXPECT_EQ(text(2, 1, 16), "Undefined color.");
 }
 
-TEST_F(BoxTest, FrameCentresThreeEqualLines) {
+TEST_F(MurvanBoxTest, FrameCentresThreeEqualLines) {
   con.screen().locate(3, 60);
   run("FRAME \"0123456789\", YELLOW, DARK RED");
   EXPECT_EQ(text(3, 33, 14), "\xC9" + repeat(kH, 12) + "\xBB");
@@ -227,7 +227,7 @@ TEST_F(BoxTest, FrameCentresThreeEqualLines) {
   EXPECT_EQ(cursor_column(), 1);
 }
 
-class WindowTest : public MurvanTest {
+class MurvanWindowTest : public MurvanTest {
  protected:
   void SetUp() override {
     MurvanTest::SetUp();
@@ -245,7 +245,7 @@ class WindowTest : public MurvanTest {
   std::vector<Cell> before;
 };
 
-TEST_F(WindowTest, OpensCentredAndRestoresExactly) {
+TEST_F(MurvanWindowTest, OpensCentredAndRestoresExactly) {
   const std::vector<std::string> lines{"abcde", "abcdefghijkl", "abcdefgh"};
   int column = 0, row = 0, fg = 0, bg = 0;
   window(lines, column, row, fg, bg, true);
@@ -276,7 +276,7 @@ TEST_F(WindowTest, OpensCentredAndRestoresExactly) {
   EXPECT_EQ(con.overlays_ended, 1);
 }
 
-TEST_F(WindowTest, ReopeningReplacesTheWindowAndClosingRestoresTheFirstScreen) {
+TEST_F(MurvanWindowTest, ReopeningReplacesTheWindowAndClosingRestoresTheFirstScreen) {
   int column = 5, row = 3, fg = 14, bg = 4;
   window({"first window"}, column, row, fg, bg, true);
   EXPECT_EQ(text(4, 5, 16), "\xBA first window \xBA");
@@ -290,14 +290,14 @@ TEST_F(WindowTest, ReopeningReplacesTheWindowAndClosingRestoresTheFirstScreen) {
   EXPECT_EQ(con.screen().cells(), before);
 }
 
-TEST_F(WindowTest, ClosingWithoutAWindowSaysSo) {
+TEST_F(MurvanWindowTest, ClosingWithoutAWindowSaysSo) {
   int c = 0, r = 0, f = 0, b = 0;
   window({}, c, r, f, b, false);
   EXPECT_EQ(text(7, 9, 20), "No window on screen.");
   EXPECT_EQ(cursor_row(), 8);
 }
 
-TEST_F(WindowTest, WideWindowsMoveLeftAndTooWideOnesAreCut) {
+TEST_F(MurvanWindowTest, WideWindowsMoveLeftAndTooWideOnesAreCut) {
   int column = 0, row = 0, fg = 0, bg = 0;
   window({std::string(74, 'w')}, column, row, fg, bg, true);
   // (80 - 74) / 2 = 3, and 3 + 74 > 75 moves it to 80 - 74 - 4 = 2.
@@ -315,7 +315,7 @@ TEST_F(WindowTest, WideWindowsMoveLeftAndTooWideOnesAreCut) {
   EXPECT_EQ(con.screen().cells(), before);
 }
 
-TEST_F(WindowTest, LowWindowsMoveUpToEndOnTheLastRow) {
+TEST_F(MurvanWindowTest, LowWindowsMoveUpToEndOnTheLastRow) {
   int column = 10, row = 23, fg = 0, bg = 0;
   window({"a", "b", "c"}, column, row, fg, bg, true);
   EXPECT_EQ(row, 21);
@@ -325,7 +325,7 @@ TEST_F(WindowTest, LowWindowsMoveUpToEndOnTheLastRow) {
   EXPECT_EQ(con.screen().cells(), before);
 }
 
-TEST(SmallScreen, WindowsMenusAndBoxesStayOnScreen) {
+TEST(MurvanSmallScreen, WindowsMenusAndBoxesStayOnScreen) {
   MemoryConsole tiny(6, 20);
   set_console(&tiny);
   tiny.add_keys("\r");

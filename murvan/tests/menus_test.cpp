@@ -12,9 +12,9 @@ const std::string kDown{'\0', 'P'};
 const std::string kUp{'\0', 'H'};
 const char kPad = '\xFF';
 
-using AskTest = MurvanTest;
+using MurvanAskTest = MurvanTest;
 
-TEST_F(AskTest, PromptEchoAndAnswer) {
+TEST_F(MurvanAskTest, PromptEchoAndAnswer) {
   con.screen().locate(6, 1);
   con.add_keys("xn");
   EXPECT_EQ(run("ASK \"Continue\", \"yn\""), 2);
@@ -28,7 +28,7 @@ TEST_F(AskTest, PromptEchoAndAnswer) {
   EXPECT_FALSE(con.starved);
 }
 
-TEST_F(AskTest, KeysAndAnswers) {
+TEST_F(MurvanAskTest, KeysAndAnswers) {
   const struct {
     const char* line;
     std::string keys;
@@ -57,7 +57,7 @@ TEST_F(AskTest, KeysAndAnswers) {
   }
 }
 
-TEST_F(AskTest, ColoursAndUndefinedColour) {
+TEST_F(MurvanAskTest, ColoursAndUndefinedColour) {
   con.add_keys("y");
   run("ASK \"Go\", \"y\", YELLOW, DARK BLUE");
   EXPECT_EQ(attr(1, 38), 0x1E);
@@ -69,7 +69,7 @@ TEST_F(AskTest, ColoursAndUndefinedColour) {
   EXPECT_EQ(con.row_text(3).find("Go"), std::string::npos);
 }
 
-TEST_F(AskTest, LongPromptStartsInColumnOne) {
+TEST_F(MurvanAskTest, LongPromptStartsInColumnOne) {
   con.add_keys("y");
   run("ASK \"" + std::string(78, 'p') + "\", \"y\"");
   EXPECT_EQ(text(1, 1, 78), std::string(78, 'p'));
@@ -77,7 +77,7 @@ TEST_F(AskTest, LongPromptStartsInColumnOne) {
   EXPECT_EQ(cursor_row(), 3);  // the echo filled the row, which wrapped
 }
 
-TEST_F(AskTest, WindAskShowsACentredWindowAndRestores) {
+TEST_F(MurvanAskTest, WindAskShowsACentredWindowAndRestores) {
   con.screen().locate(20, 7);
   con.screen().put_cell(12, 36, {'#', 0x30});
   const auto before = con.screen().cells();
@@ -90,7 +90,7 @@ TEST_F(AskTest, WindAskShowsACentredWindowAndRestores) {
   EXPECT_EQ(con.overlays_ended, 1);
 }
 
-TEST_F(AskTest, WindAskDrawsThePromptBetweenSpaces) {
+TEST_F(MurvanAskTest, WindAskDrawsThePromptBetweenSpaces) {
   // With no key at all the window stays on screen while the question waits.
   con.add_keys("x");
   con.add_keys("1", 50);
@@ -106,9 +106,9 @@ TEST_F(AskTest, WindAskDrawsThePromptBetweenSpaces) {
   EXPECT_EQ(probe.screen().cell(13, 40).attr, 0x1F);
 }
 
-using MenuTest = MurvanTest;
+using MurvanMenuTest = MurvanTest;
 
-TEST_F(MenuTest, ItemsArePaddedAndCentred) {
+TEST_F(MurvanMenuTest, ItemsArePaddedAndCentred) {
   con.screen().locate(5, 1);
   con.add_keys("\r");
   EXPECT_EQ(run("MENU \"Apple\", \"Banana\", \"Cherry\""), 1);
@@ -123,7 +123,7 @@ TEST_F(MenuTest, ItemsArePaddedAndCentred) {
   EXPECT_EQ(con.screen().attr, 7);
 }
 
-TEST_F(MenuTest, ArrowsWrapAndLettersJump) {
+TEST_F(MurvanMenuTest, ArrowsWrapAndLettersJump) {
   const struct {
     std::string keys;
     int answer;
@@ -149,7 +149,7 @@ TEST_F(MenuTest, ArrowsWrapAndLettersJump) {
   }
 }
 
-TEST_F(MenuTest, LowMenusMoveUpWithoutScrolling) {
+TEST_F(MurvanMenuTest, LowMenusMoveUpWithoutScrolling) {
   con.screen().locate(23, 1);
   con.screen().put_cell(1, 1, {'T', 7});
   con.add_keys("\r");
@@ -161,7 +161,7 @@ TEST_F(MenuTest, LowMenusMoveUpWithoutScrolling) {
   EXPECT_EQ(text(1, 1, 1), "T");
 }
 
-TEST_F(MenuTest, QuoteParsing) {
+TEST_F(MurvanMenuTest, QuoteParsing) {
   MenuItems items;
   EXPECT_EQ(parse_menu_items("MENU \"a\",\"\",\"c\"", 80, items), 3);
   EXPECT_EQ(items[1], "");
@@ -177,18 +177,18 @@ TEST_F(MenuTest, QuoteParsing) {
   EXPECT_EQ(items[0], "abcde");
 }
 
-TEST_F(MenuTest, EmptyItemEndsTheMenu) {
+TEST_F(MurvanMenuTest, EmptyItemEndsTheMenu) {
   con.add_keys(kDown + kDown + "\r");
   EXPECT_EQ(run("MENU \"a\" \"b\" \"\" \"c\""), 1);
 }
 
-TEST_F(MenuTest, EndOfRedirectedInputTakesTheCurrentItem) {
+TEST_F(MurvanMenuTest, EndOfRedirectedInputTakesTheCurrentItem) {
   con.input_is_file = true;
   con.add_keys(kDown);
   EXPECT_EQ(run("MENU \"a\" \"b\" \"c\""), 2);
 }
 
-TEST_F(MenuTest, MouseMovesAndSelects) {
+TEST_F(MurvanMenuTest, MouseMovesAndSelects) {
   con.mouse_present = true;
   con.add_mouse({5, 17, false, false});   // more than two rows down: one step
   con.add_mouse({10, 17, false, false});  // and another
@@ -200,7 +200,7 @@ TEST_F(MenuTest, MouseMovesAndSelects) {
   EXPECT_EQ(con.mouse_resets, 1);
 }
 
-TEST_F(MenuTest, HeldButtonSelectsTheFirstItemAtOnce) {
+TEST_F(MurvanMenuTest, HeldButtonSelectsTheFirstItemAtOnce) {
   con.mouse_present = true;
   con.add_mouse({0, 0, false, true});
   con.add_mouse({30, 0, false, false});
@@ -209,7 +209,7 @@ TEST_F(MenuTest, HeldButtonSelectsTheFirstItemAtOnce) {
   EXPECT_EQ(con.ticks, 30u);
 }
 
-TEST_F(MenuTest, WindMenuPlacesItemsInsideTheFrameAndRestores) {
+TEST_F(MurvanMenuTest, WindMenuPlacesItemsInsideTheFrameAndRestores) {
   con.screen().locate(3, 3);
   for (int c = 1; c <= 80; ++c) con.screen().put_cell(13, c, {'~', 0x42});
   const auto before = con.screen().cells();

@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t kDay = 0x1800B0;
 constexpr uint32_t kNoon = kDay / 2;
 
-class SoundTest : public MurvanTest {
+class MurvanSoundTest : public MurvanTest {
  protected:
   void SetUp() override {
     MurvanTest::SetUp();
@@ -28,7 +28,7 @@ class SoundTest : public MurvanTest {
   uint32_t elapsed() const { return (con.ticks + kDay - kNoon) % kDay; }
 };
 
-TEST_F(SoundTest, TonesTakeTheirTicksAndTheFinalWaitIsShort) {
+TEST_F(MurvanSoundTest, TonesTakeTheirTicksAndTheFinalWaitIsShort) {
   EXPECT_EQ(run("SOUND 440, .5, 880, .5"), 0);
   const auto p = played();
   ASSERT_EQ(p.size(), 2u);
@@ -42,7 +42,7 @@ TEST_F(SoundTest, TonesTakeTheirTicksAndTheFinalWaitIsShort) {
   EXPECT_EQ(elapsed(), 21u);
 }
 
-TEST_F(SoundTest, RestsTakeNoTimeWhereTheyStandButLengthenTheFinalWait) {
+TEST_F(MurvanSoundTest, RestsTakeNoTimeWhereTheyStandButLengthenTheFinalWait) {
   run("SOUND 30, 2, 440, 1");
   const auto p = played();
   ASSERT_EQ(p.size(), 1u);
@@ -52,7 +52,7 @@ TEST_F(SoundTest, RestsTakeNoTimeWhereTheyStandButLengthenTheFinalWait) {
   EXPECT_EQ(elapsed(), 57u);
 }
 
-TEST_F(SoundTest, ListShapes) {
+TEST_F(MurvanSoundTest, ListShapes) {
   const struct {
     const char* line;
     size_t tones;
@@ -82,7 +82,7 @@ TEST_F(SoundTest, ListShapes) {
   EXPECT_EQ(high.tones[0].divisor, 1190000 / 32767);
 }
 
-TEST_F(SoundTest, AKeyEndsTheSequenceAndIsUsedUp) {
+TEST_F(MurvanSoundTest, AKeyEndsTheSequenceAndIsUsedUp) {
   con.add_keys("k", kNoon);
   run("SOUND 440, 1, 880, 1");
   EXPECT_TRUE(con.tones.empty());
@@ -97,7 +97,7 @@ TEST_F(SoundTest, AKeyEndsTheSequenceAndIsUsedUp) {
   EXPECT_EQ(later.ticks - kNoon, 18u);  // no final wait
 }
 
-TEST_F(SoundTest, RepeatRunsUntilAKey) {
+TEST_F(MurvanSoundTest, RepeatRunsUntilAKey) {
   con.add_keys("q", kNoon + 50);
   run("SOUND 440, 1,R");
   // Passes start at 0, 18, 36 and 54; the key is seen at the start of the fourth.
@@ -120,7 +120,7 @@ TEST_F(SoundTest, RepeatRunsUntilAKey) {
   EXPECT_EQ(ended.tones.size(), 1u);
 }
 
-TEST_F(SoundTest, FinalWaitAcrossMidnight) {
+TEST_F(MurvanSoundTest, FinalWaitAcrossMidnight) {
   con.ticks = kDay - 5;
   run("SOUND 440, 1");
   // 18 ticks of tone and a short tail, wrapping to the new day.
@@ -128,14 +128,14 @@ TEST_F(SoundTest, FinalWaitAcrossMidnight) {
   EXPECT_FALSE(con.starved);
 }
 
-TEST_F(SoundTest, FinalWaitIsAtMostADay) {
+TEST_F(MurvanSoundTest, FinalWaitIsAtMostADay) {
   con.ticks = kDay - 1000;
   run("SOUND 30, 100000");
   // One whole day later, give or take the last tick.
   EXPECT_LE((con.ticks + kDay - (kDay - 1000)) % kDay, 2u);
 }
 
-TEST_F(SoundTest, NegativeDurationLeavesTheSpeakerOnUntilTheNextTone) {
+TEST_F(MurvanSoundTest, NegativeDurationLeavesTheSpeakerOnUntilTheNextTone) {
   run("SOUND 440, -1, 880, 1");
   const auto p = played();
   ASSERT_EQ(p.size(), 2u);
@@ -145,7 +145,7 @@ TEST_F(SoundTest, NegativeDurationLeavesTheSpeakerOnUntilTheNextTone) {
   EXPECT_FALSE(con.speaker_sounding);
 }
 
-TEST_F(SoundTest, PauseEndsOnAKeyAButtonOrTheEndOfInput) {
+TEST_F(MurvanSoundTest, PauseEndsOnAKeyAButtonOrTheEndOfInput) {
   con.add_keys(std::string{'\0', 'H'}, kNoon + 7);
   EXPECT_EQ(run("PAUSE"), 0);
   EXPECT_EQ(elapsed(), 7u);

@@ -10,7 +10,7 @@
 namespace murvan {
 namespace {
 
-TEST(NumberPrefix, ReadsTheLeadingNumber) {
+TEST(MurvanNumberPrefix, ReadsTheLeadingNumber) {
   const struct {
     const char* text;
     double value;
@@ -24,7 +24,7 @@ TEST(NumberPrefix, ReadsTheLeadingNumber) {
   EXPECT_EQ(number_prefix("1e-999"), 0.0);
 }
 
-TEST(NearestInt, HalvesGoToEvenAndLargeValuesSaturate) {
+TEST(MurvanNearestInt, HalvesGoToEvenAndLargeValuesSaturate) {
   const struct {
     double x;
     int expected;
@@ -34,7 +34,7 @@ TEST(NearestInt, HalvesGoToEvenAndLargeValuesSaturate) {
   for (const auto& c : cases) EXPECT_EQ(nearest_int(c.x), c.expected) << c.x;
 }
 
-TEST(StringPrimitives, EdgeBehaviour) {
+TEST(MurvanStringPrimitives, EdgeBehaviour) {
   EXPECT_EQ(find_from(1, "abcabc", "bc"), 2);
   EXPECT_EQ(find_from(3, "abcabc", "bc"), 5);
   EXPECT_EQ(find_from(6, "abcabc", "bc"), 0);
@@ -56,7 +56,7 @@ TEST(StringPrimitives, EdgeBehaviour) {
   EXPECT_EQ(upper("aZ\xe9z"), "AZ\xe9Z");
 }
 
-TEST(FirstQuoted, FindsTheFirstQuotedText) {
+TEST(MurvanFirstQuoted, FindsTheFirstQuotedText) {
   const struct {
     const char* tail;
     const char* text;
@@ -74,7 +74,7 @@ TEST(FirstQuoted, FindsTheFirstQuotedText) {
   }
 }
 
-TEST(ParseColour, NamesNumbersAndBlinking) {
+TEST(MurvanParseColour, NamesNumbersAndBlinking) {
   const struct {
     const char* text;
     int colour;
@@ -118,7 +118,7 @@ TEST(ParseColour, NamesNumbersAndBlinking) {
   }
 }
 
-TEST(SplitColourPair, CutsForegroundAndBackground) {
+TEST(MurvanSplitColourPair, CutsForegroundAndBackground) {
   const std::string tail = "PRINT \"x\", RED, BLUE";
   int fg = -1, bg = -1;
   ASSERT_TRUE(split_colour_pair(tail, 9, 15, 0, fg, bg));
@@ -138,7 +138,7 @@ TEST(SplitColourPair, CutsForegroundAndBackground) {
   EXPECT_EQ(bg, 1);
 }
 
-TEST(Cp437, GlyphsAndArguments) {
+TEST(MurvanCp437, GlyphsAndArguments) {
   EXPECT_EQ(cp437_to_utf8(201), "\u2554");
   EXPECT_EQ(cp437_to_utf8(205), "\u2550");
   EXPECT_EQ(cp437_to_utf8(255), " ");
@@ -158,9 +158,9 @@ TEST(Cp437, GlyphsAndArguments) {
         << code;
 }
 
-using ColourCommandTest = MurvanTest;
+using MurvanColourCommandTest = MurvanTest;
 
-TEST_F(ColourCommandTest, UndefinedColourPrintsOnlyTheMessage) {
+TEST_F(MurvanColourCommandTest, UndefinedColourPrintsOnlyTheMessage) {
   con.screen().locate(3, 10);
   EXPECT_EQ(run("PRINT \"Hello\", RED, BLUE, GREEN"), 0);
   EXPECT_EQ(text(3, 10, 16), "Undefined color.");
@@ -171,7 +171,7 @@ TEST_F(ColourCommandTest, UndefinedColourPrintsOnlyTheMessage) {
   EXPECT_EQ(con.row_text(3).find("Hello"), std::string::npos);
 }
 
-TEST_F(ColourCommandTest, BackgroundKeepsThreeBitsAndBlinkIsBitSeven) {
+TEST_F(MurvanColourCommandTest, BackgroundKeepsThreeBitsAndBlinkIsBitSeven) {
   run("PRINT \"a\", FLASHING YELLOW, YELLOW");
   EXPECT_EQ(attr(1, 1), 0x80 | 0x60 | 14);
   run("PRINT \"b\", BLACK");

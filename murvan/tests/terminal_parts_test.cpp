@@ -12,7 +12,7 @@ namespace murvan {
 namespace {
 
 std::string decode(const std::string& bytes, bool flush = true) {
-  KeyDecoder d;
+  MurvanKeyDecoder d;
   d.feed(bytes.data(), bytes.size());
   if (flush) d.flush_partial();
   std::string out;
@@ -20,7 +20,7 @@ std::string decode(const std::string& bytes, bool flush = true) {
   return out;
 }
 
-TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
+TEST(MurvanKeyDecoder, TerminalSequencesBecomePcKeys) {
   const std::string z(1, '\0');
   const struct {
     std::string bytes;
@@ -46,8 +46,8 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
   for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
 }
 
-TEST(KeyDecoder, WaitsForTheRestOfASequence) {
-  KeyDecoder d;
+TEST(MurvanKeyDecoder, WaitsForTheRestOfASequence) {
+  MurvanKeyDecoder d;
   d.feed("\x1b[", 2);
   EXPECT_TRUE(d.keys.empty());
   EXPECT_TRUE(d.has_partial());
@@ -60,8 +60,8 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   EXPECT_EQ(d.keys.back(), "\x82");
 }
 
-TEST(KeyDecoder, MouseCursorReportsAndInterrupt) {
-  KeyDecoder d;
+TEST(MurvanKeyDecoder, MouseCursorReportsAndInterrupt) {
+  MurvanKeyDecoder d;
   const std::string bytes = "\x1b[<2;7;9M\x1b[<35;8;12M\x1b[<2;7;9m\x1b[12;40R\x03";
   d.feed(bytes.data(), bytes.size());
   ASSERT_EQ(d.mouse.size(), 3u);
@@ -78,7 +78,7 @@ TEST(KeyDecoder, MouseCursorReportsAndInterrupt) {
   EXPECT_TRUE(d.keys.empty());
 }
 
-TEST(ShadowFile, RoundTripAndRejection) {
+TEST(MurvanShadowFile, RoundTripAndRejection) {
   ShadowScreen s;
   s.rows = 3;
   s.columns = 4;
@@ -106,7 +106,7 @@ TEST(ShadowFile, RoundTripAndRejection) {
   }
 }
 
-TEST(ShadowFile, PrivateFolderAndAtomicSave) {
+TEST(MurvanShadowFile, PrivateFolderAndAtomicSave) {
   vpc::testkit::TempDir dir;
   const std::string runtime = dir.file("run");
   ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
