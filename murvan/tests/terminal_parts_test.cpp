@@ -12,7 +12,7 @@ namespace murvan {
 namespace {
 
 std::string decode(const std::string& bytes, bool flush = true) {
-  MurvanKeyDecoder d;
+  KeyDecoder d;
   d.feed(bytes.data(), bytes.size());
   if (flush) d.flush_partial();
   std::string out;
@@ -47,7 +47,7 @@ TEST(MurvanKeyDecoder, TerminalSequencesBecomePcKeys) {
 }
 
 TEST(MurvanKeyDecoder, WaitsForTheRestOfASequence) {
-  MurvanKeyDecoder d;
+  KeyDecoder d;
   d.feed("\x1b[", 2);
   EXPECT_TRUE(d.keys.empty());
   EXPECT_TRUE(d.has_partial());
@@ -61,7 +61,7 @@ TEST(MurvanKeyDecoder, WaitsForTheRestOfASequence) {
 }
 
 TEST(MurvanKeyDecoder, MouseCursorReportsAndInterrupt) {
-  MurvanKeyDecoder d;
+  KeyDecoder d;
   const std::string bytes = "\x1b[<2;7;9M\x1b[<35;8;12M\x1b[<2;7;9m\x1b[12;40R\x03";
   d.feed(bytes.data(), bytes.size());
   ASSERT_EQ(d.mouse.size(), 3u);
