@@ -33,6 +33,9 @@ class Backend {
   // capture up to now (headless) before a change.
   virtual void lock_audio() {}
   virtual void unlock_audio() {}
+  // A change of the PC speaker (divisor 0: off). The window backend times it
+  // into the audio stream so that tone lengths survive the buffering.
+  virtual void speaker(uint32_t divisor);
   // Final teardown (atexit): finish captures, close window and audio.
   virtual void shutdown() {}
 };

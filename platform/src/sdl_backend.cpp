@@ -1,8 +1,465 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <thread>
+
 #include "backends.h"
+#include "joystick_state.h"
+#include "keyboard_state.h"
+#include "mixer.h"
+#include "mouse_state.h"
+#include "scaling.h"
+#include "sdl_keys.h"
+#include "video_state.h"
+#include "vpc/joystick.h"
+#include "vpc/video.h"
 
 namespace vpc::detail {
-std::unique_ptr<Backend> make_sdl_backend(const char*, const Settings&, std::string* error) {
-  *error = "the window backend is not available yet; set VPC_HEADLESS=1";
-  return nullptr;
+
+Mixer& mixer();
+
+namespace {
+
+// Device buffer: about 23 ms, low enough for effects to feel immediate.
+constexpr int kAudioFrames = 1024;
+// Speaker changes are heard this long after they are made, so that each can
+// land at its own place inside a buffer.
+constexpr uint64_t kSpeakerDelayUs = uint64_t(kAudioFrames) * 1000000 / kAudioRate;
+// A bare poll looks at the window's events at most this often.
+constexpr uint64_t kPollIntervalUs = 1000;
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend(std::string title, const Settings& s) : title_(std::move(title)), s_(s) {}
+
+  bool setup(std::string* error) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Our own scaling pass writes the window's pixels; the window system's own
+    // framebuffer (shared memory on X11) beats a GL texture, which without a
+    // GPU is a software rasteriser with threads of its own.
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      *error = std::string("cannot open a window (") + SDL_GetError() +
+               "); set VPC_HEADLESS=1 to run without one";
+      return false;
+    }
+    // Without a window system SDL falls back to drivers that show nothing;
+    // only someone who asks for one by name gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string d = driver ? driver : "";
+    if ((d == "offscreen" || d == "dummy" || d == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+      SDL_Quit();
+      *error =
+          "no window system to show a window on (DISPLAY is not usable); set VPC_HEADLESS=1 "
+          "to run without one";
+      return false;
+    }
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
+    set_mouse_installed(s_.mouse);
+    set_joy_present(false);
+    start_ = std::chrono::steady_clock::now();
+    return true;
+  }
+
+  ~SdlBackend() override { shutdown(); }
+
+  bool is_headless() const override { return false; }
+
+  uint64_t now_us() override {
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start_)
+                        .count());
+  }
+
+  void poll_step() override { from_poll_ = true; }
+
+  void handle_events(uint64_t now) override {
+    if (from_poll_ && now - last_events_ < kPollIntervalUs) {
+      from_poll_ = false;
+      return;
+    }
+    from_poll_ = false;
+    last_events_ = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    pending_scan_ = 0;  // a key whose text never came (a dead key) makes no keystroke
+  }
+
+  void wait_until(uint64_t t) override {
+    uint64_t now = now_us();
+    if (t <= now) return;
+    uint64_t left = t - now;
+    if (left >= 1000) {
+      if (window_) {
+        if (SDL_WaitEventTimeout(nullptr, int(left / 1000))) return;  // an event: handle it now
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(left - left % 1000));
+      }
+    }
+    now = now_us();
+    if (t > now) std::this_thread::sleep_for(std::chrono::microseconds(t - now));
+  }
+
+  void refresh() override {
+    if (!window_) return;
+    const bool shown = pointer_shown();
+    if (shown != cursor_hidden_) {
+      SDL_ShowCursor(shown ? SDL_DISABLE : SDL_ENABLE);
+      cursor_hidden_ = shown;
+    }
+    const bool changed = display_changed();
+    if (changed || dirty_) present();
+  }
+
+  void mode_changed(int mode) override {
+    if (mode != kModeText) {
+      const int w = mode == kMode640x16 ? 640 : 320;
+      if (!window_) {
+        open_window(w);
+      } else if (w != frame_w_) {
+        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+          int ww, wh;
+          default_size(w, &ww, &wh);
+          SDL_SetWindowSize(window_, ww, wh);
+        }
+      }
+      frame_w_ = w;
+      dirty_ = true;
+    } else if (window_) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+      frame_w_ = 0;
+    }
+  }
+
+  bool open_audio() override {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kAudioFrames;
+    want.callback = &SdlBackend::audio_callback;
+    want.userdata = this;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audio_) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    SDL_PauseAudioDevice(audio_, 0);
+    return true;
+  }
+
+  void lock_audio() override {
+    if (audio_) SDL_LockAudioDevice(audio_);
+  }
+  void unlock_audio() override {
+    if (audio_) SDL_UnlockAudioDevice(audio_);
+  }
+
+  void speaker(uint32_t divisor) override {
+    lock_audio();
+    speaker_queue_.push_back({now_us(), divisor});
+    unlock_audio();
+  }
+
+  void shutdown() override {
+    if (audio_) {
+      SDL_CloseAudioDevice(audio_);
+      audio_ = 0;
+    }
+    if (controller_) {
+      SDL_GameControllerClose(controller_);
+      controller_ = nullptr;
+    }
+    if (window_) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+    if (!quit_done_) {
+      quit_done_ = true;
+      SDL_Quit();
+    }
+  }
+
+ private:
+  struct SpeakerChange {
+    uint64_t at_us;
+    uint32_t divisor;
+  };
+
+  std::string title_;
+  Settings s_;
+  std::chrono::steady_clock::time_point start_;
+  SDL_Window* window_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  SDL_GameController* controller_ = nullptr;
+  std::deque<SpeakerChange> speaker_queue_;  // guarded by the audio device lock
+  Frame frame_;
+  Rect rect_;
+  int frame_w_ = 0;
+  int surface_w_ = 0, surface_h_ = 0;
+  bool dirty_ = true;
+  bool cursor_hidden_ = false;
+  bool from_poll_ = false;
+  bool quit_done_ = false;
+  uint64_t last_events_ = 0;
+  uint8_t pending_scan_ = 0;
+  bool swallow_text_ = false;
+  int stick_[2] = {kJoyRest, kJoyRest};
+  SDL_Surface* staging_ = nullptr;
+
+  static void default_size(int frame_w, int* w, int* h) {
+    const int uw = frame_w, uh = frame_w * 3 / 4;
+    int steps = frame_w == 320 ? 3 : 1;
+    SDL_DisplayMode dm;
+    if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.w > 0 && dm.h > 0) {
+      steps = std::min(dm.w * 8 / 10 / uw, dm.h * 8 / 10 / uh);
+      steps = std::clamp(steps, 1, frame_w == 320 ? 4 : 2);
+    }
+    *w = uw * steps;
+    *h = uh * steps;
+  }
+
+  void open_window(int frame_w) {
+    int w, h;
+    default_size(frame_w, &w, &h);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      std::fprintf(stderr, "vpc: cannot open a window: %s\n", SDL_GetError());
+      return;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    cursor_hidden_ = false;
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+
+  void present() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !render_frame(frame_)) return;
+    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                        surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
+    SDL_Surface* target = surface;
+    if (!direct) {
+      if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (!staging_) return;
+      }
+      target = staging_;
+    }
+    if (dirty_ || surface->w != surface_w_ || surface->h != surface_h_) {
+      SDL_FillRect(target, nullptr, 0);
+      surface_w_ = surface->w;
+      surface_h_ = surface->h;
+    }
+    rect_ = frame_rect(frame_.width, frame_.height, surface->w, surface->h);
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    scale_into(frame_.pixels.data(), frame_.width, frame_.height,
+               static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (!direct) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+    SDL_UpdateWindowSurface(window_);
+    dirty_ = false;
+  }
+
+  void toggle_fullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    dirty_ = true;
+  }
+
+  void pointer_to_mode(int wx, int wy) {
+    if (!window_ || !frame_.width) return;
+    int ww, wh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // Window points to surface pixels (they differ on HiDPI screens).
+    int px = ww > 0 ? int(int64_t(wx) * surface_w_ / ww) : wx;
+    int py = wh > 0 ? int(int64_t(wy) * surface_h_ / wh) : wy;
+    int fx, fy;
+    window_to_frame(rect_, frame_.width, frame_.height, px, py, &fx, &fy);
+    mouse_moved(fx, fy);
+  }
+
+  Modifiers sdl_modifiers() const {
+    SDL_Keymod m = SDL_GetModState();
+    // Right Alt stays out: it is AltGr, which types characters.
+    return {(m & KMOD_SHIFT) != 0, (m & KMOD_CTRL) != 0, (m & KMOD_LALT) != 0};
+  }
+
+  void key_pressed(const SDL_KeyboardEvent& k) {
+    pending_scan_ = 0;
+    swallow_text_ = false;
+    if (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)) {
+      if (!k.repeat) toggle_fullscreen();
+      swallow_text_ = true;
+      return;
+    }
+    const KeyDef* key = pc_key(k.keysym.scancode);
+    if (!key) return;
+    key_held_only(key->scan, true);
+    const bool num = (SDL_GetModState() & KMOD_NUM) != 0;
+    set_num_lock(num);
+    if (key->kind == KeyKind::Modifier) return;
+    const Modifiers mods = sdl_modifiers();
+    const bool text =
+        (key->kind == KeyKind::Char || (key->kind == KeyKind::Keypad && num != mods.shift)) &&
+        !mods.ctrl && !mods.alt;
+    if (text) {
+      pending_scan_ = key->scan;  // the character comes with the text event
+      return;
+    }
+    if (auto ks = translate(*key, mods, num)) push_keystroke(*ks);
+    swallow_text_ = true;
+  }
+
+  void text_typed(const char* utf8) {
+    if (swallow_text_) {
+      swallow_text_ = false;
+      return;
+    }
+    std::string_view s(utf8);
+    size_t pos = 0;
+    while (pos < s.size()) {
+      uint8_t c = next_cp437(s, &pos);
+      if (!c) continue;
+      uint8_t scan = pending_scan_;
+      if (!scan) {
+        bool shift;
+        const KeyDef* k = c < 128 ? key_for_char(char(c), &shift) : nullptr;
+        scan = k ? k->scan : 0;
+      }
+      push_keystroke({c, scan});
+      pending_scan_ = 0;
+    }
+  }
+
+  void update_joystick() {
+    if (!controller_) return;
+    auto button = [&](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(controller_, b) != 0;
+    };
+    int x = stick_[0], y = stick_[1];
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = 0;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 255;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_UP)) y = 0;
+    if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 255;
+    set_joy_axis(0, x);
+    set_joy_axis(1, y);
+    set_joy_button(0, button(SDL_CONTROLLER_BUTTON_A) || button(SDL_CONTROLLER_BUTTON_X));
+    set_joy_button(1, button(SDL_CONTROLLER_BUTTON_B) || button(SDL_CONTROLLER_BUTTON_Y));
+  }
+
+  void open_controller() {
+    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+      if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
+    stick_[0] = stick_[1] = kJoyRest;
+    set_joy_present(controller_ != nullptr);
+    update_joystick();
+  }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        request_quit();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            request_quit();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            release_all_keys();  // keys released elsewhere must not stay held
+            mouse_button(0, false);
+            mouse_button(1, false);
+            break;
+          default:
+            dirty_ = true;
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        key_pressed(e.key);
+        break;
+      case SDL_KEYUP:
+        if (const KeyDef* key = pc_key(e.key.keysym.scancode)) key_held_only(key->scan, false);
+        break;
+      case SDL_TEXTINPUT:
+        text_typed(e.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        pointer_to_mode(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        pointer_to_mode(e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT) mouse_button(0, e.type == SDL_MOUSEBUTTONDOWN);
+        if (e.button.button == SDL_BUTTON_RIGHT) mouse_button(1, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!controller_) open_controller();
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (controller_ &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+          SDL_GameControllerClose(controller_);
+          controller_ = nullptr;
+          open_controller();
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+          stick_[0] = (int(e.caxis.value) + 32768) >> 8;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+          stick_[1] = (int(e.caxis.value) + 32768) >> 8;
+        update_joystick();
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        update_joystick();
+        break;
+      default:
+        break;
+    }
+  }
+
+  static void audio_callback(void* user, Uint8* stream, int len) {
+    auto* self = static_cast<SdlBackend*>(user);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const size_t frames = size_t(len) / 2;
+    const uint64_t span = uint64_t(frames) * 1000000 / kAudioRate;
+    const uint64_t now = self->now_us();
+    const uint64_t end = now > kSpeakerDelayUs ? now - kSpeakerDelayUs : 0;
+    const uint64_t begin = end > span ? end - span : 0;
+    size_t done = 0;
+    auto& q = self->speaker_queue_;
+    while (!q.empty() && q.front().at_us < end) {
+      size_t at =
+          q.front().at_us <= begin ? 0 : size_t((q.front().at_us - begin) * kAudioRate / 1000000);
+      at = std::clamp(at, done, frames);
+      mixer().render(out + done, at - done);
+      done = at;
+      mixer().set_speaker(q.front().divisor);
+      q.pop_front();
+    }
+    mixer().render(out + done, frames - done);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend(const char* title, const Settings& s,
+                                          std::string* error) {
+  auto b = std::make_unique<SdlBackend>(title, s);
+  if (!b->setup(error)) return nullptr;
+  return b;
 }
+
 }  // namespace vpc::detail

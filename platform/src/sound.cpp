@@ -17,10 +17,13 @@ struct AudioLock {
   ~AudioLock() { backend().unlock_audio(); }
 };
 }  // namespace
-void reset_audio_state() {
-  g_open = -1;
-}
 }  // namespace detail
+
+void detail::Backend::speaker(uint32_t divisor) {
+  lock_audio();
+  mixer().set_speaker(divisor);
+  unlock_audio();
+}
 
 using detail::mixer;
 
@@ -48,8 +51,7 @@ void stop_samples() {
 void speaker_divisor(uint16_t divisor) {
   // The speaker is no sound card: it sounds whenever there is any device.
   if (!audio_open()) return;
-  detail::AudioLock lock;
-  mixer().set_speaker(divisor ? divisor : 65536);
+  detail::backend().speaker(divisor ? divisor : 65536);
 }
 
 void speaker_tone(unsigned hz) {
@@ -61,8 +63,7 @@ void speaker_tone(unsigned hz) {
 
 void speaker_off() {
   if (!audio_available()) return;
-  detail::AudioLock lock;
-  mixer().set_speaker(0);
+  detail::backend().speaker(0);
 }
 
 void set_stream(StreamFill fill, void* user) {

@@ -145,6 +145,29 @@ int wait_forever() {
   for (;;) vpc::idle(1000);
 }
 
+// A still picture in a real window, reporting where the mouse driver puts
+// the pointer.
+int window() {
+  vpc::set_mode(vpc::kMode320x256);
+  uint8_t* p = vpc::pixels();
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) p[y * 320 + x] = uint8_t(x < 160 ? 1 : 4);
+  p[100 * 320 + 160] = 15;
+  vpc::mouse_reset();
+  int last_x = -1, last_y = -1;
+  for (;;) {
+    int x, y, b;
+    vpc::mouse_position(&x, &y, &b);
+    if (x != last_x || y != last_y) {
+      std::printf("mouse %d %d\n", x, y);
+      std::fflush(stdout);
+      last_x = x;
+      last_y = y;
+    }
+    vpc::idle(1000);
+  }
+}
+
 int spin() {
   // A polling loop that never idles must still see time pass.
   uint32_t t0 = vpc::bios_ticks();
@@ -170,6 +193,7 @@ int main(int argc, char** argv) {
   if (cmd == "joystick") return joystick();
   if (cmd == "wait") return wait_forever();
   if (cmd == "spin") return spin();
+  if (cmd == "window") return window();
   std::fprintf(stderr, "probe: unknown command\n");
   return 2;
 }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <png.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -187,15 +186,17 @@ std::vector<std::string> child_environment(const RunOptions& o, const std::strin
 
 }  // namespace
 
-RunResult run(const std::string& program, const TempDir& dir, const RunOptions& o) {
-  RunResult r;
+Process::Process(const std::string& program, const TempDir& dir, const RunOptions& o)
+    : timeout_(o.timeout_seconds) {
   const std::string vpc_dir = dir.path() + "/.vpc";
   std::error_code ec;
   fs::create_directories(vpc_dir + "/shots", ec);
-  r.shots_dir = vpc_dir + "/shots";
-  if (o.audio) r.audio_path = vpc_dir + "/audio.wav";
+  result_.shots_dir = vpc_dir + "/shots";
+  if (o.audio) result_.audio_path = vpc_dir + "/audio.wav";
   if (!o.script.empty()) dir.write(".vpc/input.txt", o.script);
   dir.write(".vpc/stdin", o.stdin_data);
+  out_path_ = vpc_dir + "/stdout";
+  err_path_ = vpc_dir + "/stderr";
 
   std::vector<std::string> env = child_environment(o, vpc_dir);
   std::vector<std::string> args;
@@ -207,94 +208,87 @@ RunResult run(const std::string& program, const TempDir& dir, const RunOptions& 
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   const std::string stdin_path = vpc_dir + "/stdin";
-
-  int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
-    r.err = "pipe failed";
-    return r;
-  }
-  pid_t pid = fork();
-  if (pid == 0) {
+  start_ = std::chrono::steady_clock::now();
+  pid_ = fork();
+  if (pid_ == 0) {
+    // Output goes to files, so a chatty program can never block on a full pipe.
     setpgid(0, 0);
     int in = open(stdin_path.c_str(), O_RDONLY);
-    if (in >= 0) dup2(in, 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
+    int out = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     execve(program.c_str(), argv.data(), envp.data());
     std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(errno));
     _exit(127);
   }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  if (pid < 0) {
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    r.err = "fork failed";
-    return r;
-  }
-  setpgid(pid, pid);
+  if (pid_ > 0) setpgid(pid_, pid_);
+}
 
-  using clock = std::chrono::steady_clock;
-  const auto deadline = clock::now() + std::chrono::milliseconds(int64_t(o.timeout_seconds * 1000));
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  std::string* sinks[2] = {&r.out, &r.err};
-  int open_fds = 2;
+Process::~Process() {
+  if (pid_ > 0 && !done_) {
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+}
+
+bool Process::running() {
+  if (pid_ <= 0 || done_) return false;
   int status = 0;
-  bool reaped = false;
-  while (true) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
-    if (left.count() <= 0) {
-      r.timed_out = true;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    finish(status);
+    return false;
+  }
+  return true;
+}
+
+void Process::signal(int sig) {
+  if (pid_ > 0 && !done_) kill(pid_, sig);
+}
+
+void Process::finish(int status) {
+  done_ = true;
+  if (WIFEXITED(status)) result_.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
+  result_.out = read_file(out_path_);
+  result_.err = read_file(err_path_);
+}
+
+RunResult Process::wait() {
+  if (pid_ < 0) {
+    result_.err = "fork failed";
+    return result_;
+  }
+  const auto deadline = start_ + std::chrono::milliseconds(int64_t(timeout_ * 1000));
+  while (!done_) {
+    int status = 0;
+    pid_t w = waitpid(pid_, &status, WNOHANG);
+    if (w == pid_) {
+      finish(status);
       break;
     }
-    if (open_fds == 0) {
-      pid_t w = waitpid(pid, &status, WNOHANG);
-      if (w == pid) {
-        reaped = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      continue;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(-pid_, SIGKILL);
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      finish(status);
+      result_.timed_out = true;
+      result_.exit_code = -1;
+      break;
     }
-    int n = poll(fds, 2, int(std::min<int64_t>(left.count(), 200)));
-    if (n < 0 && errno != EINTR) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buf[4096];
-      ssize_t got = read(fds[i].fd, buf, sizeof buf);
-      if (got > 0) {
-        sinks[i]->append(buf, size_t(got));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_fds;
-      }
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  if (!reaped) {
-    kill(-pid, SIGKILL);
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  for (auto& f : fds)
-    if (f.fd >= 0) {
-      char buf[4096];
-      ssize_t got;
-      while ((got = read(f.fd, buf, sizeof buf)) > 0) sinks[&f - fds]->append(buf, size_t(got));
-      close(f.fd);
-    }
-  if (r.timed_out) {
-    r.exit_code = -1;
-    r.signal = SIGKILL;
-  } else if (WIFEXITED(status)) {
-    r.exit_code = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    r.signal = WTERMSIG(status);
-  }
-  return r;
+  return result_;
+}
+
+RunResult run(const std::string& program, const TempDir& dir, const RunOptions& o) {
+  Process p(program, dir, o);
+  return p.wait();
 }
 
 std::string describe(const RunResult& r) {

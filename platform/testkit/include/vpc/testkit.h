@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -93,9 +94,34 @@ struct RunResult {
   bool ok() const { return !timed_out && exit_code == 0; }
 };
 
-// Runs program (a path) in dir with the options. Script, screenshots and audio
-// live in dir/.vpc/, out of the program's way.
+// Runs program (a path) in dir with the options and waits for its end. Script,
+// screenshots, audio and the captured output live in dir/.vpc/, out of the
+// program's way.
 RunResult run(const std::string& program, const TempDir& dir, const RunOptions& options = {});
+
+// The same, started in the background: for tests that act on a running
+// program (a window under Xvfb). The destructor kills it if still running.
+class Process {
+ public:
+  Process(const std::string& program, const TempDir& dir, const RunOptions& options = {});
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  int pid() const { return pid_; }
+  bool running();
+  void signal(int sig);
+  // Waits until it ends or its timeout (counted from the start) runs out.
+  RunResult wait();
+
+ private:
+  int pid_ = -1;
+  bool done_ = false;
+  double timeout_;
+  std::chrono::steady_clock::time_point start_;
+  std::string out_path_, err_path_;
+  RunResult result_;
+  void finish(int status);
+};
 
 // A one-paragraph account of a run for failure messages.
 std::string describe(const RunResult& r);

@@ -1,0 +1,71 @@
+#include "scaling.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace vpc::detail {
+
+Rect frame_rect(int fw, int fh, int ww, int wh) {
+  if (fw <= 0 || fh <= 0 || ww <= 0 || wh <= 0) return {};
+  // The shape the frame is shown at: 4:3 for both modes.
+  const int shape_w = fw, shape_h = fw * 3 / 4;
+  Rect r;
+  const int steps = std::min(ww / shape_w, wh / shape_h);
+  if (steps >= 1) {
+    r.w = shape_w * steps;
+    r.h = shape_h * steps;
+  } else if (int64_t(ww) * shape_h <= int64_t(wh) * shape_w) {
+    r.w = ww;
+    r.h = std::max(1, int(int64_t(ww) * shape_h / shape_w));
+  } else {
+    r.h = wh;
+    r.w = std::max(1, int(int64_t(wh) * shape_w / shape_h));
+  }
+  (void)fh;
+  r.x = (ww - r.w) / 2;
+  r.y = (wh - r.h) / 2;
+  return r;
+}
+
+void window_to_frame(const Rect& r, int fw, int fh, int wx, int wy, int* fx, int* fy) {
+  if (r.w <= 0 || r.h <= 0) {
+    *fx = *fy = 0;
+    return;
+  }
+  int64_t x = int64_t(wx - r.x) * fw, y = int64_t(wy - r.y) * fh;
+  *fx = std::clamp(int(x >= 0 ? x / r.w : -1), 0, fw - 1);
+  *fy = std::clamp(int(y >= 0 ? y / r.h : -1), 0, fh - 1);
+}
+
+void scale_into(const uint32_t* frame, int fw, int fh, uint32_t* window, int pitch, const Rect& r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  static thread_local std::vector<int> xmap;
+  xmap.resize(size_t(r.w));
+  for (int x = 0; x < r.w; ++x) xmap[x] = int(int64_t(x) * fw / r.w);
+  int last_src = -1;
+  uint32_t* last_row = nullptr;
+  for (int y = 0; y < r.h; ++y) {
+    const int sy = int(int64_t(y) * fh / r.h);
+    uint32_t* dst = window + size_t(r.y + y) * pitch + r.x;
+    if (sy == last_src) {
+      std::memcpy(dst, last_row, size_t(r.w) * 4);
+      continue;
+    }
+    const uint32_t* src = frame + size_t(sy) * fw;
+    if (r.w % fw == 0) {
+      const int k = r.w / fw;  // whole steps: each pixel k times
+      uint32_t* d = dst;
+      for (int x = 0; x < fw; ++x) {
+        const uint32_t c = src[x];
+        for (int i = 0; i < k; ++i) *d++ = c;
+      }
+    } else {
+      for (int x = 0; x < r.w; ++x) dst[x] = src[xmap[x]];
+    }
+    last_src = sy;
+    last_row = dst;
+  }
+}
+
+}  // namespace vpc::detail

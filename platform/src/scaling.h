@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+// Where the frame lands in the window: 320 x 200 shown at 4:3 (its pixels
+// 1.2 times as tall as wide), 640 x 480 with square pixels; scaled in whole
+// steps when at least one fits, else shrunk to fit; centred.
+
+namespace vpc::detail {
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+Rect frame_rect(int frame_w, int frame_h, int window_w, int window_h);
+
+// A window pixel back to the frame's pixel, clamped to the frame.
+void window_to_frame(const Rect& r, int frame_w, int frame_h, int wx, int wy, int* fx, int* fy);
+
+// Nearest-neighbour copy of a frame into the rectangle r of a window buffer
+// (pitch in pixels). Rows that repeat are copied, not recomputed.
+void scale_into(const uint32_t* frame, int frame_w, int frame_h, uint32_t* window, int pitch,
+                const Rect& r);
+
+}  // namespace vpc::detail

@@ -1,0 +1,227 @@
+// The window backend for real: programs in an Xvfb display, looked at and
+// closed through the X server like a user's desktop would.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "vpc/testkit.h"
+
+// Last: its macros (None, Bool, Status) clash with the test framework.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vpc::testkit::describe;
+using vpc::testkit::Process;
+using vpc::testkit::Rgb;
+using vpc::testkit::RunOptions;
+using vpc::testkit::TempDir;
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+
+// An Xvfb server on a free display number, for the length of a test.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string fd = std::to_string(fds[1]);
+      execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+            "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[16] = {};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the server writes its number when ready
+    close(fds[0]);
+    if (n > 0) display_ = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n')));
+    if (!display_.empty()) dpy_ = XOpenDisplay(display_.c_str());
+  }
+  ~Xvfb() {
+    if (dpy_) XCloseDisplay(dpy_);
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  Display* dpy() const { return dpy_; }
+  const std::string& name() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+  Display* dpy_ = nullptr;
+};
+
+bool eventually(const std::function<bool()>& f, std::chrono::milliseconds limit = 5000ms) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (f()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return f();
+}
+
+Window find_window(Display* d, Window w, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    bool match = title == name;
+    XFree(name);
+    if (match) return w;
+  }
+  Window root, parent, *kids = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &kids, &n)) {
+    for (unsigned i = 0; i < n && !found; ++i) found = find_window(d, kids[i], title);
+    if (kids) XFree(kids);
+  }
+  return found;
+}
+
+Rgb pixel(Display* d, Window w, int x, int y) {
+  XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return {};
+  unsigned long p = XGetPixel(img, 0, 0);
+  XDestroyImage(img);
+  return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+}
+
+void window_size(Display* d, Window w, int* width, int* height) {
+  XWindowAttributes a{};
+  XGetWindowAttributes(d, w, &a);
+  *width = a.width;
+  *height = a.height;
+}
+
+void send_close(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+RunOptions in_window(const Xvfb& x, std::vector<std::string> args) {
+  RunOptions o;
+  o.args = std::move(args);
+  o.headless = false;
+  o.timeout_seconds = 30;
+  o.env = {{"DISPLAY", x.name()}, {"SDL_AUDIODRIVER", "dummy"}};
+  return o;
+}
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start";
+  }
+  Xvfb x_;
+};
+
+const Rgb kBlue{0, 0, 170}, kRed{170, 0, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+
+TEST_F(WindowTest, ShowsTheFrameScaledAtFourThirdsAndMapsTheMouseBack) {
+  TempDir dir;
+  Process p(VPC_PROBE, dir, in_window(x_, {"window"}));
+  Display* d = x_.dpy();
+  Window w = 0;
+  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
+      << describe(p.wait());
+  // 1280 x 1024 screen: three whole steps, 960 x 720.
+  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kBlue; })) << pixel(d, w, 10, 10);
+  int ww, wh;
+  window_size(d, w, &ww, &wh);
+  EXPECT_EQ(ww, 960);
+  EXPECT_EQ(wh, 720);
+  EXPECT_EQ(pixel(d, w, 959, 719), kRed);
+  // Pixel (160, 100) is 3 wide and 3.6 tall: window rows 360 to 363.
+  EXPECT_EQ(pixel(d, w, 480, 360), kWhite);
+  EXPECT_EQ(pixel(d, w, 482, 363), kWhite);
+  EXPECT_EQ(pixel(d, w, 483, 361), kRed);
+  EXPECT_EQ(pixel(d, w, 481, 359), kRed);
+  EXPECT_EQ(pixel(d, w, 481, 364), kRed);
+
+  // A window of another shape: two steps (640 x 480), centred between black bars.
+  XResizeWindow(d, w, 1000, 600);
+  XFlush(d);
+  ASSERT_TRUE(eventually([&] { return pixel(d, w, 100, 300) == kBlack; }));
+  EXPECT_TRUE(eventually([&] { return pixel(d, w, 181, 61) == kBlue; })) << pixel(d, w, 181, 61);
+  EXPECT_EQ(pixel(d, w, 818, 538), kRed);
+  EXPECT_EQ(pixel(d, w, 821, 300), kBlack);
+  EXPECT_EQ(pixel(d, w, 500, 59), kBlack);
+
+  // The pointer at window (180 + 321, 60 + 241) is mode pixel (160, 100).
+  XWarpPointer(d, None, w, 0, 0, 0, 0, 180 + 321, 60 + 241);
+  XFlush(d);
+  EXPECT_TRUE(eventually([&] {
+    return vpc::testkit::read_file(dir.file(".vpc/stdout")).find("mouse 160 100\n") !=
+           std::string::npos;
+  })) << vpc::testkit::read_file(dir.file(".vpc/stdout"));
+
+  send_close(d, w);
+  auto r = p.wait();
+  EXPECT_EQ(r.exit_code, 3) << describe(r);
+  EXPECT_NE(r.out.find("exit handler"), std::string::npos) << describe(r);
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheDemoThroughItsExitRoutine) {
+  TempDir dir;
+  Process p(VPC_DISK_DIR "/vpcdemo", dir, in_window(x_, {}));
+  Display* d = x_.dpy();
+  Window w = 0;
+  ASSERT_TRUE(eventually([&] {
+    return (w = find_window(d, DefaultRootWindow(d), "vpcdemo")) != 0;
+  })) << describe(p.wait());
+  ASSERT_TRUE(
+      eventually([&] { return pixel(d, w, 959, 719) == kBlack && pixel(d, w, 40, 80) != kBlack; }));
+  send_close(d, w);
+  auto r = p.wait();
+  EXPECT_EQ(r.exit_code, 0) << describe(r);
+  EXPECT_EQ(r.out, "vpcdemo: window closed\n") << describe(r);
+}
+
+TEST_F(WindowTest, SigtermRunsTheExitRoutine) {
+  TempDir dir;
+  Process p(VPC_PROBE, dir, in_window(x_, {"window"}));
+  Display* d = x_.dpy();
+  ASSERT_TRUE(eventually([&] { return find_window(d, DefaultRootWindow(d), "probe") != 0; }))
+      << describe(p.wait());
+  p.signal(SIGTERM);
+  auto r = p.wait();
+  EXPECT_EQ(r.exit_code, 3) << describe(r);
+  EXPECT_NE(r.out.find("exit handler"), std::string::npos);
+}
+
+TEST_F(WindowTest, NoDisplayIsAClearError) {
+  TempDir dir;
+  RunOptions o = in_window(x_, {"window"});
+  o.env = {{"DISPLAY", ":99999"}, {"WAYLAND_DISPLAY", ""}};
+  auto r = vpc::testkit::run(VPC_PROBE, dir, o);
+  EXPECT_EQ(r.exit_code, 125) << describe(r);
+  EXPECT_NE(r.err.find("VPC_HEADLESS=1"), std::string::npos) << r.err;
+}
+
+}  // namespace
