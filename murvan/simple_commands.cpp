@@ -110,12 +110,11 @@ int sound_command(const CommandTail& tail) {
       played += entry.duration;
       tone(nearest_int(entry.frequency), nearest_int(entry.duration * 18.2f));
     }
-    if (!list.repeat) {
+    // Once input has ended no key can stop a repetition: it plays once.
+    if (!list.repeat || input_ended()) {
       wait_past(start, played + 0.1f);
       return 0;
     }
-    // No key can end the repetition once input has ended.
-    if (input_ended()) return 0;
     // A pass that took no time (rests only) must not spin.
     if (seconds_since(start) <= 0) idle();
   }

@@ -1,5 +1,6 @@
 #include "terminal_console.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -17,9 +18,7 @@
 
 #include "cp437.h"
 #include "shadow_file.h"
-#include "vpc/clock.h"
-#include "vpc/lifecycle.h"
-#include "vpc/sound.h"
+#include "speaker_module.h"
 
 namespace murvan {
 namespace {
@@ -85,6 +84,33 @@ bool plain_terminal() {
   if (!term || !*term) return true;
   return term_is(term, "dumb") || term_is(term, "linux") || term_is(term, "vt") ||
          term_is(term, "cons");
+}
+
+// The speaker module from the program's own folder, or null without one.
+const MurvanSpeakerApi* load_speaker_module() {
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return nullptr;
+  exe[n] = '\0';
+  std::string path(exe);
+  path = path.substr(0, path.rfind('/') + 1) + kMurvanSpeakerModule;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) return nullptr;
+  using Entry = const MurvanSpeakerApi* (*)();
+  const auto entry = reinterpret_cast<Entry>(dlsym(module, kMurvanSpeakerEntry));
+  const MurvanSpeakerApi* api = entry ? entry() : nullptr;
+  return api && api->version == kMurvanSpeakerApiVersion ? api : nullptr;
+}
+
+// Without the module: the BIOS count from the local time of day.
+uint32_t local_bios_ticks() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const double seconds =
+      local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+  return static_cast<uint32_t>(seconds * 1193182.0 / 65536.0) % 0x1800B0;
 }
 
 std::string cup(int row, int column) {
@@ -390,28 +416,63 @@ void TerminalConsole::mouse_move_to(int, int row) {
 void TerminalConsole::ensure_platform() {
   if (platform_) return;
   platform_ = true;
-  vpc::init("murvan");
+  api_ = load_speaker_module();
+  if (!api_) return;
+  // murvan never shows a window: the speaker and the clock must not need a
+  // window system, and connecting to one would only cost time.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // Should the platform fail to start, it ends the process: leave the
+  // terminal cooked while it starts.
+  const bool was_raw = raw_;
+  leave_raw();
+  flush();
+  api_->init();
   // Our handlers, not the platform's: they put the terminal back.
   install_signal_handlers();
+  if (was_raw) enter_raw();
+}
+
+// Opens the audio device with the error output of sound libraries out of
+// the way: a machine without sound is silent, not chatty on our screen.
+bool TerminalConsole::open_audio_quietly() {
+  if (audio_state_ >= 0) return audio_state_ == 1;
+  const int saved = dup(STDERR_FILENO);
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+  audio_state_ = api_->audio_open() ? 1 : 0;
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null_fd >= 0) close(null_fd);
+  return audio_state_ == 1;
 }
 
 void TerminalConsole::speaker_on(uint16_t divisor) {
   ensure_platform();
   speaker_ = true;
-  if (vpc::audio_open()) vpc::speaker_divisor(divisor);
+  if (api_ && open_audio_quietly()) api_->speaker_divisor(divisor);
 }
 
 void TerminalConsole::speaker_off() {
   if (!speaker_) return;
   speaker_ = false;
-  vpc::speaker_off();
+  if (api_ && audio_state_ == 1) api_->speaker_off();
 }
 
 void TerminalConsole::wait_ticks(unsigned n) {
   ensure_platform();
   flush();
   for (unsigned i = 0; i < n; ++i) {
-    vpc::wait_ticks(1);
+    if (api_) {
+      api_->wait_ticks(1);
+    } else {
+      const uint32_t start = local_bios_ticks();
+      while (local_bios_ticks() == start) {
+        const timespec pause{0, 5 * 1000000L};
+        nanosleep(&pause, nullptr);
+      }
+    }
     // Keys typed meanwhile wait in the queue; Ctrl-C ends the call.
     if (key_tty_ && raw_) read_input(STDIN_FILENO, 0);
   }
@@ -419,12 +480,16 @@ void TerminalConsole::wait_ticks(unsigned n) {
 
 uint32_t TerminalConsole::bios_ticks() {
   ensure_platform();
-  return vpc::bios_ticks();
+  return api_ ? api_->bios_ticks() : local_bios_ticks();
 }
 
 void TerminalConsole::idle() {
   flush();
-  if (key_pollable_ && !input_ended_) {
+  if (api_) {
+    // The platform's clock is running (possibly virtual): let it move on.
+    api_->idle(kIdleMs);
+    read_input(STDIN_FILENO, 0);
+  } else if (key_pollable_ && !input_ended_) {
     read_input(STDIN_FILENO, kIdleMs);
   } else {
     const timespec pause{0, kIdleMs * 1000000L};

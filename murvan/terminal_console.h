@@ -7,6 +7,7 @@
 
 #include "console.h"
 #include "key_decoder.h"
+#include "speaker_module.h"
 
 // The console on the user's terminal: cells drawn with ANSI sequences in
 // UTF-8, keys read in raw mode, the xterm mouse, the platform's speaker and
@@ -63,6 +64,7 @@ class TerminalConsole : public Console, private ScreenSink {
   void take_decoded();
   bool next_key(std::string& key);
   void ensure_platform();
+  bool open_audio_quietly();
   [[noreturn]] void interrupted();
   void restore_terminal();
   void save_screen();
@@ -84,6 +86,8 @@ class TerminalConsole : public Console, private ScreenSink {
   int mouse_mode_ = 0;  // 0 off, 1 buttons, 2 buttons and motion
   bool overlay_ = false;
   bool platform_ = false;
+  const MurvanSpeakerApi* api_ = nullptr;
+  int audio_state_ = -1;  // not tried, no device, open
   bool speaker_ = false;
   std::string shadow_path_;
   long session_ = -1;

@@ -118,6 +118,7 @@ TEST_F(MurvanSoundTest, RepeatRunsUntilAKey) {
   set_console(&ended);
   run_command_line("SOUND 440, 1,R");  // no key can come: one pass
   EXPECT_EQ(ended.tones.size(), 1u);
+  EXPECT_EQ(ended.ticks, 21u);  // with the final wait of a single pass
 }
 
 TEST_F(MurvanSoundTest, FinalWaitAcrossMidnight) {
