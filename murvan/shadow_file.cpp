@@ -66,6 +66,10 @@ bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
   if (s.cursor_row < 1 || s.cursor_row > s.rows || s.cursor_column < 1 ||
       s.cursor_column > s.columns)
     return false;
+  // Only the header this program writes: no stray bytes or other spellings.
+  if (format_shadow(ShadowScreen{
+          s.rows, s.columns, s.cursor_row, s.cursor_column, s.session, {}}) != header + "\n")
+    return false;
   const size_t count = static_cast<size_t>(s.rows) * static_cast<size_t>(s.columns);
   if (bytes.size() != line_end + 1 + 2 * count) return false;
   s.cells.resize(count);

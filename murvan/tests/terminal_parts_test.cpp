@@ -101,7 +101,8 @@ TEST(MurvanShadowFile, RoundTripAndRejection) {
        {bytes.substr(0, bytes.size() - 1), bytes + "x", std::string("murvan-shadow 1 3 4 9 1 0\n"),
         std::string("other 1 3 4 1 1 0\n") + std::string(24, ' '),
         std::string("murvan-shadow 1 0 4 1 1 0\n"), std::string("murvan-shadow 1 3 4 1 1 0 7\n"),
-        std::string()}) {
+        std::string("murvan-shadow 1 3 4 1 1 0\0\n", 27) + std::string(24, ' '),
+        std::string("murvan-shadow 1 3 4 1 1 +0\n") + std::string(24, ' '), std::string()}) {
     EXPECT_FALSE(parse_shadow(bad, untouched)) << testing::PrintToString(bad);
   }
 }
