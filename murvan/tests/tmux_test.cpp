@@ -37,9 +37,10 @@ std::string read_file(const std::string& path) {
 
 class TmuxSession {
  public:
-  explicit TmuxSession(const std::string& script_path) {
+  // The server's socket lives in the test's scratch folder and goes with it.
+  TmuxSession(const std::string& socket_path, const std::string& script_path) {
     unsetenv("TMUX");
-    tmux_ = "tmux -L murvan-e2e-" + std::to_string(getpid()) + " -f /dev/null";
+    tmux_ = "tmux -S " + socket_path + " -f /dev/null";
     run(tmux_ + " new-session -d -s e2e -x 80 -y 25 'bash " + script_path + "' 2>&1");
   }
   ~TmuxSession() { run(tmux_ + " kill-server 2>/dev/null"); }
@@ -96,7 +97,7 @@ class MurvanInTmux : public ::testing::Test {
 };
 
 TEST_F(MurvanInTmux, ScriptBuildsAScreenAndReadsAnswers) {
-  TmuxSession tmux(script(R"SH(clear
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(clear
 $M LOCATE 3, 5
 $M PRINT '"Hello, world"', RED
 echo "echoed by the shell"
@@ -171,7 +172,7 @@ $M PRINT '"x"', MAUVE; echo "mauve=$?" >> codes)SH"));
 }
 
 TEST_F(MurvanInTmux, RedirectedInputCtrlCAndTheTerminalLeftAsFound) {
-  TmuxSession tmux(script(R"SH(before=$(stty -g)
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(before=$(stty -g)
 echo n | $M ASK '"Piped"', '"yn"' > /dev/null; echo "piped=$?" >> codes
 $M PAUSE < /dev/null; echo "pause_null=$?" >> codes
 $M MENU '"a"' '"b"' < /dev/null > /dev/null; echo "menu_null=$?" >> codes
