@@ -588,8 +588,41 @@ void TerminalConsole::flush() {
   out_.clear();
 }
 
+void TerminalConsole::end_mouse_reports() {
+  if (mouse_mode_ == 0) return;
+  // A button still held has its release report to come: take it here.
+  for (int i = 0; i < 50 && (left_ || right_) && !input_ended_; ++i) read_input(STDIN_FILENO, 20);
+  out_ += kMouseOff;
+  flush();
+  mouse_mode_ = 0;
+  g_mouse_on = 0;
+  // Reports already on their way would reach the shell as typed text. What
+  // else arrived meanwhile is given back to the terminal where it allows that.
+  const timespec pause{0, 15 * 1000000L};
+  nanosleep(&pause, nullptr);
+  std::string bytes;
+  char buffer[512];
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  while (key_tty_ && poll(&p, 1, 0) > 0) {
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  for (size_t i = 0; i < bytes.size();) {
+    if (bytes.compare(i, 3, "\x1b[<") == 0) {
+      const size_t end = bytes.find_first_of("Mm", i + 3);
+      if (end != std::string::npos) {
+        i = end + 1;
+        continue;
+      }
+    }
+    ioctl(STDIN_FILENO, TIOCSTI, &bytes[i]);
+    ++i;
+  }
+}
+
 void TerminalConsole::restore_terminal() {
-  if (mouse_mode_ != 0) out_ += kMouseOff;
+  end_mouse_reports();
   out_ += "\x1b[0m";
   flush();
   g_mouse_on = 0;

@@ -67,6 +67,7 @@ class TerminalConsole : public Console, private ScreenSink {
   bool open_audio_quietly();
   [[noreturn]] void interrupted();
   void restore_terminal();
+  void end_mouse_reports();
   void save_screen();
 
   bool reads_keys_;
