@@ -312,8 +312,10 @@ void TerminalConsole::take_decoded() {
       left_ = right_ = false;
     } else if (m.button == 0) {
       left_ = m.pressed;
+      left_pressed_ = left_pressed_ || m.pressed;
     } else if (m.button == 2) {
       right_ = m.pressed;
+      right_pressed_ = right_pressed_ || m.pressed;
     }
   }
 }
@@ -370,7 +372,7 @@ bool TerminalConsole::input_ended() {
 }
 
 bool TerminalConsole::mouse_reset() {
-  left_ = right_ = false;
+  left_ = right_ = left_pressed_ = right_pressed_ = false;
   if (!mouse_ok_) return false;
   enter_raw();
   out_ += "\x1b[?1003h\x1b[?1006h";
@@ -391,13 +393,18 @@ bool TerminalConsole::mouse_left_down() {
     flush();
   }
   read_input(STDIN_FILENO, 0);
-  return left_;
+  // A click whose release came in the same burst still counts once.
+  const bool down = left_ || left_pressed_;
+  left_pressed_ = false;
+  return down;
 }
 
 bool TerminalConsole::mouse_right_down() {
   if (!mouse_ok_) return false;
   read_input(STDIN_FILENO, 0);
-  return right_;
+  const bool down = right_ || right_pressed_;
+  right_pressed_ = false;
+  return down;
 }
 
 int TerminalConsole::mouse_row() {

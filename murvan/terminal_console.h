@@ -104,6 +104,7 @@ class TerminalConsole : public Console, private ScreenSink {
   bool input_ended_ = false;
 
   bool left_ = false, right_ = false;
+  bool left_pressed_ = false, right_pressed_ = false;  // pressed since last asked
   int real_row_ = -1, reference_row_ = -1, park_row_ = 13;
 };
 

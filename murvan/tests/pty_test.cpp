@@ -22,8 +22,22 @@ struct Outcome {
   std::string output;
 };
 
-// Runs murvan with args; each input is written 150 ms after the one before.
-Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<std::string>& inputs,
+// One input, sent once the output holds `after` at least `times` times (a
+// sign that the program has reacted to what came before).
+struct Input {
+  std::string bytes;
+  std::string after;
+  int times = 1;
+};
+
+int count_of(const std::string& text, const std::string& part) {
+  if (part.empty()) return 1 << 20;
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input>& inputs,
                    const std::string& runtime) {
   winsize size{};
   size.ws_row = 25;
@@ -55,12 +69,12 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<std::
         EXPECT_EQ(write(master, "\x1b[5;1R", 6), 6);
       }
     }
-    const auto spent = std::chrono::steady_clock::now() - start;
-    if (sent < inputs.size() && spent > std::chrono::milliseconds(150) * (sent + 1)) {
-      const std::string& in = inputs[sent++];
+    if (sent < inputs.size() &&
+        count_of(outcome.output, inputs[sent].after) >= inputs[sent].times) {
+      const std::string& in = inputs[sent++].bytes;
       EXPECT_EQ(write(master, in.data(), in.size()), static_cast<ssize_t>(in.size()));
     }
-    if (spent > std::chrono::seconds(10)) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
       kill(pid, SIGKILL);
       break;
     }
@@ -82,15 +96,19 @@ class MurvanOnPty : public ::testing::Test {
 };
 
 TEST_F(MurvanOnPty, MouseMovesTheMenuBarAndClicks) {
+  // Each highlight drawn shows the bar moved; motions are sent one step at a
+  // time, since the pointer is sampled, not counted.
+  const std::string bar = "\x1b[0;30;47m";
   const Outcome o = run_on_pty({"MENU", "\"a\"", "\"b\"", "\"c\""},
-                               {"\x1b[<35;20;10M",  // first motion: where the pointer is
-                                "\x1b[<35;20;11M",  // one row: not enough for a step
-                                "\x1b[<35;20;14M",  // four rows down from the start: a step
-                                "\x1b[<35;20;18M",  // another
-                                "\x1b[<35;20;12M",  // six up: a step up
-                                "\x1b[<0;20;12M", "\x1b[<0;20;12m"},
+                               {{"\x1b[<35;20;10M", "\x1b[?1003h"},  // where the pointer is
+                                {"\x1b[<35;20;11M", "\x1b[?1003h"},  // one row: no step
+                                {"\x1b[<35;20;14M", "\x1b[?1003h"},  // four rows down: a step
+                                {"\x1b[<35;20;18M", bar, 2},         // and another
+                                {"\x1b[<35;20;12M", bar, 3},         // six up: a step up
+                                {"\x1b[<0;20;12M\x1b[<0;20;12m", bar, 4}},  // a quick click
                                dir.file("run"));
   EXPECT_EQ(o.code, 2);
+  EXPECT_EQ(count_of(o.output, bar), 4);
   // Reporting is switched on for the menu and off again before the end.
   const size_t on = o.output.find("\x1b[?1003h");
   ASSERT_NE(on, std::string::npos);
@@ -100,13 +118,15 @@ TEST_F(MurvanOnPty, MouseMovesTheMenuBarAndClicks) {
 TEST_F(MurvanOnPty, KeysAndClicksEndAWait) {
   const struct {
     std::vector<std::string> args;
-    std::vector<std::string> inputs;
+    std::vector<Input> inputs;
     int code;
   } cases[] = {
-      {{"PAUSE"}, {"\x1b[<2;5;5M", "\x1b[<2;5;5m"}, 0},     {{"PAUSE"}, {"\x1b[B"}, 0},
-      {{"ASK", "\"Go\",", "\"xP\""}, {"\x1b[B"}, 2},     // down arrow answers as P
-      {{"ASK", "\"Go\",", "\"ab\""}, {"\x1b", "b"}, 2},  // a lone Esc is a key of its own
-      {{"WINDASK", "\"Sure?\",", "\"yn\""}, {"\x03"}, 130}, {{"SOUND", "440,", "1,R"}, {"q"}, 0},
+      {{"PAUSE"}, {{"\x1b[<2;5;5M\x1b[<2;5;5m", "\x1b[?1000h"}}, 0},
+      {{"PAUSE"}, {{"\x1b[B", "\x1b[?1000h"}}, 0},
+      {{"ASK", "\"Go\",", "\"xP\""}, {{"\x1b[B", "Go "}}, 2},  // down arrow answers as P
+      {{"ASK", "\"Go\",", "\"ab\""}, {{"\x1b", "Go "}, {"b", "Go "}}, 2},  // a lone Esc
+      {{"WINDASK", "\"Sure?\",", "\"yn\""}, {{"\x03", "Sure?"}}, 130},
+      {{"SOUND", "440,", "1,R"}, {{"q", ""}}, 0},
   };
   for (const auto& c : cases) {
     const Outcome o = run_on_pty(c.args, c.inputs, dir.file("run"));
