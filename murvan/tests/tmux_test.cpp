@@ -180,23 +180,20 @@ t0=$(date +%s%N); $M SOUND 440, .2, 30, .3; t1=$(date +%s%N)
 echo "sound=$? long_enough=$(( (t1 - t0) / 1000000 >= 550 ))" >> codes
 echo repeating
 $M SOUND 440, .3,R; echo "repeat=$?" >> codes
-echo ready
-$M PAUSE; echo "pause_ctrl_c=$?" >> codes
+$M ASK '"Press Ctrl-C"', '"q"'; echo "ask_ctrl_c=$?" >> codes
 $M WINDASK '"Stop?"', '"yn"'; echo "windask_ctrl_c=$?" >> codes
 [ "$before" = "$(stty -g)" ] && echo "stty=same" >> codes)SH"));
   ASSERT_TRUE(tmux.wait_for("repeating"));
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   tmux.keys("q");
-  ASSERT_TRUE(tmux.wait_for("ready"));
-  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "repeat"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(tmux.wait_for("Press Ctrl-C"));
   tmux.keys("C-c");
   ASSERT_TRUE(tmux.wait_for("Stop?"));
   tmux.keys("C-c");
   ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished"));
   EXPECT_EQ(read_file(dir.file("codes")),
             "piped=2\npause_null=0\nmenu_null=1\nsound=0 long_enough=1\nrepeat=0\n"
-            "pause_ctrl_c=130\nwindask_ctrl_c=130\n"
+            "ask_ctrl_c=130\nwindask_ctrl_c=130\n"
             "stty=same\nfinished\n");
   // The window went with the alternate screen, and sound libraries said nothing.
   const std::string screen = tmux.capture();
