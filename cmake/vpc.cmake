@@ -39,7 +39,12 @@ function(vpc_add_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VPC_DISK_DIR="${VPC_DISK_DIR}" VPC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VPC_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  set(test_env "")
+  if(VPC_SANITIZE)
+    set(test_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${test_env}")
 endfunction()
 
 # vpc_add_fuzzer(name SOURCES ... LIBS ... CORPUS dir [SECONDS n])

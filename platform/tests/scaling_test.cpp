@@ -1,0 +1,73 @@
+#include "scaling.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vpc::detail {
+
+void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
+
+namespace {
+
+TEST(FrameRect, WholeStepsAtFourThirdsWhereTheyFitElseShrunkToFit) {
+  struct Case {
+    int fw, fh, ww, wh;
+    Rect want;
+  };
+  const Case cases[] = {
+      {320, 200, 960, 720, {0, 0, 960, 720}},      // exactly three steps
+      {320, 200, 1000, 600, {180, 60, 640, 480}},  // two steps, bars round it
+      {320, 200, 1920, 1080, {320, 60, 1280, 960}},
+      {320, 200, 320, 240, {0, 0, 320, 240}},
+      {320, 200, 300, 240, {0, 7, 300, 225}},  // under one step: fitted, still 4:3
+      {640, 480, 640, 480, {0, 0, 640, 480}},
+      {640, 480, 1280, 1024, {0, 32, 1280, 960}},
+      {640, 480, 1279, 959, {319, 239, 640, 480}},  // one step fits: no blur
+      {640, 480, 639, 479, {0, 0, 638, 479}},       // square pixels, shrunk to fit
+      {640, 480, 0, 0, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(frame_rect(c.fw, c.fh, c.ww, c.wh), c.want) << c.ww << "x" << c.wh;
+}
+
+TEST(FrameRect, WindowPixelsMapBackToTheFramePixelUnderThem) {
+  const Rect r = frame_rect(320, 200, 1000, 600);  // 640 x 480 at (180, 60)
+  struct Case {
+    int wx, wy, fx, fy;
+  };
+  const Case cases[] = {
+      {180, 60, 0, 0},      {181, 62, 0, 0}, {182, 63, 1, 1},      {819, 539, 319, 199},
+      {500, 300, 160, 100}, {0, 0, 0, 0},    {999, 599, 319, 199},  // bars clamp to the edge
+  };
+  for (const Case& c : cases) {
+    int fx, fy;
+    window_to_frame(r, 320, 200, c.wx, c.wy, &fx, &fy);
+    EXPECT_EQ(fx, c.fx) << c.wx << "," << c.wy;
+    EXPECT_EQ(fy, c.fy) << c.wx << "," << c.wy;
+  }
+}
+
+TEST(ScaleInto, NearestNeighbourFillsOnlyTheRectangle) {
+  const uint32_t frame[] = {1, 2, 3, 4, 5, 6};  // 3 x 2
+  std::vector<uint32_t> win(8 * 6, 99);
+  scale_into(frame, 3, 2, win.data(), 8, Rect{1, 1, 6, 4});
+  const std::vector<uint32_t> want = {
+      99, 99, 99, 99, 99, 99, 99, 99,  //
+      99, 1,  1,  2,  2,  3,  3,  99,  //
+      99, 1,  1,  2,  2,  3,  3,  99,  //
+      99, 4,  4,  5,  5,  6,  6,  99,  //
+      99, 4,  4,  5,  5,  6,  6,  99,  //
+      99, 99, 99, 99, 99, 99, 99, 99,
+  };
+  EXPECT_EQ(win, want);
+  std::vector<uint32_t> odd(5 * 3, 0);
+  scale_into(frame, 3, 2, odd.data(), 5, Rect{0, 0, 5, 3});  // uneven steps
+  const std::vector<uint32_t> want_odd = {1, 1, 2, 2, 3, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6};
+  EXPECT_EQ(odd, want_odd);
+}
+
+}  // namespace
+}  // namespace vpc::detail
