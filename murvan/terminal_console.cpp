@@ -425,8 +425,8 @@ void TerminalConsole::ensure_platform() {
   platform_ = true;
   api_ = load_speaker_module();
   if (!api_) return;
-  // murvan never shows a window: the speaker and the clock must not need a
-  // window system, and connecting to one would only cost time.
+  // murvan never shows a window: the platform's start-up need not look for a
+  // window system, which costs time and, without one, chatter on the screen.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   // Should the platform fail to start, it ends the process: leave the
   // terminal cooked while it starts.
