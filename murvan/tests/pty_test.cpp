@@ -127,6 +127,7 @@ TEST_F(MurvanOnPty, KeysAndClicksEndAWait) {
       {{"ASK", "\"Go\",", "\"ab\""}, {{"\x1b", "Go "}, {"b", "Go "}}, 2},  // a lone Esc
       {{"WINDASK", "\"Sure?\",", "\"yn\""}, {{"\x03", "Sure?"}}, 130},
       {{"SOUND", "440,", "1,R"}, {{"q", ""}}, 0},
+      {{"SOUND", "440,", "30"}, {{"\x03", ""}}, 130},  // Ctrl-C during a long tone
   };
   for (const auto& c : cases) {
     const Outcome o = run_on_pty(c.args, c.inputs, dir.file("run"));
