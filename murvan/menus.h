@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "command_tail.h"
+
+// Menus and keyed questions whose answer becomes the exit code.
+
+namespace murvan {
+
+inline constexpr int kMenuSlots = 10;
+using MenuItems = std::array<std::string, kMenuSlots>;
+
+int ask_key(const std::string& prompt, const std::string& allowed, int fg, int bg);
+int window_ask(const std::string& prompt, const std::string& allowed, int column, int row, int fg,
+               int bg);
+int run_menu(const MenuItems& items, int& column, int& row, int& fg, int& bg, int& highlight_fg,
+             int& highlight_bg);
+int window_menu(const MenuItems& items, int column, int row, int fg, int bg, int highlight_fg,
+                int highlight_bg);
+
+// The quoted items of a menu command, cut to max_length and padded to one
+// width; returns how many quote pairs were read.
+int parse_menu_items(const std::string& raw, int max_length, MenuItems& items);
+
+int ask_command(const CommandTail& tail, bool in_window);
+int menu_command(const CommandTail& tail, bool in_window);
+
+}  // namespace murvan

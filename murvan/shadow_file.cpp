@@ -1,0 +1,131 @@
+#include "shadow_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace murvan {
+namespace {
+
+constexpr const char* kMagic = "murvan-shadow 1";
+constexpr int kMaxSide = 1000;
+
+// A folder of ours alone: created if missing, never followed through a link.
+bool private_folder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+bool write_all(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string shadow_folder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] == '/') {
+    struct stat st {};
+    if (stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
+      const std::string folder = std::string(runtime) + "/murvan";
+      if (private_folder(folder)) return folder;
+    }
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
+  const std::string folder = base + "/murvan-" + std::to_string(getuid());
+  return private_folder(folder) ? folder : std::string();
+}
+
+bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
+  const size_t line_end = bytes.find('\n');
+  if (line_end == std::string::npos || line_end > 100) return false;
+  const std::string header = bytes.substr(0, line_end);
+  const size_t magic_length = std::strlen(kMagic);
+  if (header.compare(0, magic_length, kMagic) != 0) return false;
+  ShadowScreen s;
+  char tail = 0;
+  if (std::sscanf(header.c_str() + magic_length, " %d %d %d %d %ld%c", &s.rows, &s.columns,
+                  &s.cursor_row, &s.cursor_column, &s.session, &tail) != 5)
+    return false;
+  if (s.rows < 1 || s.rows > kMaxSide || s.columns < 1 || s.columns > kMaxSide) return false;
+  if (s.cursor_row < 1 || s.cursor_row > s.rows || s.cursor_column < 1 ||
+      s.cursor_column > s.columns)
+    return false;
+  // Only the header this program writes: no stray bytes or other spellings.
+  if (format_shadow(ShadowScreen{
+          s.rows, s.columns, s.cursor_row, s.cursor_column, s.session, {}}) != header + "\n")
+    return false;
+  const size_t count = static_cast<size_t>(s.rows) * static_cast<size_t>(s.columns);
+  if (bytes.size() != line_end + 1 + 2 * count) return false;
+  s.cells.resize(count);
+  const char* p = bytes.data() + line_end + 1;
+  for (size_t i = 0; i < count; ++i)
+    s.cells[i] = {static_cast<uint8_t>(p[2 * i]), static_cast<uint8_t>(p[2 * i + 1])};
+  shadow = std::move(s);
+  return true;
+}
+
+std::string format_shadow(const ShadowScreen& s) {
+  std::string out = std::string(kMagic) + " " + std::to_string(s.rows) + " " +
+                    std::to_string(s.columns) + " " + std::to_string(s.cursor_row) + " " +
+                    std::to_string(s.cursor_column) + " " + std::to_string(s.session) + "\n";
+  out.reserve(out.size() + 2 * s.cells.size());
+  for (const Cell& c : s.cells) {
+    out += static_cast<char>(c.ch);
+    out += static_cast<char>(c.attr);
+  }
+  return out;
+}
+
+bool load_shadow(const std::string& path, ShadowScreen& shadow) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::string bytes;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+            st.st_size < 4 * kMaxSide * kMaxSide;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0)
+        ok = false;
+      else
+        done += static_cast<size_t>(n);
+    }
+  }
+  close(fd);
+  return ok && parse_shadow(bytes, shadow);
+}
+
+bool save_shadow(const std::string& path, const ShadowScreen& shadow) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  const bool ok = write_all(fd, format_shadow(shadow));
+  close(fd);
+  if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace murvan

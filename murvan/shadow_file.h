@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screen_model.h"
+
+// The copy of a terminal's screen that one call leaves for the next: the
+// terminal cannot be asked what its cells hold.
+
+namespace murvan {
+
+struct ShadowScreen {
+  int rows = 0;
+  int columns = 0;
+  int cursor_row = 1;
+  int cursor_column = 1;
+  long session = 0;  // the terminal's session, so that a new login starts afresh
+  std::vector<Cell> cells;
+};
+
+// The folder for shadow files: $XDG_RUNTIME_DIR/murvan, else a private
+// folder in the temporary directory; empty when neither is safe to use.
+std::string shadow_folder();
+
+// Contents of a shadow file; false when it is damaged or of another size.
+bool parse_shadow(const std::string& bytes, ShadowScreen& shadow);
+std::string format_shadow(const ShadowScreen& shadow);
+
+// Reads and writes (atomically) a shadow file; false on any failure.
+bool load_shadow(const std::string& path, ShadowScreen& shadow);
+bool save_shadow(const std::string& path, const ShadowScreen& shadow);
+
+}  // namespace murvan

@@ -1,0 +1,674 @@
+#include "terminal_console.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "cp437.h"
+#include "shadow_file.h"
+#include "speaker_module.h"
+
+namespace murvan {
+namespace {
+
+constexpr int kDefaultRows = 25;
+constexpr int kDefaultColumns = 80;
+// How long a terminal may take to answer where its cursor is.
+constexpr int kQueryTimeoutMs = 300;
+// How long the rest of an escape sequence may take to arrive.
+constexpr int kSequenceGapMs = 30;
+constexpr int kIdleMs = 30;
+
+constexpr const char kMouseOff[] = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l";
+constexpr const char kAltScreenOff[] = "\x1b[?1049l";
+constexpr const char kResetLook[] = "\x1b[0m\x1b[?25h";
+
+// DOS colour order to ANSI colour order.
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// What the signal handler needs to leave the terminal as it found it.
+volatile sig_atomic_t g_mouse_on = 0;
+volatile sig_atomic_t g_overlay_on = 0;
+volatile sig_atomic_t g_raw_on = 0;
+int g_raw_fd = -1;
+termios g_saved_termios;
+char g_shadow_path[PATH_MAX] = {};
+
+void write_raw(const char* s, size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(STDOUT_FILENO, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void on_terminal_signal(int sig) {
+  if (g_mouse_on) write_raw(kMouseOff, sizeof kMouseOff - 1);
+  if (g_overlay_on) write_raw(kAltScreenOff, sizeof kAltScreenOff - 1);
+  write_raw(kResetLook, sizeof kResetLook - 1);
+  if (g_raw_on) tcsetattr(g_raw_fd, TCSANOW, &g_saved_termios);
+  // The screen is no longer what the shadow says.
+  if (g_shadow_path[0]) unlink(g_shadow_path);
+  _exit(128 + sig);
+}
+
+void install_signal_handlers() {
+  struct sigaction sa {};
+  sa.sa_handler = on_terminal_signal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+bool term_is(const char* term, const char* prefix) {
+  return std::strncmp(term, prefix, std::strlen(prefix)) == 0;
+}
+
+// Terminals without the xterm extras (alternate screen, mouse reports).
+bool plain_terminal() {
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) return true;
+  return term_is(term, "dumb") || term_is(term, "linux") || term_is(term, "vt") ||
+         term_is(term, "cons");
+}
+
+// The speaker module from the program's own folder, or null without one.
+const MurvanSpeakerApi* load_speaker_module() {
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return nullptr;
+  exe[n] = '\0';
+  std::string path(exe);
+  path = path.substr(0, path.rfind('/') + 1) + kMurvanSpeakerModule;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) return nullptr;
+  using Entry = const MurvanSpeakerApi* (*)();
+  const auto entry = reinterpret_cast<Entry>(dlsym(module, kMurvanSpeakerEntry));
+  const MurvanSpeakerApi* api = entry ? entry() : nullptr;
+  return api && api->version == kMurvanSpeakerApiVersion ? api : nullptr;
+}
+
+// Without the module: the BIOS count from the local time of day.
+uint32_t local_bios_ticks() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const double seconds =
+      local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+  return static_cast<uint32_t>(seconds * 1193182.0 / 65536.0) % 0x1800B0;
+}
+
+std::string cup(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(bool reads_keys) : reads_keys_(reads_keys) {
+  install_signal_handlers();
+  open_devices();
+  load_screen();
+}
+
+TerminalConsole::~TerminalConsole() {
+  if (own_reply_fd_) close(reply_fd_);
+}
+
+void TerminalConsole::open_devices() {
+  out_tty_ = isatty(STDOUT_FILENO);
+  key_tty_ = isatty(STDIN_FILENO);
+  struct stat in_stat {};
+  if (fstat(STDIN_FILENO, &in_stat) == 0)
+    key_pollable_ = key_tty_ || S_ISFIFO(in_stat.st_mode) || S_ISSOCK(in_stat.st_mode);
+  else
+    input_ended_ = true;
+  if (out_tty_) {
+    struct stat out_stat {};
+    fstat(STDOUT_FILENO, &out_stat);
+    if (key_tty_ && in_stat.st_rdev == out_stat.st_rdev) {
+      reply_fd_ = STDIN_FILENO;
+    } else if (const char* name = ttyname(STDOUT_FILENO)) {
+      reply_fd_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+      own_reply_fd_ = reply_fd_ >= 0;
+    }
+    session_ = tcgetsid(STDOUT_FILENO);
+    const std::string folder = shadow_folder();
+    if (!folder.empty())
+      shadow_path_ = folder + "/tty-" + std::to_string(major(out_stat.st_rdev)) + "-" +
+                     std::to_string(minor(out_stat.st_rdev));
+  }
+  raw_fd_ = key_tty_ ? STDIN_FILENO : reply_fd_;
+  if (raw_fd_ >= 0) foreground_ = tcgetpgrp(raw_fd_) == getpgrp();
+  if (shadow_path_.size() < sizeof g_shadow_path)
+    std::memcpy(g_shadow_path, shadow_path_.c_str(), shadow_path_.size() + 1);
+  alt_screen_ok_ = out_tty_ && !plain_terminal();
+  const char* mouse_setting = std::getenv("VPC_MOUSE");
+  mouse_ok_ = key_tty_ && out_tty_ && foreground_ && !plain_terminal() &&
+              !(mouse_setting && std::strcmp(mouse_setting, "0") == 0);
+}
+
+void TerminalConsole::load_screen() {
+  int rows = kDefaultRows, columns = kDefaultColumns;
+  winsize ws{};
+  if (out_tty_ && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    columns = ws.ws_col;
+  }
+  screen_ = std::make_unique<ScreenModel>(rows, columns);
+
+  ShadowScreen shadow;
+  const bool have_shadow = !shadow_path_.empty() && load_shadow(shadow_path_, shadow) &&
+                           shadow.rows == rows && shadow.columns == columns &&
+                           shadow.session == session_;
+  int row = 1, column = 1;
+  const bool cursor_known = query_cursor(row, column);
+  if (have_shadow) {
+    std::vector<Cell> cells = shadow.cells;
+    const size_t saved_at = static_cast<size_t>(shadow.cursor_row - 1) * columns +
+                            static_cast<size_t>(shadow.cursor_column - 1);
+    if (cursor_known) {
+      const size_t now_at = static_cast<size_t>(std::clamp(row, 1, rows) - 1) * columns +
+                            static_cast<size_t>(std::clamp(column, 1, columns) - 1);
+      if (now_at < saved_at) {
+        // The cursor went back: someone redrew or cleared the screen.
+        cells.assign(cells.size(), Cell{});
+      } else {
+        // Others wrote between where we left the cursor and where it is now.
+        for (size_t i = saved_at; i < now_at; ++i) cells[i] = Cell{};
+      }
+    } else {
+      row = shadow.cursor_row;
+      column = shadow.cursor_column;
+    }
+    screen_->load(cells, row, column);
+  } else {
+    screen_->locate(row, column);
+  }
+  // Unknown or not, the first output goes where the terminal's cursor stands.
+  term_known_ = true;
+  term_row_ = screen_->cursor_row();
+  term_column_ = screen_->cursor_column();
+  screen_->set_sink(this);
+}
+
+bool TerminalConsole::query_cursor(int& row, int& column) {
+  if (!out_tty_ || !foreground_ || reply_fd_ < 0) return false;
+  // Type-ahead waiting for a later program must not be swallowed.
+  int waiting = 0;
+  if (!reads_keys_ && ioctl(reply_fd_, FIONREAD, &waiting) == 0 && waiting > 0) return false;
+  enter_raw();
+  write_raw("\x1b[6n", 4);
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  bool answered = false;
+  while (!answered) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if (spent >= kQueryTimeoutMs) break;
+    if (!read_input(reply_fd_, static_cast<int>(kQueryTimeoutMs - spent))) continue;
+    answered = decoder_.cursor_reported;
+  }
+  if (!reads_keys_) leave_raw();
+  // Keys from another device than our input are not ours.
+  if (reply_fd_ != STDIN_FILENO) keys_.clear();
+  if (!answered) return false;
+  row = decoder_.cursor_row;
+  column = decoder_.cursor_column;
+  return true;
+}
+
+void TerminalConsole::enter_raw() {
+  if (raw_ || raw_fd_ < 0 || !foreground_) return;
+  if (tcgetattr(raw_fd_, &saved_termios_) != 0) return;
+  termios raw = saved_termios_;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  g_saved_termios = saved_termios_;
+  g_raw_fd = raw_fd_;
+  if (tcsetattr(raw_fd_, TCSANOW, &raw) != 0) return;
+  raw_ = true;
+  g_raw_on = 1;
+}
+
+void TerminalConsole::leave_raw() {
+  if (!raw_) return;
+  tcsetattr(raw_fd_, TCSANOW, &saved_termios_);
+  raw_ = false;
+  g_raw_on = 0;
+}
+
+bool TerminalConsole::read_input(int fd, int timeout_ms) {
+  if (fd < 0) return false;
+  const bool keys = fd == STDIN_FILENO;
+  if (keys && input_ended_) return false;
+  pollfd p{fd, POLLIN, 0};
+  const int ready = poll(&p, 1, timeout_ms);
+  if (ready <= 0) {
+    if (ready < 0 && errno != EINTR && keys) input_ended_ = true;
+    return false;
+  }
+  char buffer[512];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n <= 0) {
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      if (keys) input_ended_ = true;
+    }
+    if (keys && input_ended_ && pending_nul_) keys_.push_back(std::string(1, '\0'));
+    return false;
+  }
+  if (keys && !key_tty_) {
+    // Redirected input: bytes as they are, a line end as Enter.
+    for (ssize_t i = 0; i < n; ++i) {
+      char c = buffer[i] == '\n' ? '\r' : buffer[i];
+      if (pending_nul_) {
+        keys_.push_back(std::string{'\0', c});
+        pending_nul_ = false;
+      } else if (c == '\0') {
+        pending_nul_ = true;
+      } else {
+        keys_.push_back(std::string(1, c));
+      }
+    }
+    return true;
+  }
+  decoder_.feed(buffer, static_cast<size_t>(n));
+  take_decoded();
+  return true;
+}
+
+void TerminalConsole::take_decoded() {
+  if (decoder_.interrupted) interrupted();
+  while (!decoder_.keys.empty()) {
+    keys_.push_back(decoder_.keys.front());
+    decoder_.keys.pop_front();
+  }
+  while (!decoder_.mouse.empty()) {
+    const MouseReport m = decoder_.mouse.front();
+    decoder_.mouse.pop_front();
+    if (m.motion || m.pressed) {
+      real_row_ = m.row;
+      if (reference_row_ < 0) reference_row_ = m.row;
+    }
+    if (m.motion) continue;
+    if (m.button == 3) {
+      left_ = right_ = false;
+    } else if (m.button == 0) {
+      left_ = m.pressed;
+      left_pressed_ = left_pressed_ || m.pressed;
+    } else if (m.button == 2) {
+      right_ = m.pressed;
+      right_pressed_ = right_pressed_ || m.pressed;
+    }
+  }
+}
+
+bool TerminalConsole::next_key(std::string& key) {
+  if (!pending_byte_.empty()) {
+    key.swap(pending_byte_);
+    pending_byte_.clear();
+    return true;
+  }
+  if (keys_.empty()) return false;
+  key = keys_.front();
+  keys_.pop_front();
+  return true;
+}
+
+std::string TerminalConsole::poll_key() {
+  enter_raw();
+  read_input(STDIN_FILENO, 0);
+  if (keys_.empty() && pending_byte_.empty() && decoder_.has_partial()) {
+    if (!read_input(STDIN_FILENO, kSequenceGapMs)) {
+      decoder_.flush_partial();
+      take_decoded();
+    }
+  }
+  std::string key;
+  next_key(key);
+  return key;
+}
+
+std::string TerminalConsole::read_char() {
+  enter_raw();
+  flush();
+  for (;;) {
+    std::string key;
+    if (next_key(key)) {
+      if (key.size() == 2) pending_byte_ = key.substr(1);
+      return key.substr(0, 1);
+    }
+    if (input_ended_) return {};
+    if (decoder_.has_partial()) {
+      if (!read_input(STDIN_FILENO, kSequenceGapMs)) {
+        decoder_.flush_partial();
+        take_decoded();
+      }
+      continue;
+    }
+    read_input(STDIN_FILENO, -1);
+  }
+}
+
+bool TerminalConsole::input_ended() {
+  return input_ended_ && keys_.empty() && pending_byte_.empty();
+}
+
+bool TerminalConsole::mouse_reset() {
+  left_ = right_ = left_pressed_ = right_pressed_ = false;
+  if (!mouse_ok_) return false;
+  enter_raw();
+  out_ += "\x1b[?1003h\x1b[?1006h";
+  mouse_mode_ = 2;
+  g_mouse_on = 1;
+  flush();
+  return true;
+}
+
+bool TerminalConsole::mouse_left_down() {
+  if (!mouse_ok_) return false;
+  if (mouse_mode_ == 0) {
+    // Asked without a reset: button reports are enough.
+    enter_raw();
+    out_ += "\x1b[?1000h\x1b[?1006h";
+    mouse_mode_ = 1;
+    g_mouse_on = 1;
+    flush();
+  }
+  read_input(STDIN_FILENO, 0);
+  // A click whose release came in the same burst still counts once.
+  const bool down = left_ || left_pressed_;
+  left_pressed_ = false;
+  return down;
+}
+
+bool TerminalConsole::mouse_right_down() {
+  if (!mouse_ok_) return false;
+  read_input(STDIN_FILENO, 0);
+  const bool down = right_ || right_pressed_;
+  right_pressed_ = false;
+  return down;
+}
+
+int TerminalConsole::mouse_row() {
+  if (!mouse_ok_) return park_row_;
+  read_input(STDIN_FILENO, 0);
+  // The pointer works as a motion sensor: rows moved since it was parked.
+  if (reference_row_ < 0 || real_row_ < 0) return park_row_;
+  return park_row_ + (real_row_ - reference_row_);
+}
+
+void TerminalConsole::mouse_move_to(int, int row) {
+  park_row_ = row;
+  reference_row_ = real_row_;
+}
+
+void TerminalConsole::ensure_platform() {
+  if (platform_) return;
+  platform_ = true;
+  api_ = load_speaker_module();
+  if (!api_) return;
+  // murvan never shows a window: the platform's start-up need not look for a
+  // window system, which costs time and, without one, chatter on the screen.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // Should the platform fail to start, it ends the process: leave the
+  // terminal cooked while it starts.
+  const bool was_raw = raw_;
+  leave_raw();
+  flush();
+  api_->init();
+  // Our handlers, not the platform's: they put the terminal back.
+  install_signal_handlers();
+  if (was_raw) enter_raw();
+}
+
+// Opens the audio device with the error output of sound libraries out of
+// the way: a machine without sound is silent, not chatty on our screen.
+bool TerminalConsole::open_audio_quietly() {
+  if (audio_state_ >= 0) return audio_state_ == 1;
+  const int saved = dup(STDERR_FILENO);
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+  audio_state_ = api_->audio_open() ? 1 : 0;
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null_fd >= 0) close(null_fd);
+  return audio_state_ == 1;
+}
+
+void TerminalConsole::speaker_on(uint16_t divisor) {
+  ensure_platform();
+  speaker_ = true;
+  if (api_ && open_audio_quietly()) api_->speaker_divisor(divisor);
+}
+
+void TerminalConsole::speaker_off() {
+  if (!speaker_) return;
+  speaker_ = false;
+  if (api_ && audio_state_ == 1) api_->speaker_off();
+}
+
+void TerminalConsole::wait_ticks(unsigned n) {
+  ensure_platform();
+  flush();
+  for (unsigned i = 0; i < n; ++i) {
+    if (api_) {
+      api_->wait_ticks(1);
+    } else {
+      const uint32_t start = local_bios_ticks();
+      while (local_bios_ticks() == start) {
+        const timespec pause{0, 5 * 1000000L};
+        nanosleep(&pause, nullptr);
+      }
+    }
+    // Keys typed meanwhile wait in the queue; Ctrl-C ends the call.
+    if (key_tty_ && raw_) read_input(STDIN_FILENO, 0);
+  }
+}
+
+uint32_t TerminalConsole::bios_ticks() {
+  ensure_platform();
+  return api_ ? api_->bios_ticks() : local_bios_ticks();
+}
+
+void TerminalConsole::idle() {
+  flush();
+  if (api_) {
+    // The platform's clock is running (possibly virtual): let it move on.
+    api_->idle(kIdleMs);
+    read_input(STDIN_FILENO, 0);
+  } else if (key_pollable_ && !input_ended_) {
+    read_input(STDIN_FILENO, kIdleMs);
+  } else {
+    const timespec pause{0, kIdleMs * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+void TerminalConsole::show_cursor() {
+  out_ += "\x1b[?25h";
+}
+
+void TerminalConsole::emit_move(int row, int column) {
+  if (term_known_ && term_row_ == row && term_column_ == column) return;
+  out_ += cup(row, column);
+  term_known_ = true;
+  term_row_ = row;
+  term_column_ = column;
+}
+
+void TerminalConsole::emit_attr(uint8_t attr) {
+  if (last_attr_ == attr) return;
+  last_attr_ = attr;
+  const int fg = attr & 15, bg = (attr >> 4) & 7;
+  out_ += "\x1b[0;";
+  out_ += std::to_string(fg < 8 ? 30 + kAnsiColour[fg] : 90 + kAnsiColour[fg - 8]);
+  out_ += ";";
+  out_ += std::to_string(40 + kAnsiColour[bg]);
+  if (attr & 0x80) out_ += ";5";
+  out_ += "m";
+}
+
+void TerminalConsole::cell_changed(int row, int column, Cell cell) {
+  emit_move(row, column);
+  emit_attr(cell.attr);
+  out_ += cp437_to_utf8(cell.ch);
+  // After the last column the terminal waits to wrap: its cursor is not ours.
+  if (column >= screen_->columns())
+    term_known_ = false;
+  else
+    ++term_column_;
+  if (out_.size() > 65536) flush();
+}
+
+void TerminalConsole::scrolled() {
+  out_ += "\x1b[0m";
+  last_attr_ = -1;
+  out_ += cup(screen_->rows(), 1);
+  out_ += "\n";
+  term_known_ = false;
+}
+
+void TerminalConsole::cleared(uint8_t attr) {
+  emit_attr(attr);
+  out_ += "\x1b[H\x1b[2J";
+  term_known_ = true;
+  term_row_ = term_column_ = 1;
+}
+
+void TerminalConsole::bell() {
+  out_ += "\a";
+}
+
+void TerminalConsole::repaint() {
+  for (int r = 1; r <= screen_->rows(); ++r) {
+    out_ += cup(r, 1);
+    for (int c = 1; c <= screen_->columns(); ++c) {
+      const Cell cell = screen_->cell(r, c);
+      emit_attr(cell.attr);
+      out_ += cp437_to_utf8(cell.ch);
+    }
+  }
+  term_known_ = false;
+}
+
+void TerminalConsole::begin_overlay() {
+  if (!alt_screen_ok_ || overlay_) return;
+  overlay_ = true;
+  g_overlay_on = 1;
+  out_ += "\x1b[?1049h";
+  last_attr_ = -1;
+  repaint();
+}
+
+void TerminalConsole::end_overlay() {
+  if (!overlay_) return;
+  out_ += kAltScreenOff;
+  overlay_ = false;
+  g_overlay_on = 0;
+  last_attr_ = -1;
+  term_known_ = false;
+}
+
+void TerminalConsole::flush() {
+  if (out_.empty()) return;
+  write_raw(out_.data(), out_.size());
+  out_.clear();
+}
+
+void TerminalConsole::end_mouse_reports() {
+  if (mouse_mode_ == 0) return;
+  // A button still held has its release report to come: take it here.
+  for (int i = 0; i < 50 && (left_ || right_) && !input_ended_; ++i) read_input(STDIN_FILENO, 20);
+  out_ += kMouseOff;
+  flush();
+  mouse_mode_ = 0;
+  g_mouse_on = 0;
+  // Reports already on their way would reach the shell as typed text. What
+  // else arrived meanwhile is given back to the terminal where it allows that.
+  const timespec pause{0, 15 * 1000000L};
+  nanosleep(&pause, nullptr);
+  std::string bytes;
+  char buffer[512];
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  while (key_tty_ && poll(&p, 1, 0) > 0) {
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  for (size_t i = 0; i < bytes.size();) {
+    if (bytes.compare(i, 3, "\x1b[<") == 0) {
+      const size_t end = bytes.find_first_of("Mm", i + 3);
+      if (end != std::string::npos) {
+        i = end + 1;
+        continue;
+      }
+    }
+    ioctl(STDIN_FILENO, TIOCSTI, &bytes[i]);
+    ++i;
+  }
+}
+
+void TerminalConsole::restore_terminal() {
+  end_mouse_reports();
+  out_ += "\x1b[0m";
+  flush();
+  g_mouse_on = 0;
+  if (speaker_) speaker_off();
+  leave_raw();
+}
+
+void TerminalConsole::save_screen() {
+  if (shadow_path_.empty()) return;
+  ShadowScreen shadow;
+  shadow.rows = screen_->rows();
+  shadow.columns = screen_->columns();
+  shadow.cursor_row = screen_->cursor_row();
+  shadow.cursor_column = screen_->cursor_column();
+  shadow.session = session_;
+  shadow.cells = screen_->cells();
+  save_shadow(shadow_path_, shadow);
+}
+
+void TerminalConsole::finish(int code) {
+  end_overlay();
+  emit_move(screen_->cursor_row(), screen_->cursor_column());
+  restore_terminal();
+  save_screen();
+  std::exit(code & 0xFF);
+}
+
+void TerminalConsole::interrupted() {
+  const bool window_shown = overlay_;
+  end_overlay();
+  if (!window_shown) emit_move(screen_->cursor_row(), screen_->cursor_column());
+  restore_terminal();
+  // With a window open the model holds its cells, not the screen's.
+  if (window_shown) {
+    if (!shadow_path_.empty()) unlink(shadow_path_.c_str());
+  } else {
+    save_screen();
+  }
+  std::exit(130);
+}
+
+}  // namespace murvan

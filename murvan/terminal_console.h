@@ -1,0 +1,111 @@
+#pragma once
+#include <termios.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "console.h"
+#include "key_decoder.h"
+#include "speaker_module.h"
+
+// The console on the user's terminal: cells drawn with ANSI sequences in
+// UTF-8, keys read in raw mode, the xterm mouse, the platform's speaker and
+// clock, and a shadow of the screen kept between calls.
+
+namespace murvan {
+
+class TerminalConsole : public Console, private ScreenSink {
+ public:
+  // reads_keys: the command waits for keys, so type-ahead belongs to it.
+  explicit TerminalConsole(bool reads_keys);
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+  ~TerminalConsole() override;
+
+  // Ends the call: the terminal as it was, the shadow saved, the exit code.
+  [[noreturn]] void finish(int code);
+
+  ScreenModel& screen() override { return *screen_; }
+  void show_cursor() override;
+  std::string poll_key() override;
+  std::string read_char() override;
+  bool input_ended() override;
+  bool mouse_reset() override;
+  bool mouse_left_down() override;
+  bool mouse_right_down() override;
+  int mouse_row() override;
+  void mouse_move_to(int column, int row) override;
+  void speaker_on(uint16_t divisor) override;
+  void speaker_off() override;
+  void wait_ticks(unsigned n) override;
+  uint32_t bios_ticks() override;
+  void idle() override;
+  void begin_overlay() override;
+  void end_overlay() override;
+
+ private:
+  void cell_changed(int row, int column, Cell cell) override;
+  void scrolled() override;
+  void cleared(uint8_t attr) override;
+  void bell() override;
+
+  void open_devices();
+  void load_screen();
+  bool query_cursor(int& row, int& column);
+  void enter_raw();
+  void leave_raw();
+  void flush();
+  void emit_move(int row, int column);
+  void emit_attr(uint8_t attr);
+  void repaint();
+  // Reads what input there is, waiting up to timeout_ms (-1: until some comes).
+  bool read_input(int fd, int timeout_ms);
+  void take_decoded();
+  bool next_key(std::string& key);
+  void ensure_platform();
+  bool open_audio_quietly();
+  [[noreturn]] void interrupted();
+  void restore_terminal();
+  void end_mouse_reports();
+  void save_screen();
+
+  bool reads_keys_;
+  std::unique_ptr<ScreenModel> screen_;
+  std::string out_;
+  bool out_tty_ = false;
+  bool key_tty_ = false;
+  bool key_pollable_ = false;
+  int reply_fd_ = -1;
+  bool own_reply_fd_ = false;
+  int raw_fd_ = -1;
+  bool raw_ = false;
+  termios saved_termios_{};
+  bool foreground_ = false;
+  bool alt_screen_ok_ = false;
+  bool mouse_ok_ = false;
+  int mouse_mode_ = 0;  // 0 off, 1 buttons, 2 buttons and motion
+  bool overlay_ = false;
+  bool platform_ = false;
+  const MurvanSpeakerApi* api_ = nullptr;
+  int audio_state_ = -1;  // not tried, no device, open
+  bool speaker_ = false;
+  std::string shadow_path_;
+  long session_ = -1;
+
+  bool term_known_ = false;
+  int term_row_ = 1, term_column_ = 1;
+  int last_attr_ = -1;
+
+  KeyDecoder decoder_;
+  std::deque<std::string> keys_;
+  std::string pending_byte_;
+  bool pending_nul_ = false;
+  bool input_ended_ = false;
+
+  bool left_ = false, right_ = false;
+  bool left_pressed_ = false, right_pressed_ = false;  // pressed since last asked
+  int real_row_ = -1, reference_row_ = -1, park_row_ = 13;
+};
+
+}  // namespace murvan

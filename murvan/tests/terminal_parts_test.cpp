@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "key_decoder.h"
+#include "shadow_file.h"
+#include "vpc/testkit.h"
+
+namespace murvan {
+namespace {
+
+std::string decode(const std::string& bytes, bool flush = true) {
+  KeyDecoder d;
+  d.feed(bytes.data(), bytes.size());
+  if (flush) d.flush_partial();
+  std::string out;
+  for (const std::string& k : d.keys) out += k;
+  return out;
+}
+
+TEST(MurvanKeyDecoder, TerminalSequencesBecomePcKeys) {
+  const std::string z(1, '\0');
+  const struct {
+    std::string bytes;
+    std::string keys;
+  } cases[] = {
+      {"abc", "abc"},
+      {"\x1b[A\x1b[B\x1b[C\x1b[D", z + "H" + z + "P" + z + "M" + z + "K"},
+      {"\x1bOA\x1bOP", z + "H" + z + ";"},  // application cursor keys, F1
+      {"\x1b[1;5A", z + "H"},               // with a modifier
+      {"\x1b[5~\x1b[6~\x1b[3~", z + "I" + z + "Q" + z + "S"},
+      {"\x1b[H\x1b[F\x1b[2~", z + "G" + z + "O" + z + "R"},
+      {"\x1b[15~\x1b[24~", z + "?" + z + "\x86"},  // F5, F12
+      {"\x1b", "\x1b"},                            // a lone Esc once nothing follows
+      {"\x1bx", "\x1bx"},
+      {"\x7f", "\b"},
+      {"\r", "\r"},
+      {"\xc3\xbc", "\x81"},                  // UTF-8 into the code page
+      {"\xe2\x82\xac", ""},                  // not in it: dropped
+      {"\x1b[99~", ""},                      // unknown sequences vanish
+      {"\x1b[<0;10;5M\x1b[<0;10;5mq", "q"},  // mouse reports are not keys
+      {"\x1b[M !!q", "q"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+}
+
+TEST(MurvanKeyDecoder, WaitsForTheRestOfASequence) {
+  KeyDecoder d;
+  d.feed("\x1b[", 2);
+  EXPECT_TRUE(d.keys.empty());
+  EXPECT_TRUE(d.has_partial());
+  d.feed("B", 1);
+  ASSERT_EQ(d.keys.size(), 1u);
+  EXPECT_EQ(d.keys[0], std::string("\0P", 2));
+  d.feed("\xc3", 1);
+  EXPECT_TRUE(d.has_partial());
+  d.feed("\xa9", 1);
+  EXPECT_EQ(d.keys.back(), "\x82");
+}
+
+TEST(MurvanKeyDecoder, MouseCursorReportsAndInterrupt) {
+  KeyDecoder d;
+  const std::string bytes = "\x1b[<2;7;9M\x1b[<35;8;12M\x1b[<2;7;9m\x1b[12;40R\x03";
+  d.feed(bytes.data(), bytes.size());
+  ASSERT_EQ(d.mouse.size(), 3u);
+  EXPECT_EQ(d.mouse[0].button, 2);
+  EXPECT_TRUE(d.mouse[0].pressed);
+  EXPECT_EQ(d.mouse[0].row, 9);
+  EXPECT_TRUE(d.mouse[1].motion);
+  EXPECT_EQ(d.mouse[1].row, 12);
+  EXPECT_FALSE(d.mouse[2].pressed);
+  EXPECT_TRUE(d.cursor_reported);
+  EXPECT_EQ(d.cursor_row, 12);
+  EXPECT_EQ(d.cursor_column, 40);
+  EXPECT_TRUE(d.interrupted);
+  EXPECT_TRUE(d.keys.empty());
+}
+
+TEST(MurvanShadowFile, RoundTripAndRejection) {
+  ShadowScreen s;
+  s.rows = 3;
+  s.columns = 4;
+  s.cursor_row = 2;
+  s.cursor_column = 3;
+  s.session = 4242;
+  s.cells.assign(12, Cell{});
+  s.cells[5] = {0xC9, 0x1F};
+  s.cells[11] = {'\n', 0x80};
+  const std::string bytes = format_shadow(s);
+  ShadowScreen back;
+  ASSERT_TRUE(parse_shadow(bytes, back));
+  EXPECT_EQ(back.rows, 3);
+  EXPECT_EQ(back.cursor_column, 3);
+  EXPECT_EQ(back.session, 4242);
+  EXPECT_EQ(back.cells, s.cells);
+
+  ShadowScreen untouched;
+  for (const std::string& bad :
+       {bytes.substr(0, bytes.size() - 1), bytes + "x", std::string("murvan-shadow 1 3 4 9 1 0\n"),
+        std::string("other 1 3 4 1 1 0\n") + std::string(24, ' '),
+        std::string("murvan-shadow 1 0 4 1 1 0\n"), std::string("murvan-shadow 1 3 4 1 1 0 7\n"),
+        std::string("murvan-shadow 1 3 4 1 1 0\0\n", 27) + std::string(24, ' '),
+        std::string("murvan-shadow 1 3 4 1 1 +0\n") + std::string(24, ' '), std::string()}) {
+    EXPECT_FALSE(parse_shadow(bad, untouched)) << testing::PrintToString(bad);
+  }
+}
+
+TEST(MurvanShadowFile, PrivateFolderAndAtomicSave) {
+  vpc::testkit::TempDir dir;
+  const std::string runtime = dir.file("run");
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string folder = shadow_folder();
+  EXPECT_EQ(folder, runtime + "/murvan");
+  struct stat st {};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  ShadowScreen s;
+  s.rows = 2;
+  s.columns = 2;
+  s.cells.assign(4, Cell{'a', 7});
+  const std::string path = folder + "/tty-1-2";
+  ASSERT_TRUE(save_shadow(path, s));
+  ShadowScreen back;
+  ASSERT_TRUE(load_shadow(path, back));
+  EXPECT_EQ(back.cells, s.cells);
+  // A link planted in the folder is not followed.
+  const std::string link = folder + "/tty-9-9";
+  ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+  EXPECT_FALSE(load_shadow(link, back));
+
+  // A folder open to others is not used.
+  chmod(folder.c_str(), 0755);
+  setenv("TMPDIR", dir.file("none").c_str(), 1);
+  EXPECT_NE(shadow_folder(), folder);
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("TMPDIR");
+}
+
+}  // namespace
+}  // namespace murvan

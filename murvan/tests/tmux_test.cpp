@@ -1,0 +1,204 @@
+// The real program in a real terminal: a shell script calls murvan several
+// times inside a private tmux server; the pane's text, colours and the exit
+// codes are compared with what a user must see.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vpc/testkit.h"
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class TmuxSession {
+ public:
+  // The server's socket lives in the test's scratch folder and goes with it.
+  TmuxSession(const std::string& socket_path, const std::string& script_path) {
+    unsetenv("TMUX");
+    tmux_ = "tmux -S " + socket_path + " -f /dev/null";
+    run(tmux_ + " new-session -d -s e2e -x 80 -y 25 'bash " + script_path + "' 2>&1");
+  }
+  ~TmuxSession() { run(tmux_ + " kill-server 2>/dev/null"); }
+
+  std::string capture(bool colours = false) {
+    return run(tmux_ + " capture-pane -p " + (colours ? "-e " : "") + "-t e2e");
+  }
+  void keys(const std::string& keys) { run(tmux_ + " send-keys -t e2e " + keys); }
+  // Waits until the pane shows the text; false after some seconds without.
+  bool wait_for(const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (capture().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  std::string tmux_;
+};
+
+bool wait_for_file_text(const std::string& path, const std::string& text) {
+  for (int i = 0; i < 200; ++i) {
+    if (read_file(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream s(text);
+  std::string line;
+  while (std::getline(s, line)) lines.push_back(line);
+  return lines;
+}
+
+class MurvanInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(dir.write("runtime/.keep", ""));
+    run("chmod 700 " + dir.file("runtime"));
+  }
+  // The script runs with its own runtime folder, so the shadow is private.
+  std::string script(const std::string& body) {
+    const std::string path = dir.file("script.sh");
+    dir.write("script.sh", "export XDG_RUNTIME_DIR=" + dir.file("runtime") +
+                               "\nM=" + std::string(VPC_DISK_DIR) + "/murvan\ncd " + dir.path() +
+                               "\n" + body + "\necho finished >> codes\nexec sleep 600\n");
+    return path;
+  }
+  vpc::testkit::TempDir dir;
+};
+
+TEST_F(MurvanInTmux, ScriptBuildsAScreenAndReadsAnswers) {
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(clear
+$M LOCATE 3, 5
+$M PRINT '"Hello, world"', RED
+echo "echoed by the shell"
+$M BOX 10, 6, 30, 9, YELLOW, DARK BLUE
+$M CENTER '"centred text"', GREEN
+$M FRAME '"Framed"'
+$M ASK '"Continue"', '"yn"'; echo "ask=$?" >> codes
+$M MENU '"Apple"' '"Banana"' '"Cherry"'; echo "menu=$?" >> codes
+$M WINDMENU '"One"' '"Two"' '"Three"'; echo "windmenu=$?" >> codes
+$M WINDASK '"Sure?"', '"yn"'; echo "windask=$?" >> codes
+$M FOO; echo "foo=$?" >> codes
+$M PRINT '"x"', MAUVE; echo "mauve=$?" >> codes)SH"));
+
+  ASSERT_TRUE(tmux.wait_for("Continue"));
+  tmux.keys("x");
+  tmux.keys("n");
+  ASSERT_TRUE(tmux.wait_for("Cherry"));
+  // The first item is highlighted black on light grey.
+  EXPECT_NE(tmux.capture(true).find("\x1b[30m\x1b[47mApple"), std::string::npos);
+  tmux.keys("Down Down Enter");
+  ASSERT_TRUE(tmux.wait_for("Three"));
+  // While the window is up, the screen behind it is the one murvan drew.
+  const std::vector<std::string> popup = lines_of(tmux.capture());
+  ASSERT_GE(popup.size(), 14u);
+  EXPECT_NE(popup[5].find("╔══════════════════╗"), std::string::npos);
+  EXPECT_NE(popup[10].find("╔═══════╗"), std::string::npos);
+  EXPECT_NE(popup[11].find("║ One   ║"), std::string::npos);
+  tmux.keys("Up Enter");
+  ASSERT_TRUE(tmux.wait_for("Sure?"));
+  tmux.keys("y");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished"));
+
+  EXPECT_EQ(read_file(dir.file("codes")),
+            "ask=2\nmenu=3\nwindmenu=3\nwindask=1\nfoo=0\nmauve=0\nfinished\n");
+  const std::string screen = tmux.capture();
+  const std::vector<std::string> expected = {
+      "",
+      "",
+      "    Hello, world",
+      "echoed by the shell",
+      "",
+      "         ╔══════════════════╗",
+      "         ║                  ║",
+      "         ║                  ║",
+      "         ╚══════════════════╝",
+      "                                 centred text",
+      "                                  ╔════════╗",
+      "                                  ║ Framed ║",
+      "                                  ╚════════╝",
+      "                                  Continue N",
+      "                                    Apple",
+      "                                    Banana",
+      "                                    Cherry",
+      "",
+      "Undefined command.",
+      "Undefined color.",
+  };
+  const std::vector<std::string> shown = lines_of(screen);
+  ASSERT_GE(shown.size(), expected.size()) << screen;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::string line = shown[i];
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    EXPECT_EQ(line, expected[i]) << "row " << i + 1 << "\n" << screen;
+  }
+  for (size_t i = expected.size(); i < shown.size(); ++i)
+    EXPECT_EQ(shown[i].find_first_not_of(' '), std::string::npos) << "row " << i + 1;
+
+  const std::string coloured = tmux.capture(true);
+  EXPECT_NE(coloured.find("\x1b[91m\x1b[40mHello, world"), std::string::npos);
+  EXPECT_NE(coloured.find("\x1b[93m\x1b[44m╔"), std::string::npos);  // yellow on blue box
+  EXPECT_NE(coloured.find("\x1b[30m\x1b[47mCherry"), std::string::npos);
+}
+
+TEST_F(MurvanInTmux, RedirectedInputCtrlCAndTheTerminalLeftAsFound) {
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(before=$(stty -g)
+echo n | $M ASK '"Piped"', '"yn"' > /dev/null; echo "piped=$?" >> codes
+$M PAUSE < /dev/null; echo "pause_null=$?" >> codes
+$M MENU '"a"' '"b"' < /dev/null > /dev/null; echo "menu_null=$?" >> codes
+t0=$(date +%s%N); $M SOUND 440, .2, 30, .3; t1=$(date +%s%N)
+echo "sound=$? long_enough=$(( (t1 - t0) / 1000000 >= 550 ))" >> codes
+echo repeating
+$M SOUND 440, .3,R; echo "repeat=$?" >> codes
+$M ASK '"Press Ctrl-C"', '"q"'; echo "ask_ctrl_c=$?" >> codes
+$M WINDASK '"Stop?"', '"yn"'; echo "windask_ctrl_c=$?" >> codes
+[ "$before" = "$(stty -g)" ] && echo "stty=same" >> codes)SH"));
+  ASSERT_TRUE(tmux.wait_for("repeating"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  tmux.keys("q");
+  ASSERT_TRUE(tmux.wait_for("Press Ctrl-C"));
+  tmux.keys("C-c");
+  ASSERT_TRUE(tmux.wait_for("Stop?"));
+  tmux.keys("C-c");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished"));
+  EXPECT_EQ(read_file(dir.file("codes")),
+            "piped=2\npause_null=0\nmenu_null=1\nsound=0 long_enough=1\nrepeat=0\n"
+            "ask_ctrl_c=130\nwindask_ctrl_c=130\n"
+            "stty=same\nfinished\n");
+  // The window went with the alternate screen, and sound libraries said nothing.
+  const std::string screen = tmux.capture();
+  EXPECT_EQ(screen.find("Stop?"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("ALSA"), std::string::npos) << screen;
+}
+
+}  // namespace
