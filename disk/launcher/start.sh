@@ -32,7 +32,7 @@ titles() {
   murvan CENTER '"Kelvo  -  the last fighter against five waves of the enemy fleet"', LIGHT CYAN
   murvan CENTER '"All About Azmel  -  a trivia board game of the film academy awards"', LIGHT CYAN
   murvan LOCATE 22
-  murvan CENTER '"Arrow keys and Enter, or the first letter of a choice"', DARK GREY
+  murvan CENTER '"Arrow keys or the first letter of a choice, then Enter"', DARK GREY
 }
 
 show() {

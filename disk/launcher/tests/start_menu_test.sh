@@ -2,6 +2,7 @@
 # The disk's start menu under tmux, with the games headless:
 #   start_menu_test.sh DISK-FOLDER        the built disk
 #   start_menu_test.sh --install BUILD    installs BUILD into a temporary prefix first
+#   start_menu_test.sh --no-display DISK  without a display the games say so
 # Each choice must start the right program and come back to the menu.
 set -euo pipefail
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
@@ -18,7 +19,7 @@ if [ "$1" = --install ]; then
   [ -f "$work/prefix/share/applications/tandrell-azmel.desktop" ] || { echo "FAIL: no desktop entry"; exit 1; }
   [ -f "$work/prefix/share/man/man6/kelvo.6" ] || { echo "FAIL: no manual page"; exit 1; }
 else
-  start="$1/start.sh"
+  start="${!#}/start.sh"
 fi
 
 # Every program the menu starts leaves the screenshot first.png of its first frame.
@@ -40,7 +41,7 @@ shot_width() { # waits for the screenshot of the program just started
     [ -s "$work/shots/first.png" ] && break
     sleep 0.1
   done
-  [ -s "$work/shots/first.png" ] || { echo "FAIL: no program was started"; screen; exit 1; }
+  [ -s "$work/shots/first.png" ] || { echo "FAIL: no program was started; the screen was:" >&2; screen >&2; return 1; }
   od -An -tu1 -j16 -N4 "$work/shots/first.png" | awk '{print $3 * 256 + $4}'
 }
 choose() { # keys...
@@ -48,8 +49,22 @@ choose() { # keys...
   tmux -L "$sock" send-keys -t menu "$@"
 }
 
-# Started from another folder, as a user would from a desktop's terminal.
 cd "$work/home"
+if [ "$1" = --no-display ]; then
+  tmux -L "$sock" -f /dev/null new-session -d -s menu -x 80 -y 25 \
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u VPC_HEADLESS '$start'; echo MENU-EXIT=\$?; sleep 60"
+  wait_for "All About Azmel ║" 10
+  choose Enter
+  wait_for "No display" 10
+  choose x
+  wait_for "Picture show" 10
+  choose q Enter
+  wait_for "MENU-EXIT=0" 10
+  echo "start menu: without a display the games say what is missing"
+  exit 0
+fi
+
+# Started from another folder, as a user would from a desktop's terminal.
 tmux -L "$sock" -f /dev/null new-session -d -s menu -x 80 -y 25 \
   "env HOME='$work/home' KELVO_SCORE_FILE='$work/home/scores' VPC_HEADLESS=1 VPC_LIMIT=3 \
    VPC_INPUT='$work/input.txt' VPC_SHOTS='$work/shots' '$start'; echo MENU-EXIT=\$?; sleep 60"
@@ -65,10 +80,10 @@ choose Down Enter                    # All About Azmel: 640 x 480
 [ "$(shot_width)" = 640 ] || { echo "FAIL: All About Azmel did not start"; exit 1; }
 sleep 0.5; wait_for "Picture show" 20
 
-choose p                             # the picture show, by its first letter
+choose p Enter                             # the picture show: its first letter, then Enter
 shot_width >/dev/null
 sleep 0.5; wait_for "Picture show" 30
 
-choose q
+choose q Enter
 wait_for "MENU-EXIT=0" 10
 echo "start menu: every choice started its program and came back"
