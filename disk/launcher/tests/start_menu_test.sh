@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The disk's start menu under tmux, with the games headless:
+#   start_menu_test.sh DISK-FOLDER        the built disk
+#   start_menu_test.sh --install BUILD    installs BUILD into a temporary prefix first
+#   start_menu_test.sh --no-display DISK  without a display the games say so
+# Each choice must start the right program and come back to the menu.
+set -euo pipefail
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+
+work=$(mktemp -d)
+sock="startmenu-$$"
+cleanup() { tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+if [ "$1" = --install ]; then
+  cmake --install "$2" --prefix "$work/prefix" >/dev/null
+  start="$work/prefix/bin/tandrell-disk"
+  [ -L "$work/prefix/bin/kelvo" ] || { echo "FAIL: no kelvo in bin/"; exit 1; }
+  [ -f "$work/prefix/share/applications/tandrell-azmel.desktop" ] || { echo "FAIL: no desktop entry"; exit 1; }
+  [ -f "$work/prefix/share/man/man6/kelvo.6" ] || { echo "FAIL: no manual page"; exit 1; }
+else
+  start="${!#}/start.sh"
+fi
+
+# Every program the menu starts leaves the screenshot first.png of its first frame.
+mkdir -p "$work/shots" "$work/home"
+echo "at 0.2 shot first.png" > "$work/input.txt"
+
+screen() { tmux -L "$sock" capture-pane -p -t menu; }
+wait_for() { # text, seconds
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "FAIL: '$1' did not appear; the screen was:"; screen; exit 1
+}
+shot_width() { # waits for the screenshot of the program just started
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$work/shots/first.png" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/shots/first.png" ] || { echo "FAIL: no program was started; the screen was:" >&2; screen >&2; return 1; }
+  od -An -tu1 -j16 -N4 "$work/shots/first.png" | awk '{print $3 * 256 + $4}'
+}
+choose() { # keys...
+  rm -f "$work/shots/first.png"
+  tmux -L "$sock" send-keys -t menu "$@"
+}
+
+cd "$work/home"
+if [ "$1" = --no-display ]; then
+  tmux -L "$sock" -f /dev/null new-session -d -s menu -x 80 -y 25 \
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u VPC_HEADLESS '$start'; echo MENU-EXIT=\$?; sleep 60"
+  wait_for "All About Azmel ║" 10
+  choose Enter
+  wait_for "No display" 10
+  choose x
+  wait_for "Picture show" 10
+  choose q Enter
+  wait_for "MENU-EXIT=0" 10
+  echo "start menu: without a display the games say what is missing"
+  exit 0
+fi
+
+# Started from another folder, as a user would from a desktop's terminal.
+tmux -L "$sock" -f /dev/null new-session -d -s menu -x 80 -y 25 \
+  "env HOME='$work/home' KELVO_SCORE_FILE='$work/home/scores' VPC_HEADLESS=1 VPC_LIMIT=3 \
+   VPC_INPUT='$work/input.txt' VPC_SHOTS='$work/shots' '$start'; echo MENU-EXIT=\$?; sleep 60"
+
+wait_for "THE TANDRELL DISK" 10
+wait_for "All About Azmel ║" 30   # the menu, after the opening picture show
+
+choose Enter                         # Kelvo: 320 x 200
+[ "$(shot_width)" = 320 ] || { echo "FAIL: Kelvo did not start"; exit 1; }
+sleep 0.5; wait_for "Picture show" 20
+
+choose Down Enter                    # All About Azmel: 640 x 480
+[ "$(shot_width)" = 640 ] || { echo "FAIL: All About Azmel did not start"; exit 1; }
+sleep 0.5; wait_for "Picture show" 20
+
+choose p Enter                             # the picture show: its first letter, then Enter
+shot_width >/dev/null
+sleep 0.5; wait_for "Picture show" 30
+
+choose q Enter
+wait_for "MENU-EXIT=0" 10
+echo "start menu: every choice started its program and came back"
