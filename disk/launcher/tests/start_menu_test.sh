@@ -37,11 +37,12 @@ wait_for() { # text, seconds
 }
 shot_width() { # waits for the screenshot of the program just started
   local i
+  # Only the header is read, so a file still being written will do once it holds that.
   for ((i = 0; i < 100; i++)); do
-    [ -s "$work/shots/first.png" ] && break
+    [ "$(stat -c %s "$work/shots/first.png" 2>/dev/null || echo 0)" -ge 24 ] && break
     sleep 0.1
   done
-  [ -s "$work/shots/first.png" ] || { echo "FAIL: no program was started; the screen was:" >&2; screen >&2; return 1; }
+  [ "$(stat -c %s "$work/shots/first.png" 2>/dev/null || echo 0)" -ge 24 ] || { echo "FAIL: no program was started; the screen was:" >&2; screen >&2; return 1; }
   od -An -tu1 -j16 -N4 "$work/shots/first.png" | awk '{print $3 * 256 + $4}'
 }
 choose() { # keys...
