@@ -36,14 +36,37 @@ wait_for() { # text, seconds
   echo "FAIL: '$1' did not appear; the screen was:"; screen; exit 1
 }
 shot_width() { # waits for the screenshot of the program just started
-  local i
-  # Only the header is read, so a file still being written will do once it holds that.
+  # A program may still be writing it, or a following one rewriting it: read a
+  # copy, and only its header.
+  local i copy="$work/shot-copy.png"
   for ((i = 0; i < 100; i++)); do
-    [ "$(stat -c %s "$work/shots/first.png" 2>/dev/null || echo 0)" -ge 24 ] && break
+    rm -f "$copy"
+    cp "$work/shots/first.png" "$copy" 2>/dev/null || true
+    if [ "$(stat -c %s "$copy" 2>/dev/null || echo 0)" -ge 24 ]; then
+      od -An -tu1 -j16 -N4 "$copy" | awk '{print $3 * 256 + $4}'
+      return 0
+    fi
     sleep 0.1
   done
-  [ "$(stat -c %s "$work/shots/first.png" 2>/dev/null || echo 0)" -ge 24 ] || { echo "FAIL: no program was started; the screen was:" >&2; screen >&2; return 1; }
-  od -An -tu1 -j16 -N4 "$work/shots/first.png" | awk '{print $3 * 256 + $4}'
+  echo "FAIL: no program was started; the screen was:" >&2; screen >&2; return 1
+}
+# Waits until the menu script is back in its menu, i.e. the program it started
+# has ended and murvan WINDMENU reads the keys (keys typed while the titles are
+# still being drawn are not the menu's).
+wait_menu() {
+  local i pane tty script
+  pane=$(tmux -L "$sock" list-panes -t menu -F '#{pane_pid}')
+  tty=$(tmux -L "$sock" list-panes -t menu -F '#{pane_tty}')
+  for ((i = 0; i < 300; i++)); do
+    script=$(pgrep -P "$pane" | head -n 1)
+    # murvan puts the terminal in raw mode once it waits for its key.
+    if [ -n "$script" ] && ps -o args= --ppid "$script" | grep -q 'murvan WINDMENU' &&
+       screen | grep -qF "Picture show" && stty -F "$tty" -a | grep -q -- '-icanon'; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "FAIL: the menu did not come back; the screen was:"; screen; exit 1
 }
 choose() { # keys...
   rm -f "$work/shots/first.png"
@@ -54,11 +77,11 @@ cd "$work/home"
 if [ "$1" = --no-display ]; then
   tmux -L "$sock" -f /dev/null new-session -d -s menu -x 80 -y 25 \
     "env -u DISPLAY -u WAYLAND_DISPLAY -u VPC_HEADLESS '$start'; echo MENU-EXIT=\$?; sleep 60"
-  wait_for "All About Azmel ║" 10
+  wait_menu
   choose Enter
   wait_for "No display" 10
   choose x
-  wait_for "Picture show" 10
+  wait_menu
   choose q Enter
   wait_for "MENU-EXIT=0" 10
   echo "start menu: without a display the games say what is missing"
@@ -71,19 +94,19 @@ tmux -L "$sock" -f /dev/null new-session -d -s menu -x 80 -y 25 \
    VPC_INPUT='$work/input.txt' VPC_SHOTS='$work/shots' '$start'; echo MENU-EXIT=\$?; sleep 60"
 
 wait_for "THE TANDRELL DISK" 10
-wait_for "All About Azmel ║" 30   # the menu, after the opening picture show
+wait_menu                            # the menu, after the opening picture show
 
 choose Enter                         # Kelvo: 320 x 200
 [ "$(shot_width)" = 320 ] || { echo "FAIL: Kelvo did not start"; exit 1; }
-sleep 0.5; wait_for "Picture show" 20
+wait_menu
 
-choose Down Enter                    # All About Azmel: 640 x 480
-[ "$(shot_width)" = 640 ] || { echo "FAIL: All About Azmel did not start"; exit 1; }
-sleep 0.5; wait_for "Picture show" 20
+choose a Enter                       # All About Azmel by its first letter: 640 x 480
+w=$(shot_width); [ "$w" = 640 ] || { echo "FAIL: All About Azmel did not start (a program of width $w)"; screen; exit 1; }
+wait_menu
 
 choose p Enter                             # the picture show: its first letter, then Enter
 shot_width >/dev/null
-sleep 0.5; wait_for "Picture show" 30
+wait_menu
 
 choose q Enter
 wait_for "MENU-EXIT=0" 10
