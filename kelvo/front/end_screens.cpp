@@ -3,6 +3,7 @@
 #include <vpc/lifecycle.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/actor.h"
 #include "engine/tile_map.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kScanSpace = 57;
-constexpr int kLowerPageTop = 240;
 
 void waitForSpace() {
   // A still screen sleeps between polls instead of burning a core.
@@ -23,7 +23,7 @@ void waitForSpace() {
 
 void showWonPicture() {
   clearScreen();
-  if (displayedTop == kLowerPageTop) flipPages();
+  viewUpperPageAtOrigin();
   gfx_show_pcx("gclear.pcx", 0);
   wait_ticks(10);
   waitForSpace();
@@ -62,7 +62,7 @@ void showLostStatistics() {
 void startNewGame() {
   enterHighScore(score);
   clearScreen();
-  if (displayedTop == kLowerPageTop) flipPages();
+  viewUpperPageAtOrigin();
   gfx_show_pcx("main.pcx", 0);
   kbd_install(1);
   titleMenu();
@@ -77,6 +77,19 @@ void startNewGame() {
 }
 
 }  // namespace
+
+void viewUpperPageAtOrigin() {
+  // A flip alone keeps the scroll's fine offsets, which would show the
+  // picture shifted by up to 40 rows.
+  if (displayedTop != 0) std::swap(displayedGrid, drawingGrid);
+  fineX = 0;
+  fineY = 0;
+  displayedTop = 0;
+  displayedBottom = 239;
+  drawingTop = 240;
+  drawingBottom = 479;
+  gfx_pan(0, 0);
+}
 
 void redrawScene() {
   for (int c = 0; c < kPageColumns; ++c) {

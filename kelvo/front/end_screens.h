@@ -9,3 +9,6 @@ int endOfPlay();
 // Redraws the background tiles and the ship, the list actors and the score
 // panel on the drawing page.
 void redrawScene();
+// Shows the upper page from its origin, as the full-screen pictures need:
+// fine offsets 0, displayed rows 0 to 239, drawing rows 240 to 479, pan (0, 0).
+void viewUpperPageAtOrigin();

@@ -3,10 +3,9 @@
 #include <vpc/lifecycle.h>
 
 #include <cstdint>
-#include <utility>
 
 #include "engine/ship.h"
-#include "engine/tile_map.h"
+#include "front/end_screens.h"
 #include "front/gfx.h"
 #include "front/sound_effects.h"
 #include "front/startup.h"
@@ -91,14 +90,7 @@ constexpr int kObjectsPage = 4;
 void showObjectsPicture() {
   gfx_set_colour(0);
   gfx_fill_rect(0, 351, 0, 479);
-  if (displayedTop != 0) std::swap(displayedGrid, drawingGrid);
-  fineX = 0;
-  fineY = 0;
-  displayedTop = 0;
-  displayedBottom = 239;
-  drawingTop = 240;
-  drawingBottom = 479;
-  gfx_pan(0, 0);
+  viewUpperPageAtOrigin();
   gfx_show_pcx("obj.pcx", 0);
 }
 
