@@ -2,7 +2,9 @@
 // high-score page and name entry, the help and options pages, the quit dialog
 // and the lost and won screens.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vpc/testkit.h>
 #include <vpc/video.h>
 
@@ -486,4 +488,45 @@ TEST(KelvoEndOfPlay, WonGameShowsTheClosingPictureThenTheNameEntry) {
   EXPECT_GT(std::atoi(lines[zed].c_str() + 21), 2000);
   EXPECT_EQ(lines[0], fileLine("Orla Brenholt", 16000));
   EXPECT_EQ(lines[9], fileLine("Otto", 2000));
+}
+
+// The table reaches the file however the program is ended: the window closed
+// during play, or SIGTERM while a name is being typed.
+TEST(KelvoHighScores, ClosingOrTerminatingSavesTheTable) {
+  {
+    SCOPED_TRACE("closed during play");
+    tk::TempDir dir;
+    makeDisk(dir);
+    const tk::RunResult r = runKelvo(dir, {"at 0.5 press P\nat 5 close\n"});
+    ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+    const char* names[] = {"Orla Brenholt", "Tibor", "Quentin Marsh", "Hugo Pelling",
+                           "Dana Corwick",  "Ivy",   "Rex",           "Nell",
+                           "Otto",          "Pippa"};
+    const int scores[] = {16000, 15000, 10000, 9000, 8000, 6000, 5000, 3000, 2000, 1000};
+    std::string defaults;
+    for (int i = 0; i < 10; ++i) defaults += fileLine(names[i], scores[i]);
+    EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), defaults);
+  }
+  {
+    SCOPED_TRACE("SIGTERM in the name entry");
+    tk::TempDir dir;
+    makeDisk(dir);
+    std::string table;
+    for (int i = 0; i < 10; ++i) table += fileLine("Low", 10);
+    ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+    tk::RunOptions o;
+    o.script = "at 0.5 press P\nat 50 press Space\nat 51 press N\nat 52 type \"Sig\"\n";
+    o.env.push_back({"KELVO_SCORE_FILE", dir.file("scores/ZUBSCORE.DAT")});
+    o.timeout_seconds = 20;
+    tk::Process p(dir.file("kelvo"), dir, o);
+    // The entry waits for Enter; virtual time runs on meanwhile.
+    for (int i = 0; i < 100 && p.running(); ++i) usleep(10000);
+    ASSERT_TRUE(p.running());
+    p.signal(SIGTERM);
+    const tk::RunResult r = p.wait();
+    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+    std::string expected = fileLine("Sig", 70);
+    for (int i = 0; i < 9; ++i) expected += fileLine("Low", 10);
+    EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);
+  }
 }
