@@ -530,3 +530,29 @@ TEST(KelvoHighScores, ClosingOrTerminatingSavesTheTable) {
     EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);
   }
 }
+
+TEST(KelvoHighScores, NameEntryHoldsTwentyCharactersAndIgnoresOtherKeys) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  std::string table;
+  for (int i = 0; i < 10; ++i) table += fileLine("Low", 10);
+  ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+  // 22 characters: the last two are dropped; arrows, Tab and Esc add nothing;
+  // Backspace at the limit makes room for one more.
+  const tk::RunResult r = runKelvo(dir, {"at 0.5 press P\n"
+                                         "at 50 press Space\nat 51 press N\n"
+                                         "at 52 type \"abcdefghij0123456789XY\"\n"
+                                         "at 54 press Left\nat 54.2 press Tab\n"
+                                         "at 54.4 press Esc\nat 54.6 press F1\n"
+                                         "at 55 shot full.png\n"
+                                         "at 55.5 press Backspace\nat 56 type \"Z\"\n"
+                                         "at 56.5 press Enter\nat 57 press Q\n"});
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  const tk::Image full = r.shot("full.png");
+  EXPECT_TRUE(showsText(full, "ABCDEFGHIJ0123456789", 66, 20, kWhite));
+  EXPECT_TRUE(showsText(full, "  ", 186, 20, kWhite)) << "X and Y not drawn";
+  EXPECT_TRUE(showsText(full, "-", 186, 25, kWhite)) << "the cursor after the 20th character";
+  std::string expected = fileLine("abcdefghij012345678Z", 70);
+  for (int i = 0; i < 9; ++i) expected += fileLine("Low", 10);
+  EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);
+}
