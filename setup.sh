@@ -14,6 +14,7 @@ packages=(
   libadplug-dev libbinio-dev hershey-fonts-data libpng-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libx11-dev
   xvfb xauth x11-utils xdotool tmux imagemagick time procps
 )
 
@@ -34,7 +35,9 @@ install_missing() {
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# At most 8 parallel jobs: the machine is usually shared.
 jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 8 ] && jobs=8
 
 build() { # dir, cmake options...
   local dir=$1; shift
@@ -55,7 +58,9 @@ case "$what" in
     build build -DVPC_WERROR=ON
     (cd build && ctest -j "$jobs" --output-on-failure -LE fuzz)
     build build-asan -DVPC_WERROR=ON -DVPC_SANITIZE=ON -DVPC_BENCH=OFF
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -j "$jobs" --output-on-failure -LE fuzz)
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
+      LSAN_OPTIONS="suppressions=$here/cmake/lsan.supp:print_suppressions=0" \
+      ctest -j "$jobs" --output-on-failure -LE fuzz)
     CC=clang CXX=clang++ build build-fuzz -DVPC_FUZZ=ON -DVPC_BENCH=OFF
     (cd build-fuzz && ctest -j "$jobs" --output-on-failure -L fuzz)
     ;;

@@ -30,7 +30,8 @@ int randomRange(int low, int high) {
   // The seed is 15 bits, so the arithmetic shift is a plain one here.
   uint16_t t = static_cast<uint16_t>((randomSeed >> 7) ^ randomSeed);
   randomSeed = static_cast<uint16_t>((t ^ static_cast<uint16_t>(t << 8)) & 0x7FFF);
-  return low + randomSeed % (high - low + 1);
+  const int span = high - low + 1;
+  return span > 0 ? low + randomSeed % span : low;
 }
 
 Actor* newActor() {

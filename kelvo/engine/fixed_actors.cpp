@@ -48,7 +48,8 @@ void thinkLivesDigit(Actor* actor) {
 
 void thinkBanner(Actor* actor) {
   actor->frame = levelIndex;
-  if (levelIndex >= 0 && levelIndex < 5) actor->sprite = bannerImages[levelIndex];
+  // Five banner images: a sixth listed level shows none.
+  actor->sprite = levelIndex >= 0 && levelIndex < 5 ? bannerImages[levelIndex] : nullptr;
   placeAtView(actor, 130, 95);
 }
 

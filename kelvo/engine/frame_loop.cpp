@@ -138,7 +138,7 @@ void startLevel() {
   livesDigit->think = thinkLivesDigit;
   hudImageB->sprite = hudImages[1];
   hudImageB->think = followView;
-  levelBanner->sprite = bannerImages[levelIndex >= 0 && levelIndex < 5 ? levelIndex : 0];
+  levelBanner->sprite = levelIndex >= 0 && levelIndex < 5 ? bannerImages[levelIndex] : nullptr;
   levelBanner->think = thinkBanner;
   levelBanner->frame = 0;
   levelBanner->timerA = 0;

@@ -2,7 +2,9 @@
 #include <vpc/lifecycle.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "front/startup.h"
 
@@ -22,9 +24,23 @@ void findDataFolder() {
   if (chdir(exe) != 0) return;
 }
 
+// Settings naming files are meant relative to where the program was started,
+// which the move to the disk folder would change.
+void anchorPathSettings() {
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return;
+  for (const char* name : {"VPC_INPUT", "VPC_SHOTS", "VPC_AUDIO"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] == '\0' || value[0] == '/') continue;
+    const std::string absolute = std::string(cwd) + "/" + value;
+    setenv(name, absolute.c_str(), 1);
+  }
+}
+
 }  // namespace
 
 int main() {
+  anchorPathSettings();
   findDataFolder();
   vpc::init("kelvo");
   startUp();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vpc/clock.h>
 
 #include "engine/actor.h"
 #include "engine/tile_map.h"
@@ -102,7 +103,7 @@ TEST_F(ActorDrawing, InvulnerableShipBlinksAsSilhouetteThenStops) {
   ship.x = 40;
   ship.y = 40;
   invulnerable = true;
-  elapsedTicks = 3;
+  elapsedTicks = 4;
   int silhouettes = 0, plain = 0, frames = 0;
   while (invulnerable && frames < 10000) {
     *at(40, drawingTop + 40) = 0;
@@ -118,7 +119,7 @@ TEST_F(ActorDrawing, InvulnerableShipBlinksAsSilhouetteThenStops) {
     }
     EXPECT_EQ(*at(40, drawingTop + 40), 0) << "transparent pixels stay transparent";
   }
-  // A step every 2 frames of 3 ticks (above 5), 180 steps.
+  // A step every 2 frames of 4 ticks (8 is above 5; the excess 3 is dropped), 180 steps.
   EXPECT_EQ(frames, 360);
   EXPECT_FALSE(invulnerable);
   EXPECT_EQ(blinkCount, 0);
@@ -193,6 +194,71 @@ TEST(LivesDigit, ShowsLivesUpToNine) {
     EXPECT_EQ(a.y, viewTop() + 13);
   }
   lives = 5;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActorDrawing, BannerShowsItsLevelThenLeavesThePageUndrawnAndUnmarked) {
+  SolidSprite images[5] = {
+      {60, 12, 201}, {60, 12, 202}, {60, 12, 203}, {60, 12, 204}, {60, 12, 205}};
+  for (int i = 0; i < 5; ++i) bannerImages[i] = &images[i].sprite;
+  Actor banner{};
+  for (int level = 0; level < 6; ++level) {
+    levelIndex = static_cast<int16_t>(level);
+    thinkBanner(&banner);
+    EXPECT_EQ(banner.frame, level);
+    EXPECT_EQ(banner.sprite, level < 5 ? &images[level].sprite : nullptr) << level;
+    EXPECT_EQ(banner.x, viewLeft() + 130);
+    EXPECT_EQ(banner.y, viewTop() + 95);
+  }
+  levelIndex = 5;  // no image for a sixth level: nothing drawn
+  const auto before = page(drawingTop);
+  drawActor(&banner);
+  EXPECT_EQ(page(drawingTop), before);
+  EXPECT_TRUE(marked().empty());
+
+  levelIndex = 0;
+  thinkBanner(&banner);
+  drawActor(&banner);
+  EXPECT_FALSE(marked().empty());
+  std::memset(dirtyGrid, 0, sizeof dirtyGrid);
+  placeView(0, 0);
+  const auto clean = page(drawingTop);
+  thinkBannerAway(&banner);
+  EXPECT_EQ(banner.x, viewLeft() + 450);
+  drawActor(&banner);
+  EXPECT_EQ(page(drawingTop), clean);
+  EXPECT_TRUE(marked().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayClock, RaisedRateCountsEightUserTicksPerBiosTick) {
+  startPlatform();
+  vpc::set_user_tick_handler(onUserTick);
+  auto countOver = [](int biosTicks) {
+    const uint32_t before = tickCount;
+    wait_ticks(biosTicks);
+    return tickCount - before;
+  };
+  struct Step {
+    int rate;
+    uint32_t low, high;  // user ticks counted over 20 BIOS ticks
+  };
+  // 2 while normal and 0 or 1 while raised change nothing.
+  const Step steps[] = {{0, 19, 21}, {8, 159, 161}, {2, 159, 161}, {1, 19, 21},
+                        {1, 19, 21}, {8, 159, 161}, {0, 19, 21}};
+  for (const Step& s : steps) {
+    setPlayClockRate(s.rate);
+    const uint32_t n = countOver(20);
+    EXPECT_GE(n, s.low) << "rate " << s.rate;
+    EXPECT_LE(n, s.high) << "rate " << s.rate;
+  }
+  vpc::set_user_tick_handler(nullptr);
 }
 
 }  // namespace

@@ -98,13 +98,17 @@ TEST(KelvoStart, FindsItsDiskWhenStartedElsewhere) {
     ASSERT_TRUE(elsewhere.copy_from(dir.file(name), std::string("disk/") + name));
   }
   ASSERT_EQ(chmod(elsewhere.file("disk/kelvo").c_str(), 0755), 0);
+  // Script and screenshot folder named relative to where it was started.
+  ASSERT_TRUE(elsewhere.write("script.txt", std::string("at 0.5 shot title.png\nat 1 close\n")));
+  ASSERT_EQ(mkdir(elsewhere.file("shots").c_str(), 0755), 0);
   tk::RunOptions o;
-  o.script = "at 0.5 shot title.png\nat 1 close\n";
-  o.env.push_back({"KELVO_SCORE_FILE", elsewhere.file("ZUBSCORE.DAT")});
+  o.env = {{"VPC_INPUT", "script.txt"},
+           {"VPC_SHOTS", "shots"},
+           {"KELVO_SCORE_FILE", elsewhere.file("ZUBSCORE.DAT")}};
   const tk::RunResult r = tk::run(elsewhere.file("disk/kelvo"), elsewhere, o);
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
   EXPECT_EQ(r.out, std::string(kNoSound) + "\n");
-  const tk::Image title = r.shot("title.png");
+  const tk::Image title = tk::Image::load(elsewhere.file("shots/title.png"));
   ASSERT_TRUE(title.valid()) << tk::describe(r);
   // main.pcx of the fixture: tile colours 1 + t on a dark grid.
   EXPECT_EQ(title.at(8, 8), shown(1));
@@ -170,7 +174,7 @@ TEST(KelvoPlay, FliesThroughLevelOneToItsStatisticsAndOnIntoLevelTwo) {
   const tk::Image level2 = r.shot("level2.png");
   ASSERT_TRUE(resumed.valid() && stats.valid() && level2.valid()) << tk::describe(r);
   const tk::Rgb white = shown(255);
-  // After Esc play goes on: the banner of level 1 (colour 70) is still up.
+  // After Esc and N play goes on: the banner of level 1 (colour 70) is still up.
   EXPECT_GT(resumed.count(shown(70), 130, 83, 190, 95), 400);
   // "LEVEL 1 COMPLETED" at (110, 10): the L's foot is a bar of five, its stem one column.
   for (int x = 110; x <= 114; ++x) EXPECT_EQ(stats.at(x, 10), white) << x;

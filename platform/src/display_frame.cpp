@@ -1,6 +1,8 @@
+#include <bit>
 #include <cstring>
 
 #include "mouse_state.h"
+#include "scaling.h"
 #include "video_state.h"
 
 namespace vpc::detail {
@@ -25,22 +27,6 @@ const PlaneSpread& spread() {
   return s;
 }
 
-void composite_pointer(Frame& f) {
-  if (!pointer_shown()) return;
-  const int px = pointer_x(), py = pointer_y();
-  for (int r = 0; r < kPointerH; ++r) {
-    int y = py + r;
-    if (y < 0 || y >= f.height) continue;
-    for (int c = 0; c < kPointerW; ++c) {
-      int x = px + c;
-      if (x < 0 || x >= f.width) continue;
-      char k = kPointerShape[r][c];
-      if (k == 'X') f.pixels[size_t(y) * f.width + x] = 0xFF000000u;
-      if (k == 'W') f.pixels[size_t(y) * f.width + x] = 0xFFFFFFFFu;
-    }
-  }
-}
-
 // What the display shows, as last compared.
 struct Shown {
   int mode = -1, pan_x = 0, pan_y = 0;
@@ -54,41 +40,54 @@ Shown g_shown;
 
 }  // namespace
 
-bool render_frame(Frame& f) {
+static_assert(std::endian::native == std::endian::little, "plane spreading assumes it");
+
+bool indexed_frame(IndexedFrame& f) {
+  static std::vector<uint8_t> planar_pixels;
   VideoState& v = video();
   if (v.mode == 18) {
     f.width = 640;
     f.height = 480;
-    f.pixels.resize(640 * 480);
-    uint32_t lut[16];
-    for (int i = 0; i < 16; ++i) lut[i] = dac_to_xrgb(v.dac[v.attr[i] & 63]);
+    f.stride = 640;
+    for (int i = 0; i < 256; ++i) f.lut[i] = dac_to_xrgb(v.dac[v.attr[i & 15] & 63]);
+    planar_pixels.resize(640 * 480);
     const PlaneSpread& s = spread();
     const uint8_t *p0 = v.vga.plane(0), *p1 = v.vga.plane(1), *p2 = v.vga.plane(2),
                   *p3 = v.vga.plane(3);
-    uint32_t* out = f.pixels.data();
-    for (int i = 0; i < 38400; ++i) {
-      uint64_t px = s.t[0][p0[i]] | s.t[1][p1[i]] | s.t[2][p2[i]] | s.t[3][p3[i]];
-      for (int k = 0; k < 8; ++k) *out++ = lut[(px >> (8 * k)) & 15];
+    uint8_t* out = planar_pixels.data();
+    for (int i = 0; i < 38400; ++i, out += 8) {
+      const uint64_t px = s.t[0][p0[i]] | s.t[1][p1[i]] | s.t[2][p2[i]] | s.t[3][p3[i]];
+      std::memcpy(out, &px, 8);  // byte k is pixel k: little-endian
     }
+    f.rows = planar_pixels.data();
   } else if (v.mode == 19 || v.mode == 20) {
     f.width = 320;
     f.height = 200;
-    f.pixels.resize(320 * 200);
-    uint32_t lut[256];
-    for (int i = 0; i < 256; ++i) lut[i] = dac_to_xrgb(v.dac[i]);
-    const int stride = v.mode == 20 ? v.page_w : 320;
+    for (int i = 0; i < 256; ++i) f.lut[i] = dac_to_xrgb(v.dac[i]);
+    f.stride = v.mode == 20 ? v.page_w : 320;
     const int ox = v.mode == 20 ? v.pan_x : 0, oy = v.mode == 20 ? v.pan_y : 0;
-    uint32_t* out = f.pixels.data();
-    for (int y = 0; y < 200; ++y) {
-      const uint8_t* row = v.linear.data() + size_t(y + oy) * stride + ox;
-      for (int x = 0; x < 320; ++x) *out++ = lut[row[x]];
-    }
+    f.rows = v.linear.data() + size_t(oy) * f.stride + ox;
   } else {
     f.width = f.height = 0;
-    f.pixels.clear();
     return false;
   }
-  composite_pointer(f);
+  f.pointer = pointer_shown();
+  f.pointer_x = pointer_x();
+  f.pointer_y = pointer_y();
+  return true;
+}
+
+bool render_frame(Frame& out) {
+  IndexedFrame f;
+  if (!indexed_frame(f)) {
+    out.width = out.height = 0;
+    out.pixels.clear();
+    return false;
+  }
+  out.width = f.width;
+  out.height = f.height;
+  out.pixels.resize(size_t(f.width) * f.height);
+  scale_indexed(f, out.pixels.data(), f.width, Rect{0, 0, f.width, f.height});
   return true;
 }
 

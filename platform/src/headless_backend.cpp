@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,10 @@ class HeadlessBackend final : public Backend {
         *error = s_.input + " line " + std::to_string(err.line) + ": " + err.message;
         return false;
       }
+    }
+    if (!s_.shots.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(s_.shots, ec);
     }
     if (!s_.audio.empty() && !wav_.open(s_.audio, kAudioRate)) {
       *error = "cannot write VPC_AUDIO \"" + s_.audio + "\"";

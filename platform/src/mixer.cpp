@@ -43,7 +43,8 @@ void Mixer::set_speaker(uint32_t divisor) {
 }
 
 void Mixer::render(int16_t* out, size_t frames) {
-  std::vector<int32_t> acc(frames, 0);
+  acc_.assign(frames, 0);
+  std::vector<int32_t>& acc = acc_;
   for (Voice& v : voices_) {
     if (!v.data) continue;
     for (size_t i = 0; i < frames; ++i) {
@@ -73,9 +74,9 @@ void Mixer::render(int16_t* out, size_t frames) {
     acc[i] += int32_t(filtered_);
   }
   if (fill_) {
-    std::vector<int16_t> stream(frames, 0);
-    fill_(stream.data(), frames, user_);
-    for (size_t i = 0; i < frames; ++i) acc[i] += stream[i];
+    stream_.assign(frames, 0);
+    fill_(stream_.data(), frames, user_);
+    for (size_t i = 0; i < frames; ++i) acc[i] += stream_[i];
   }
   for (size_t i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "vpc/sound.h"
 
@@ -43,6 +44,9 @@ class Mixer {
   float filtered_ = 0;  // low-pass state of the speaker
   StreamFill fill_ = nullptr;
   void* user_ = nullptr;
+  // Kept between calls: the audio thread should not allocate.
+  std::vector<int32_t> acc_;
+  std::vector<int16_t> stream_;
 };
 
 }  // namespace vpc::detail

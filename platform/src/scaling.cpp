@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "mouse_state.h"
+#include "video_state.h"
+
 namespace vpc::detail {
 
 Rect frame_rect(int fw, int fh, int ww, int wh) {
@@ -62,6 +65,61 @@ void scale_into(const uint32_t* frame, int fw, int fh, uint32_t* window, int pit
       }
     } else {
       for (int x = 0; x < r.w; ++x) dst[x] = src[xmap[x]];
+    }
+    last_src = sy;
+    last_row = dst;
+  }
+}
+
+void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rect& r) {
+  if (r.w <= 0 || r.h <= 0 || f.width <= 0) return;
+  const int fw = f.width, fh = f.height;
+  const bool whole = r.w % fw == 0;
+  const int k = r.w / fw;
+  static thread_local std::vector<int> xmap;
+  static thread_local std::vector<uint32_t> row;
+  if (!whole) {
+    xmap.resize(size_t(r.w));
+    for (int x = 0; x < r.w; ++x) xmap[x] = int(int64_t(x) * fw / r.w);
+  }
+  int last_src = -1;
+  uint32_t* last_row = nullptr;
+  for (int y = 0; y < r.h; ++y) {
+    const int sy = int(int64_t(y) * fh / r.h);
+    uint32_t* dst = window + size_t(r.y + y) * pitch + r.x;
+    if (sy == last_src) {
+      std::memcpy(dst, last_row, size_t(r.w) * 4);
+      continue;
+    }
+    const uint8_t* src = f.rows + size_t(sy) * f.stride;
+    // The row is built in a small buffer that stays in cache, then copied out
+    // in one go: much faster than scattered stores into a window-sized buffer.
+    row.resize(size_t(r.w));
+    uint32_t* d = row.data();
+    if (k == 1 && whole) {
+      for (int x = 0; x < fw; ++x) d[x] = f.lut[src[x]];
+    } else if (whole) {
+      for (int x = 0; x < fw; ++x) {
+        const uint32_t c = f.lut[src[x]];
+        for (int i = 0; i < k; ++i) *d++ = c;
+      }
+      d = row.data();
+    } else {
+      for (int x = 0; x < r.w; ++x) d[x] = f.lut[src[xmap[x]]];
+    }
+    std::memcpy(dst, row.data(), size_t(r.w) * 4);
+    const int pr = sy - f.pointer_y;
+    if (f.pointer && pr >= 0 && pr < kPointerH) {
+      for (int c = 0; c < kPointerW; ++c) {
+        const char shape = kPointerShape[pr][c];
+        const int sx = f.pointer_x + c;
+        if ((shape != 'X' && shape != 'W') || sx < 0 || sx >= fw) continue;
+        const uint32_t colour = shape == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+        // The window pixels whose nearest frame pixel is sx.
+        const int x0 = int((int64_t(sx) * r.w + fw - 1) / fw);
+        const int x1 = int((int64_t(sx + 1) * r.w + fw - 1) / fw);
+        for (int x = x0; x < x1 && x < r.w; ++x) dst[x] = colour;
+      }
     }
     last_src = sy;
     last_row = dst;

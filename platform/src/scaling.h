@@ -22,4 +22,8 @@ void window_to_frame(const Rect& r, int frame_w, int frame_h, int wx, int wy, in
 void scale_into(const uint32_t* frame, int frame_w, int frame_h, uint32_t* window, int pitch,
                 const Rect& r);
 
+struct IndexedFrame;
+// The same in one pass from palette indices, with the mouse pointer drawn over.
+void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rect& r);
+
 }  // namespace vpc::detail

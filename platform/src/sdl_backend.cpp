@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 
@@ -25,9 +26,6 @@ namespace {
 
 // Device buffer: about 23 ms, low enough for effects to feel immediate.
 constexpr int kAudioFrames = 1024;
-// Speaker changes are heard this long after they are made, so that each can
-// land at its own place inside a buffer.
-constexpr uint64_t kSpeakerDelayUs = uint64_t(kAudioFrames) * 1000000 / kAudioRate;
 // A bare poll looks at the window's events at most this often.
 constexpr uint64_t kPollIntervalUs = 1000;
 
@@ -43,21 +41,26 @@ class SdlBackend final : public Backend {
     // GPU is a software rasteriser with threads of its own.
     if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      *error = std::string("cannot open a window (") + SDL_GetError() +
-               "); set VPC_HEADLESS=1 to run without one";
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+      *error = std::string("cannot start SDL: ") + SDL_GetError();
       return false;
     }
-    // Without a window system SDL falls back to drivers that show nothing;
-    // only someone who asks for one by name gets it.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string d = driver ? driver : "";
-    if ((d == "offscreen" || d == "dummy" || d == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
-      SDL_Quit();
-      *error =
-          "no window system to show a window on (DISPLAY is not usable); set VPC_HEADLESS=1 "
-          "to run without one";
-      return false;
+    // A program that only sounds or keeps time needs no window system; one
+    // that sets a graphics mode without one is stopped there.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      video_error_ = std::string("cannot open a window (") + SDL_GetError() +
+                     "); set VPC_HEADLESS=1 to run without one";
+    } else {
+      // Without a window system SDL falls back to drivers that show nothing;
+      // only someone who asks for one by name gets it.
+      const char* driver = SDL_GetCurrentVideoDriver();
+      const std::string d = driver ? driver : "";
+      if ((d == "offscreen" || d == "dummy" || d == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video_error_ =
+            "no window system to show a window on (DISPLAY is not usable); set VPC_HEADLESS=1 "
+            "to run without one";
+      }
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
     set_mouse_installed(s_.mouse);
@@ -117,6 +120,10 @@ class SdlBackend final : public Backend {
   }
 
   void mode_changed(int mode) override {
+    if (mode != kModeText && !video_error_.empty()) {
+      std::fprintf(stderr, "vpc: %s\n", video_error_.c_str());
+      std::exit(kSetupErrorExit);
+    }
     if (mode != kModeText) {
       const int w = mode == kMode640x16 ? 640 : 320;
       if (!window_) {
@@ -191,12 +198,18 @@ class SdlBackend final : public Backend {
 
   std::string title_;
   Settings s_;
+  std::string video_error_;  // why there can be no window, if so
   std::chrono::steady_clock::time_point start_;
   SDL_Window* window_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
   SDL_GameController* controller_ = nullptr;
-  std::deque<SpeakerChange> speaker_queue_;  // guarded by the audio device lock
-  Frame frame_;
+  // Guarded by the audio device lock:
+  std::deque<SpeakerChange> speaker_queue_;
+  uint64_t frames_out_ = 0;
+  bool clock_tied_ = false;
+  uint64_t base_us_ = 0;
+  int64_t base_frame_ = 0;
+  int frame_w_px_ = 0, frame_h_px_ = 0;  // the frame last presented
   Rect rect_;
   int frame_w_ = 0;
   int surface_w_ = 0, surface_h_ = 0;
@@ -237,7 +250,10 @@ class SdlBackend final : public Backend {
 
   void present() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || !render_frame(frame_)) return;
+    IndexedFrame f;
+    if (!surface || !indexed_frame(f)) return;
+    frame_w_px_ = f.width;
+    frame_h_px_ = f.height;
     const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
                         surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
     SDL_Surface* target = surface;
@@ -255,10 +271,9 @@ class SdlBackend final : public Backend {
       surface_w_ = surface->w;
       surface_h_ = surface->h;
     }
-    rect_ = frame_rect(frame_.width, frame_.height, surface->w, surface->h);
+    rect_ = frame_rect(f.width, f.height, surface->w, surface->h);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    scale_into(frame_.pixels.data(), frame_.width, frame_.height,
-               static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_);
+    scale_indexed(f, static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (!direct) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
     SDL_UpdateWindowSurface(window_);
@@ -272,14 +287,14 @@ class SdlBackend final : public Backend {
   }
 
   void pointer_to_mode(int wx, int wy) {
-    if (!window_ || !frame_.width) return;
+    if (!window_ || !frame_w_px_) return;
     int ww, wh;
     SDL_GetWindowSize(window_, &ww, &wh);
     // Window points to surface pixels (they differ on HiDPI screens).
     int px = ww > 0 ? int(int64_t(wx) * surface_w_ / ww) : wx;
     int py = wh > 0 ? int(int64_t(wy) * surface_h_ / wh) : wy;
     int fx, fy;
-    window_to_frame(rect_, frame_.width, frame_.height, px, py, &fx, &fy);
+    window_to_frame(rect_, frame_w_px_, frame_h_px_, px, py, &fx, &fy);
     mouse_moved(fx, fy);
   }
 
@@ -425,26 +440,38 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // Speaker changes land at the output frame that corresponds to when they
+  // were made, one buffer later: the audio clock is tied to platform time at
+  // the first buffer and tied again only if the two drift apart (an underrun).
   static void audio_callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<SdlBackend*>(user);
     auto* out = reinterpret_cast<int16_t*>(stream);
     const size_t frames = size_t(len) / 2;
-    const uint64_t span = uint64_t(frames) * 1000000 / kAudioRate;
     const uint64_t now = self->now_us();
-    const uint64_t end = now > kSpeakerDelayUs ? now - kSpeakerDelayUs : 0;
-    const uint64_t begin = end > span ? end - span : 0;
+    const int64_t start = int64_t(self->frames_out_);
+    auto frame_of = [&](uint64_t t) {
+      return self->base_frame_ +
+             (int64_t(t) - int64_t(self->base_us_)) * int64_t(kAudioRate) / 1000000;
+    };
+    const int64_t expected = start + int64_t(frames);
+    if (!self->clock_tied_ || std::abs(frame_of(now) - expected) > 4 * int64_t(frames)) {
+      self->base_us_ = now;
+      self->base_frame_ = expected;
+      self->clock_tied_ = true;
+    }
     size_t done = 0;
     auto& q = self->speaker_queue_;
-    while (!q.empty() && q.front().at_us < end) {
-      size_t at =
-          q.front().at_us <= begin ? 0 : size_t((q.front().at_us - begin) * kAudioRate / 1000000);
-      at = std::clamp(at, done, frames);
+    while (!q.empty()) {
+      const int64_t at_frame = frame_of(q.front().at_us) - start;
+      if (at_frame >= int64_t(frames)) break;
+      const size_t at = std::clamp<int64_t>(at_frame, int64_t(done), int64_t(frames));
       mixer().render(out + done, at - done);
       done = at;
       mixer().set_speaker(q.front().divisor);
       q.pop_front();
     }
     mixer().render(out + done, frames - done);
+    self->frames_out_ += frames;
   }
 };
 

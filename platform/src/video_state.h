@@ -26,6 +26,18 @@ struct Frame {
 };
 // False in text mode.
 bool render_frame(Frame& out);
+
+// The displayed frame before its palette: a byte a pixel (mode 18: the 4-bit
+// pixel value, whose colour the attribute and DAC registers decide).
+struct IndexedFrame {
+  int width = 0, height = 0;
+  const uint8_t* rows = nullptr;
+  int stride = 0;
+  uint32_t lut[256];  // byte to 0xFFRRGGBB
+  bool pointer = false;
+  int pointer_x = 0, pointer_y = 0;
+};
+bool indexed_frame(IndexedFrame& f);
 // True when what the display would show differs from the last call's state.
 bool display_changed();
 

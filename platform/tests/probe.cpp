@@ -112,6 +112,21 @@ int tone() {
   return 0;
 }
 
+// Speaker alone: 440 Hz for exactly half a second.
+int speaker() {
+  if (!vpc::audio_open()) {
+    std::printf("no sound card\n");
+    return 0;
+  }
+  vpc::wait_ms(100);
+  vpc::speaker_tone(440);
+  vpc::wait_ms(500);
+  vpc::speaker_off();
+  vpc::wait_ms(300);
+  std::printf("speaker done\n");
+  return 0;
+}
+
 int mouse() {
   vpc::set_mode(vpc::kMode640x16);
   int buttons = 0;
@@ -189,6 +204,7 @@ int main(int argc, char** argv) {
   if (cmd == "midnight") return midnight();
   if (cmd == "draw") return draw();
   if (cmd == "tone") return tone();
+  if (cmd == "speaker") return speaker();
   if (cmd == "mouse") return mouse();
   if (cmd == "joystick") return joystick();
   if (cmd == "wait") return wait_forever();

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "vpc/testkit.h"
 
@@ -33,6 +35,9 @@ constexpr const char* kXvfb = "/usr/bin/Xvfb";
 class Xvfb {
  public:
   Xvfb() {
+    // A window read before it is mapped is an X error; by default Xlib would
+    // end the test over it, but the polling loops simply look again.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     // Servers started side by side may race for a display number: try again.
     for (int attempt = 0; attempt < 3 && !dpy_; ++attempt) start();
   }
@@ -223,6 +228,46 @@ TEST_F(WindowTest, SigtermRunsTheExitRoutine) {
   auto r = p.wait();
   EXPECT_EQ(r.exit_code, 3) << describe(r);
   EXPECT_NE(r.out.find("exit handler"), std::string::npos);
+}
+
+TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
+  // SDL's file-writing audio driver stands in for a sound card, in real time.
+  TempDir dir;
+  RunOptions o = in_window(x_, {"speaker"});
+  o.env = {{"DISPLAY", x_.name()},
+           {"SDL_AUDIODRIVER", "disk"},
+           {"SDL_DISKAUDIOFILE", dir.file("out.raw")}};
+  auto r = vpc::testkit::run(VPC_PROBE, dir, o);
+  ASSERT_EQ(r.out, "speaker done\n") << describe(r);
+  const std::string raw = dir.read("out.raw");
+  ASSERT_GT(raw.size(), 44100u);
+  std::vector<int16_t> s(raw.size() / 2);
+  std::memcpy(s.data(), raw.data(), s.size() * 2);
+  int crossings = 0;
+  for (size_t i = 1; i < s.size(); ++i)
+    if (s[i - 1] < 0 && s[i] >= 0) ++crossings;
+  EXPECT_NEAR(crossings, 220, 3);  // 440 Hz for 0.5 s, neither cut nor stretched by buffering
+}
+
+TEST_F(WindowTest, TypedKeysArriveWithTheirCharactersAndScanCodes) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  TempDir dir;
+  Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
+  Display* d = x_.dpy();
+  Window w = 0;
+  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
+      << describe(p.wait());
+  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kBlack; }));
+  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
+  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  ASSERT_EQ(std::system((xdo + "type --delay 30 'aB1 '").c_str()), 0);
+  ASSERT_EQ(std::system((xdo + "key --delay 30 Up F1 ctrl+c Return Escape").c_str()), 0);
+  auto r = p.wait();
+  ASSERT_EQ(r.exit_code, 0) << describe(r);
+  EXPECT_EQ(r.out,
+            "key 97 30 held=1\nkey 66 48 held=1\nkey 49 2 held=1\nkey 32 57 held=1\n"
+            "key 0 72 held=1\nkey 0 59 held=1\nkey 3 46 held=1\nkey 13 28 held=1\n"
+            "key 27 1 held=1\n");
 }
 
 TEST_F(WindowTest, NoDisplayIsAClearError) {

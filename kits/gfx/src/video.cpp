@@ -48,6 +48,27 @@ void clipBounds(int* minx, int* maxx, int* miny, int* maxy) {
   *maxy = std::min(state.clipMaxY, vpc::mem_height() - 1);
 }
 
+// Copies the non-zero pixels of src over dst, eight at a time where it can.
+void copyNonZero(uint8_t* dst, const uint8_t* src, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t sv, dv;
+    std::memcpy(&sv, src + i, 8);
+    if (sv == 0) continue;
+    std::memcpy(&dv, dst + i, 8);
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    // A byte's top bit is set when any of its bits is: a mask of the non-zero pixels.
+    const uint64_t nonzero = (((sv & kLow7) + kLow7) | sv) & kHigh;
+    const uint64_t mask = (nonzero >> 7) * 0xFF;
+    dv = (sv & mask) | (dv & ~mask);
+    std::memcpy(dst + i, &dv, 8);
+  }
+  for (; i < n; ++i) {
+    if (src[i] != 0) dst[i] = src[i];
+  }
+}
+
 void copyRect(int minx, int maxx, int miny, int maxy, int x, int y, bool transparent) {
   if (!gfxkit::linearMode()) return;
   const int w = maxx - minx + 1;
@@ -57,6 +78,12 @@ void copyRect(int minx, int maxx, int miny, int maxy, int x, int y, bool transpa
   const int mh = vpc::mem_height();
   uint8_t* mem = vpc::pixels();
   const int dstTop = y - h + 1;
+  // Columns inside both the source and the destination.
+  const int c0 = std::max({0, -minx, -x});
+  const int c1 = std::min({w - 1, mw - 1 - minx, mw - 1 - x});
+  if (c0 > c1) return;
+  const int n = c1 - c0 + 1;
+  const bool onlyZero = state.transparentMask == 1;
   // Rows copied in the order that keeps an overlapping copy intact.
   const bool upward = dstTop > miny;
   for (int i = 0; i < h; ++i) {
@@ -64,17 +91,18 @@ void copyRect(int minx, int maxx, int miny, int maxy, int x, int y, bool transpa
     const int sy = miny + r;
     const int dy = dstTop + r;
     if (sy < 0 || sy >= mh || dy < 0 || dy >= mh) continue;
-    // Columns inside both the source and the destination.
-    int c0 = 0, c1 = w - 1;
-    c0 = std::max({c0, -minx, -x});
-    c1 = std::min({c1, mw - 1 - minx, mw - 1 - x});
-    if (c0 > c1) continue;
-    const uint8_t* src = mem + sy * mw + minx;
-    uint8_t* dst = mem + dy * mw + x;
+    const uint8_t* src = mem + sy * mw + minx + c0;
+    uint8_t* dst = mem + dy * mw + x + c0;
     if (!transparent) {
-      std::memmove(dst + c0, src + c0, c1 - c0 + 1);
+      if (sy == dy) {
+        std::memmove(dst, src, n);
+      } else {
+        std::memcpy(dst, src, n);
+      }
+    } else if (onlyZero && sy != dy) {
+      copyNonZero(dst, src, n);
     } else {
-      for (int c = c0; c <= c1; ++c) {
+      for (int c = 0; c < n; ++c) {
         const uint8_t v = src[c];
         if (v < 16 && (state.transparentMask & (1u << v))) continue;
         dst[c] = v;
@@ -164,24 +192,7 @@ void gfx_draw_image_clipped(const uint8_t* pixels, int width, int height) {
     if (y > cmaxy) continue;
     const uint8_t* src = pixels + r * width + (x0 - state.cursorX);
     uint8_t* dst = mem + y * mw + x0;
-    const int n = x1 - x0 + 1;
-    int i = 0;
-    // Eight pixels at a time: a byte mask of the non-zero source pixels.
-    for (; i + 8 <= n; i += 8) {
-      uint64_t sv, dv;
-      std::memcpy(&sv, src + i, 8);
-      if (sv == 0) continue;
-      std::memcpy(&dv, dst + i, 8);
-      constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-      constexpr uint64_t kHigh = 0x8080808080808080ull;
-      const uint64_t nonzero = (((sv & kLow7) + kLow7) | sv) & kHigh;
-      const uint64_t mask = (nonzero >> 7) * 0xFF;
-      dv = (sv & mask) | (dv & ~mask);
-      std::memcpy(dst + i, &dv, 8);
-    }
-    for (; i < n; ++i) {
-      if (src[i] != 0) dst[i] = src[i];
-    }
+    copyNonZero(dst, src, x1 - x0 + 1);
   }
 }
 

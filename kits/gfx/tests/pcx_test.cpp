@@ -19,8 +19,8 @@ std::vector<uint8_t> ramp(int w, int h, int modulo) {
 std::vector<Rgb> palette(int n) {
   std::vector<Rgb> pal;
   for (int i = 0; i < n; ++i) {
-    pal.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
-                   static_cast<uint8_t>(i * 3)});
+    pal.push_back(
+        {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)});
   }
   return pal;
 }
@@ -33,8 +33,11 @@ TEST(PcxDecode, BothKindsRoundTripPixelsPlaceAndPalette) {
     int w, h, left, top;
   };
   // Odd widths exercise the padded scan lines, 9 and 17 the partial plane bytes.
-  const Case cases[] = {{false, 5, 3, 0, 0}, {false, 64, 2, 10, 20}, {true, 9, 4, 0, 0},
-                        {true, 17, 3, 3, 7}, {true, 640, 2, 0, 0}};
+  const Case cases[] = {{false, 5, 3, 0, 0},
+                        {false, 64, 2, 10, 20},
+                        {true, 9, 4, 0, 0},
+                        {true, 17, 3, 3, 7},
+                        {true, 640, 2, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.sixteen ? "16" : "256") << " " << c.w << "x" << c.h);
     const auto pixels = ramp(c.w, c.h, c.sixteen ? 16 : 256);
@@ -79,10 +82,10 @@ TEST(PcxDecode, RefusesBrokenFiles) {
   std::vector<Case> cases;
   cases.push_back({"empty", {}});
   cases.push_back({"header only", std::vector<uint8_t>(good16.begin(), good16.begin() + 128)});
-  cases.push_back({"16-colour data cut short",
-                   std::vector<uint8_t>(good16.begin(), good16.end() - 3)});
-  cases.push_back({"256-colour palette missing",
-                   std::vector<uint8_t>(good256.begin(), good256.end() - 769)});
+  cases.push_back(
+      {"16-colour data cut short", std::vector<uint8_t>(good16.begin(), good16.end() - 3)});
+  cases.push_back(
+      {"256-colour palette missing", std::vector<uint8_t>(good256.begin(), good256.end() - 769)});
   auto noMarker = good256;
   noMarker[noMarker.size() - 769] = 0;
   cases.push_back({"palette marker wrong", noMarker});

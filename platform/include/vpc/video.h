@@ -13,8 +13,10 @@
 //      byte-a-pixel page memory (default 320 x 200, set by set_page_size).
 //
 // A displayed pixel's colour: modes 19/20 DAC[byte]; mode 18 DAC[attribute[plane bits]].
-// Each mode set loads the default palettes (DAC 0..15 the EGA colours, 16..31 greys,
-// attributes 0..15 the EGA default 0,1,2,3,4,5,20,7,56..63) and clears memory.
+// Each mode set loads the default palettes and clears memory: attributes 0..15 the EGA
+// default 0,1,2,3,4,5,20,7,56..63; in mode 18 DAC 0..63 the 64 EGA colours (so that
+// the attributes show the 16 standard colours), in modes 19/20 DAC 0..15 the 16
+// standard colours, 16..31 greys.
 //
 // The display is refreshed at the mode's rate (70 Hz for 320 x 200, 60 Hz for
 // 640 x 480) inside pump(); a refresh in which nothing changed presents nothing.

@@ -1,0 +1,92 @@
+#include "sndkit/snd.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string writeWave(const std::string& path, int bits, int rate, int frames) {
+  std::vector<uint8_t> v;
+  auto u32 = [&](uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+  };
+  auto u16 = [&](unsigned x) {
+    v.push_back(static_cast<uint8_t>(x));
+    v.push_back(static_cast<uint8_t>(x >> 8));
+  };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(t[i]));
+  };
+  const uint32_t bytes = static_cast<uint32_t>(frames * bits / 8);
+  tag("RIFF");
+  u32(36 + bytes);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * bits / 8);
+  u16(bits / 8);
+  u16(bits);
+  tag("data");
+  u32(bytes);
+  for (int i = 0; i < frames; ++i) {
+    if (bits == 8) {
+      v.push_back(255);  // full positive
+    } else {
+      u16(0x8000);  // full negative
+    }
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(v.data(), 1, v.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+}  // namespace
+
+TEST(SampleKit, LoadsAnyRateAsEightBitSamplesAtTheKitRate) {
+  char tmpl[] = "/tmp/sndkit-test-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  struct Case {
+    int bits, rate, frames;
+    uint32_t length;
+    uint8_t first;
+  };
+  const Case cases[] = {
+      {8, 11025, 1000, 2000, 255}, {16, 44100, 1000, 500, 0}, {8, 22050, 7, 7, 255}};
+  for (const Case& c : cases) {
+    const std::string path = writeWave(dir + "/s.wav", c.bits, c.rate, c.frames);
+    uint32_t length = 99;
+    uint8_t* samples = snd_load_wav(path.c_str(), &length);
+    ASSERT_NE(samples, nullptr) << c.bits << " bits at " << c.rate;
+    EXPECT_EQ(length, c.length) << c.bits << " bits at " << c.rate;
+    EXPECT_EQ(samples[0], c.first) << c.bits << " bits at " << c.rate;
+    snd_free(samples);
+  }
+  uint32_t length = 99;
+  EXPECT_EQ(snd_load_wav((dir + "/missing.wav").c_str(), &length), nullptr);
+  EXPECT_EQ(length, 0u);
+  std::remove((dir + "/s.wav").c_str());
+  rmdir(dir.c_str());
+}
+
+TEST(SampleKit, SetUpWithoutAnAudioDeviceFailsWithTheKitText) {
+  // Headless without a capture file there is no device.
+  setenv("VPC_HEADLESS", "1", 1);
+  unsetenv("VPC_AUDIO");
+  const char* error = nullptr;
+  EXPECT_EQ(snd_setup(&error), 0);
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error, "Cannot detect DSP");
+  // Playing is then harmless.
+  const uint8_t s[4] = {128, 200, 60, 128};
+  snd_play(s, 4, 1);
+  snd_stop();
+  snd_shutdown();
+}
