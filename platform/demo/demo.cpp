@@ -77,8 +77,7 @@ void enter(int screen) {
     vpc::set_mode(vpc::kModePaged);
     vpc::set_page_size(352, 744);
     for (int y = 0; y < 744; ++y)
-      for (int x = 0; x < 352; ++x)
-        put(x, y, 32 + ((x / 16 + y / 16) % 2 ? 0 : 24) + (y * 8 / 744) * 24 % 216);
+      for (int x = 0; x < 352; ++x) put(x, y, 32 + (x / 16 + y / 32) % 24 + (y * 9 / 744) * 24);
     for (int y = 0; y < 744; y += 40) text(8, y + 4, "ROW " + std::to_string(y), 15, 2);
     text(8, 4, "MODE 20  ARROWS PAN", 14, 2);
   } else {

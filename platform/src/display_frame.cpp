@@ -23,8 +23,8 @@ struct PlaneSpread {
   }
 };
 const PlaneSpread& spread() {
-  static const PlaneSpread s;
-  return s;
+  static const PlaneSpread* s = new PlaneSpread;  // never freed: used at exit
+  return *s;
 }
 
 // What the display shows, as last compared.
@@ -43,7 +43,7 @@ Shown g_shown;
 static_assert(std::endian::native == std::endian::little, "plane spreading assumes it");
 
 bool indexed_frame(IndexedFrame& f) {
-  static std::vector<uint8_t> planar_pixels;
+  static std::vector<uint8_t>& planar_pixels = *new std::vector<uint8_t>;  // used at exit
   VideoState& v = video();
   if (v.mode == 18) {
     f.width = 640;

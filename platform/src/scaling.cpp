@@ -43,7 +43,7 @@ void window_to_frame(const Rect& r, int fw, int fh, int wx, int wy, int* fx, int
 
 void scale_into(const uint32_t* frame, int fw, int fh, uint32_t* window, int pitch, const Rect& r) {
   if (r.w <= 0 || r.h <= 0) return;
-  static thread_local std::vector<int> xmap;
+  static std::vector<int>& xmap = *new std::vector<int>;  // main flow only; used at exit
   xmap.resize(size_t(r.w));
   for (int x = 0; x < r.w; ++x) xmap[x] = int(int64_t(x) * fw / r.w);
   int last_src = -1;
@@ -76,8 +76,9 @@ void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rec
   const int fw = f.width, fh = f.height;
   const bool whole = r.w % fw == 0;
   const int k = r.w / fw;
-  static thread_local std::vector<int> xmap;
-  static thread_local std::vector<uint32_t> row;
+  // Main flow only; never freed, since the exit-time teardown may still present.
+  static std::vector<int>& xmap = *new std::vector<int>;
+  static std::vector<uint32_t>& row = *new std::vector<uint32_t>;
   if (!whole) {
     xmap.resize(size_t(r.w));
     for (int x = 0; x < r.w; ++x) xmap[x] = int(int64_t(x) * fw / r.w);

@@ -6,8 +6,9 @@
 namespace vpc {
 namespace detail {
 Mixer& mixer() {
-  static Mixer m;
-  return m;
+  // Never freed: the exit-time teardown renders the last audio.
+  static Mixer* m = new Mixer;
+  return *m;
 }
 namespace {
 int g_open = -1;  // -1 not tried yet, 0 no device, 1 device

@@ -8,13 +8,14 @@
 namespace vpc {
 namespace detail {
 VideoState& video() {
-  static VideoState v = [] {
-    VideoState s;
-    default_dac(3, s.dac);
-    default_attributes(s.attr);
+  // Never freed: the exit-time teardown may still take a screenshot.
+  static VideoState* v = [] {
+    auto* s = new VideoState;
+    default_dac(3, s->dac);
+    default_attributes(s->attr);
     return s;
   }();
-  return v;
+  return *v;
 }
 }  // namespace detail
 

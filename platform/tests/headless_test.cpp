@@ -153,6 +153,21 @@ TEST(Headless, AudioCaptureHoldsTheToneAtItsTime) {
   EXPECT_LT(std::abs(wav.samples[size_t(0.9 * 44100)]), 10);
 }
 
+TEST(Headless, ClosingMidToneStillFinishesTheCapture) {
+  // The exit routine ends the program inside a wait; the last audio is
+  // rendered and the WAV completed on the way out.
+  TempDir dir;
+  RunOptions o = opts({"speaker"});
+  o.audio = true;
+  o.limit_seconds = 0.4;
+  auto r = run(VPC_PROBE, dir, o);
+  ASSERT_EQ(r.exit_code, 3) << describe(r);
+  auto wav = r.audio();
+  ASSERT_TRUE(wav.valid()) << describe(r);
+  EXPECT_NEAR(double(wav.samples.size()), 17640, 10);  // 0.4 s
+  EXPECT_NE(wav.samples.back(), 0);                    // the tone was still sounding
+}
+
 TEST(Headless, NoAudioCaptureMeansNoSoundCard) {
   TempDir dir;
   auto r = run(VPC_PROBE, dir, opts({"tone"}));

@@ -270,6 +270,15 @@ TEST_F(WindowTest, TypedKeysArriveWithTheirCharactersAndScanCodes) {
             "key 27 1 held=1\n");
 }
 
+TEST_F(WindowTest, NoAudioDeviceMeansNoSoundCard) {
+  TempDir dir;
+  RunOptions o = in_window(x_, {"tone"});
+  o.env = {{"DISPLAY", x_.name()}, {"SDL_AUDIODRIVER", "no-such-driver"}};
+  auto r = vpc::testkit::run(VPC_PROBE, dir, o);
+  EXPECT_EQ(r.exit_code, 0) << describe(r);
+  EXPECT_EQ(r.out, "no sound card\n");
+}
+
 TEST_F(WindowTest, NoDisplayIsAClearError) {
   TempDir dir;
   RunOptions o = in_window(x_, {"window"});

@@ -1,0 +1,70 @@
+// The game port fed by an SDL game controller, with SDL's virtual controller
+// standing in for a real one: plugged in, moved, pressed, pulled out.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "backends.h"
+#include "vpc/vpc.h"
+
+namespace vpc::detail {
+namespace {
+
+class SdlJoystick : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string err;
+    auto b = make_sdl_backend("joystick test", Settings{}, &err);
+    ASSERT_NE(b, nullptr) << err;
+    install_backend(std::move(b));
+  }
+  void TearDown() override { install_backend(nullptr); }
+};
+
+void settle() {
+  for (int i = 0; i < 5; ++i) {
+    SDL_JoystickUpdate();
+    wait_ms(5);
+  }
+}
+
+TEST_F(SdlJoystick, ControllerIsTheGamePortAndHotPlugs) {
+  EXPECT_FALSE(joy_present());
+  const int index =
+      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* j = SDL_JoystickOpen(index);
+  ASSERT_NE(j, nullptr) << SDL_GetError();
+  settle();
+  ASSERT_TRUE(joy_present());
+  EXPECT_EQ(joy_axis(0), kJoyRest);
+  EXPECT_EQ(joy_axis(1), kJoyRest);
+
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
+  settle();
+  EXPECT_EQ(joy_axis(0), 255);
+  EXPECT_EQ(joy_axis(1), 0);
+  EXPECT_EQ(joy_buttons(), 1);
+
+  // The D-pad overrides the stick; B is button 2.
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_B, 1);
+  settle();
+  EXPECT_EQ(joy_axis(0), 0);
+  EXPECT_EQ(joy_buttons(), 2);
+
+  SDL_JoystickClose(j);
+  SDL_JoystickDetachVirtual(index);
+  settle();
+  EXPECT_FALSE(joy_present());
+  EXPECT_EQ(joy_buttons(), 0);
+}
+
+}  // namespace
+}  // namespace vpc::detail

@@ -1,0 +1,48 @@
+#include "sdl_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vpc::detail {
+namespace {
+
+std::vector<int> cp437(const std::string& utf8) {
+  std::vector<int> out;
+  size_t pos = 0;
+  while (pos < utf8.size()) out.push_back(next_cp437(utf8, &pos));
+  return out;
+}
+
+TEST(SdlKeys, TextBecomesCodePage437) {
+  EXPECT_EQ(cp437("aZ 1~"), (std::vector<int>{'a', 'Z', ' ', '1', '~'}));
+  // u-umlaut, e-acute, sharp s, pound sign.
+  EXPECT_EQ(cp437("\xc3\xbc\xc3\xa9\xc3\x9f\xc2\xa3"), (std::vector<int>{129, 130, 225, 156}));
+  // Characters the code page lacks give 0 and do not swallow their neighbours.
+  EXPECT_EQ(cp437("\xe2\x82\xac"
+                  "a"),
+            (std::vector<int>{0, 'a'}));  // euro sign
+  EXPECT_EQ(cp437("\xf0\x9f\x98\x80"
+                  "b"),
+            (std::vector<int>{0, 'b'}));            // an emoji
+  EXPECT_EQ(cp437("\xc3"), (std::vector<int>{0}));  // cut short
+}
+
+TEST(SdlKeys, KeysMapToTheirPcScanCodes) {
+  const std::pair<SDL_Scancode, int> cases[] = {
+      {SDL_SCANCODE_ESCAPE, 1},    {SDL_SCANCODE_A, 30},    {SDL_SCANCODE_RETURN, 28},
+      {SDL_SCANCODE_KP_ENTER, 28}, {SDL_SCANCODE_LEFT, 75}, {SDL_SCANCODE_KP_4, 75},
+      {SDL_SCANCODE_RALT, 56},     {SDL_SCANCODE_F12, 88},  {SDL_SCANCODE_KP_PERIOD, 83}};
+  for (auto [sc, scan] : cases) {
+    const KeyDef* k = pc_key(sc);
+    ASSERT_NE(k, nullptr) << sc;
+    EXPECT_EQ(k->scan, scan) << sc;
+  }
+  EXPECT_EQ(pc_key(SDL_SCANCODE_LEFT)->kind, KeyKind::Grey);
+  EXPECT_EQ(pc_key(SDL_SCANCODE_KP_4)->kind, KeyKind::Keypad);
+  EXPECT_EQ(pc_key(SDL_SCANCODE_APPLICATION), nullptr);
+}
+
+}  // namespace
+}  // namespace vpc::detail
