@@ -153,11 +153,19 @@ void loadHighScores() {
 }
 
 void saveHighScores() {
-  const std::string path = highScoreFilePath();
+  std::string path = highScoreFilePath();
   if (path.empty() || !makeFolders(path)) return;
+  // A link to the file stays a link, and the file keeps its permissions.
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  struct stat old {};
+  const bool existed = stat(path.c_str(), &old) == 0;
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return;
+  if (existed) fchmod(fd, old.st_mode & 07777);
   const bool written = writeAll(fd, formatHighScores(highScores)) && fsync(fd) == 0;
   if (close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());

@@ -262,3 +262,21 @@ TEST_F(HighScoreStore, FailedSaveIsSilentAndKeepsTheOldFile) {
     EXPECT_EQ(readFile(locked + "/ZUBSCORE.DAT"), tenLines());
   }
 }
+
+TEST_F(HighScoreStore, SaveKeepsALinkAndThePermissionsOfTheFile) {
+  const std::string real = dir / "real.dat";
+  const std::string link = dir / "link.dat";
+  disk_fixture::writeText(real, tenLines());
+  ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  setenv("KELVO_SCORE_FILE", link.c_str(), 1);
+  loadHighScores();
+  insertHighScore(5000);
+  saveHighScores();
+  struct stat st {};
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(readFile(real).substr(0, 26), line("", 5000));
+}
