@@ -40,6 +40,7 @@ tk::RunResult runKelvo(const tk::TempDir& dir, const std::string& script, double
   tk::RunOptions o;
   o.script = script;
   o.limit_seconds = limit;
+  o.env.push_back({"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")});
   return tk::run(dir.file("kelvo"), dir, o);
 }
 
@@ -101,7 +102,9 @@ TEST(KelvoStart, FindsItsDiskWhenStartedElsewhere) {
   ASSERT_TRUE(elsewhere.write("script.txt", std::string("at 0.5 shot title.png\nat 1 close\n")));
   ASSERT_EQ(mkdir(elsewhere.file("shots").c_str(), 0755), 0);
   tk::RunOptions o;
-  o.env = {{"VPC_INPUT", "script.txt"}, {"VPC_SHOTS", "shots"}};
+  o.env = {{"VPC_INPUT", "script.txt"},
+           {"VPC_SHOTS", "shots"},
+           {"KELVO_SCORE_FILE", elsewhere.file("ZUBSCORE.DAT")}};
   const tk::RunResult r = tk::run(elsewhere.file("disk/kelvo"), elsewhere, o);
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
   EXPECT_EQ(r.out, std::string(kNoSound) + "\n");
@@ -238,6 +241,7 @@ TEST(KelvoSound, ShotsSoundWithACardAndF2SilencesThem) {
       "at 1.0 down Alt\n"
       "at 4.0 down F2\nat 4.1 up F2\n"  // sound off from here
       "at 7.0 close\n";
+  o.env.push_back({"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")});
   const tk::RunResult r = tk::run(dir.file("kelvo"), dir, o);
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
   EXPECT_EQ(r.out, "\n") << "every sound loaded and the card was found";
