@@ -1,3 +1,5 @@
+#include "temp_folder.h"
+#include <optional>
 #include "award_database.h"
 
 #include <gtest/gtest.h>
@@ -179,20 +181,10 @@ TEST(AwardDatabase, CheckFindsShortAndDamagedTables) {
 
 class InTemporaryFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("azmel_db_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { folder_.emplace("azmel_db_test_"); }
+  void TearDown() override { folder_.reset(); }
   void write(const std::string& bytes) { std::ofstream(kAwardFileName, std::ios::binary) << bytes; }
-  std::filesystem::path old_, dir_;
+  std::optional<CurrentTempFolder> folder_;
 };
 
 TEST_F(InTemporaryFolder, LoadReportsMissingShortAndDamagedFiles) {

@@ -1,3 +1,5 @@
+#include "temp_folder.h"
+#include <optional>
 #include "settings_file.h"
 
 #include <gtest/gtest.h>
@@ -74,23 +76,13 @@ TEST(SettingsFile, ReadingEdgeCases) {
 
 class SettingsInFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("azmel_ini_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { folder_.emplace("azmel_ini_test_"); }
+  void TearDown() override { folder_.reset(); }
   static std::string fileText() {
     std::ifstream in(kSettingsFileName, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  std::filesystem::path old_, dir_;
+  std::optional<CurrentTempFolder> folder_;
 };
 
 TEST_F(SettingsInFolder, MissingFileGivesTheDefaults) {
@@ -131,8 +123,8 @@ TEST_F(SettingsInFolder, FailedSaveKeepsTheOldFile) {
   ASSERT_TRUE(saveSettings());
   const std::string before = fileText();
   // A folder in the way of the temporary file makes the write fail.
-  std::filesystem::create_directory(dir_ / (std::string(kSettingsFileName) + ".tmp"));
-  std::filesystem::create_directory(dir_ / (std::string(kSettingsFileName) + ".tmp") / "x");
+  std::filesystem::create_directory(folder_->path() / (std::string(kSettingsFileName) + ".tmp"));
+  std::filesystem::create_directory(folder_->path() / (std::string(kSettingsFileName) + ".tmp") / "x");
   playerCount = 4;
   EXPECT_FALSE(saveSettings());
   EXPECT_EQ(fileText(), before);

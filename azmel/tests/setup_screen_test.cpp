@@ -1,3 +1,5 @@
+#include "temp_folder.h"
+#include <optional>
 #include "setup_screen.h"
 
 #include <gtest/gtest.h>
@@ -136,16 +138,10 @@ class SetupScreenRun : public game_test::GameScreenTest {
  protected:
   void SetUp() override {
     GameScreenTest::SetUp();
-    old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("azmel_setup_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    folder_.emplace("azmel_setup_");
   }
   void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    folder_.reset();
     GameScreenTest::TearDown();
   }
   void run(std::initializer_list<Event> events) {
@@ -154,7 +150,7 @@ class SetupScreenRun : public game_test::GameScreenTest {
     EXPECT_TRUE(fake().events.empty()) << "all input used";
     fake().events.clear();
   }
-  std::filesystem::path old_, dir_;
+  std::optional<CurrentTempFolder> folder_;
 };
 
 TEST_F(SetupScreenRun, QuestionTypeAndSoundByKeyAndClick) {

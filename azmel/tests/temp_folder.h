@@ -1,0 +1,31 @@
+#pragma once
+// A scratch folder that is the current directory while it lives: the game
+// reads and writes its files there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+class CurrentTempFolder {
+ public:
+  explicit CurrentTempFolder(const std::string& prefix)
+      : old_(std::filesystem::current_path()),
+        dir_(std::filesystem::temp_directory_path() /
+             (prefix + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  ~CurrentTempFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(dir_, ec);
+  }
+  CurrentTempFolder(const CurrentTempFolder&) = delete;
+  CurrentTempFolder& operator=(const CurrentTempFolder&) = delete;
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  std::filesystem::path old_, dir_;
+};
