@@ -1,5 +1,3 @@
-#include "temp_folder.h"
-#include <optional>
 #include "award_database.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "award_fixture.h"
+#include "temp_folder.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "temp_folder.h"
-#include <optional>
 #include "settings_file.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "game_state.h"
+#include "temp_folder.h"
 
 namespace {
 

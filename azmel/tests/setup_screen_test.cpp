@@ -1,5 +1,3 @@
-#include "temp_folder.h"
-#include <optional>
 #include "setup_screen.h"
 
 #include <gtest/gtest.h>
@@ -126,9 +124,11 @@ TEST(SetupScreen, ResetAndRandomCategories) {
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "game_screens_fixture.h"
 #include "settings_file.h"
+#include "temp_folder.h"
 
 namespace {
 
