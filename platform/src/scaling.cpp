@@ -41,36 +41,6 @@ void window_to_frame(const Rect& r, int fw, int fh, int wx, int wy, int* fx, int
   *fy = std::clamp(int(y >= 0 ? y / r.h : -1), 0, fh - 1);
 }
 
-void scale_into(const uint32_t* frame, int fw, int fh, uint32_t* window, int pitch, const Rect& r) {
-  if (r.w <= 0 || r.h <= 0) return;
-  static std::vector<int>& xmap = *new std::vector<int>;  // main flow only; used at exit
-  xmap.resize(size_t(r.w));
-  for (int x = 0; x < r.w; ++x) xmap[x] = int(int64_t(x) * fw / r.w);
-  int last_src = -1;
-  uint32_t* last_row = nullptr;
-  for (int y = 0; y < r.h; ++y) {
-    const int sy = int(int64_t(y) * fh / r.h);
-    uint32_t* dst = window + size_t(r.y + y) * pitch + r.x;
-    if (sy == last_src) {
-      std::memcpy(dst, last_row, size_t(r.w) * 4);
-      continue;
-    }
-    const uint32_t* src = frame + size_t(sy) * fw;
-    if (r.w % fw == 0) {
-      const int k = r.w / fw;  // whole steps: each pixel k times
-      uint32_t* d = dst;
-      for (int x = 0; x < fw; ++x) {
-        const uint32_t c = src[x];
-        for (int i = 0; i < k; ++i) *d++ = c;
-      }
-    } else {
-      for (int x = 0; x < r.w; ++x) dst[x] = src[xmap[x]];
-    }
-    last_src = sy;
-    last_row = dst;
-  }
-}
-
 void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rect& r) {
   if (r.w <= 0 || r.h <= 0 || f.width <= 0) return;
   const int fw = f.width, fh = f.height;

@@ -17,13 +17,10 @@ Rect frame_rect(int frame_w, int frame_h, int window_w, int window_h);
 // A window pixel back to the frame's pixel, clamped to the frame.
 void window_to_frame(const Rect& r, int frame_w, int frame_h, int wx, int wy, int* fx, int* fy);
 
-// Nearest-neighbour copy of a frame into the rectangle r of a window buffer
-// (pitch in pixels). Rows that repeat are copied, not recomputed.
-void scale_into(const uint32_t* frame, int frame_w, int frame_h, uint32_t* window, int pitch,
-                const Rect& r);
-
 struct IndexedFrame;
-// The same in one pass from palette indices, with the mouse pointer drawn over.
+// Nearest-neighbour scaling of a frame of palette indices into the rectangle r
+// of a window buffer (pitch in pixels), in one pass with the palette applied
+// and the mouse pointer drawn over. Rows that repeat are copied, not recomputed.
 void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rect& r);
 
 }  // namespace vpc::detail

@@ -1,5 +1,7 @@
 #include "scaling.h"
 
+#include "video_state.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -50,10 +52,22 @@ TEST(FrameRect, WindowPixelsMapBackToTheFramePixelUnderThem) {
   }
 }
 
-TEST(ScaleInto, NearestNeighbourFillsOnlyTheRectangle) {
-  const uint32_t frame[] = {1, 2, 3, 4, 5, 6};  // 3 x 2
+// A 3 x 2 frame of indices 1..6 whose palette maps each index to itself.
+IndexedFrame smallFrame() {
+  static const uint8_t pixels[] = {1, 2, 3, 4, 5, 6};
+  IndexedFrame f;
+  f.width = 3;
+  f.height = 2;
+  f.rows = pixels;
+  f.stride = 3;
+  for (int i = 0; i < 256; ++i) f.lut[i] = uint32_t(i);
+  return f;
+}
+
+TEST(ScaleIndexed, NearestNeighbourFillsOnlyTheRectangle) {
+  const IndexedFrame frame = smallFrame();
   std::vector<uint32_t> win(8 * 6, 99);
-  scale_into(frame, 3, 2, win.data(), 8, Rect{1, 1, 6, 4});
+  scale_indexed(frame, win.data(), 8, Rect{1, 1, 6, 4});
   const std::vector<uint32_t> want = {
       99, 99, 99, 99, 99, 99, 99, 99,  //
       99, 1,  1,  2,  2,  3,  3,  99,  //
@@ -64,7 +78,7 @@ TEST(ScaleInto, NearestNeighbourFillsOnlyTheRectangle) {
   };
   EXPECT_EQ(win, want);
   std::vector<uint32_t> odd(5 * 3, 0);
-  scale_into(frame, 3, 2, odd.data(), 5, Rect{0, 0, 5, 3});  // uneven steps
+  scale_indexed(frame, odd.data(), 5, Rect{0, 0, 5, 3});  // uneven steps
   const std::vector<uint32_t> want_odd = {1, 1, 2, 2, 3, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6};
   EXPECT_EQ(odd, want_odd);
 }
