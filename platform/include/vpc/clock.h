@@ -7,8 +7,11 @@
 
 namespace vpc {
 
-// BIOS tick rate: 1193182 / 65536 ticks a second.
-inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+// The timer chip's input clock, in counts a second: every timer divisor
+// (the BIOS tick, the user tick, the speaker's tone) divides this.
+inline constexpr uint32_t kPitHz = 1193182;
+// BIOS tick rate: kPitHz / 65536 ticks a second.
+inline constexpr double kTicksPerSecond = kPitHz / 65536.0;
 // Ticks in a day; the count wraps to 0 at midnight.
 inline constexpr uint32_t kTicksPerDay = 0x1800B0;
 

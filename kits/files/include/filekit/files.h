@@ -1,0 +1,58 @@
+#pragma once
+// File services of the programs: what DOS gave them for free (read a file, write one)
+// plus what a Linux program owes its user (no hangs on FIFOs, no half-written saves,
+// links and permissions kept, data found from anywhere).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace filekit {
+
+enum class ReadStatus {
+  ok,
+  missing,      // no such file
+  not_regular,  // a folder, FIFO, device or socket
+  too_big,      // larger than the caller's cap
+  unreadable,   // permission denied or an I/O error
+};
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::missing;
+  std::string bytes;  // the whole file when status is ok
+  bool ok() const { return status == ReadStatus::ok; }
+};
+
+// Reads a whole regular file of at most `cap` bytes. Opens without blocking, so
+// a FIFO or device named by a user is refused instead of waited on.
+ReadResult read_regular_file(const std::string& path, std::size_t cap);
+
+// What kind of thing a path names, without opening it.
+enum class PathKind { missing, regular, other };
+PathKind path_kind(const std::string& path);
+
+// Creates the folders above `path` (mode 0700 for new ones, as per-user data wants).
+bool make_parent_folders(const std::string& path);
+
+// Writes `bytes` to `path` through a temporary file in the same folder (mkstemp,
+// fsync, rename), so a reader sees the old file or the new one, never a mix. A
+// link stays a link (its target is replaced), an existing file keeps its
+// permissions, and only a regular file or a missing one is replaced.
+bool save_atomically(const std::string& path, std::string_view bytes);
+
+// Removes temporary files that save_atomically left beside `path` when a save
+// was killed mid-way, if they are older than `min_age_seconds`.
+void remove_stale_temporaries(const std::string& path, long min_age_seconds);
+
+// Writes all of `bytes` to `fd`, retrying short writes and EINTR.
+bool write_all(int fd, std::string_view bytes);
+
+// Makes the platform's path settings (VPC_INPUT, VPC_SHOTS, VPC_AUDIO) absolute,
+// so that a later change of folder keeps them meaning what the user meant.
+void anchor_platform_paths();
+
+// Data files are read from the current folder; when `marker` is not there, moves
+// into the folder the program's own file lives in. Returns whether `marker` is
+// readable afterwards.
+bool enter_data_folder(const char* marker);
+
+}  // namespace filekit

@@ -1,0 +1,193 @@
+#include "filekit/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace filekit {
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// mkstemp's six random characters after the file's own name and a dot.
+bool is_temporary_of(const std::string& candidate, const std::string& name) {
+  if (candidate.size() != name.size() + 7) return false;
+  if (candidate.compare(0, name.size(), name) != 0 || candidate[name.size()] != '.') return false;
+  for (size_t i = name.size() + 1; i < candidate.size(); ++i) {
+    const char c = candidate[i];
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ReadResult read_regular_file(const std::string& path, std::size_t cap) {
+  ReadResult result;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing
+                    : errno == ENXIO                    ? ReadStatus::not_regular
+                                                        : ReadStatus::unreadable;
+    return result;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    result.status = ReadStatus::unreadable;
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    result.status = ReadStatus::not_regular;
+    return result;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > cap) {
+    close(fd);
+    result.status = ReadStatus::too_big;
+    return result;
+  }
+  result.bytes.resize(static_cast<size_t>(st.st_size));
+  size_t have = 0;
+  // The size may change under us: read until end of file, never past the cap.
+  for (;;) {
+    if (have == result.bytes.size()) {
+      if (result.bytes.size() >= cap) {
+        char probe;
+        const ssize_t more = read(fd, &probe, 1);
+        close(fd);
+        result.status = more == 0 ? ReadStatus::ok : ReadStatus::too_big;
+        if (more != 0) result.bytes.clear();
+        return result;
+      }
+      result.bytes.resize(std::min(cap, result.bytes.size() + 4096));
+    }
+    const ssize_t n = read(fd, result.bytes.data() + have, result.bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      result.bytes.clear();
+      result.status = ReadStatus::unreadable;
+      return result;
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  close(fd);
+  result.bytes.resize(have);
+  result.status = ReadStatus::ok;
+  return result;
+}
+
+PathKind path_kind(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return PathKind::missing;
+  return S_ISREG(st.st_mode) ? PathKind::regular : PathKind::other;
+}
+
+bool make_parent_folders(const std::string& path) {
+  for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+    const std::string folder = path.substr(0, at);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool save_atomically(const std::string& given, std::string_view bytes) {
+  std::string path = given;
+  // A link to the file stays a link: the file it points to is replaced.
+  if (char* real = realpath(given.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  struct stat old {};
+  const bool existed = stat(path.c_str(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode)) return false;
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  if (existed) fchmod(fd, old.st_mode & 07777);
+  const bool written = write_all(fd, bytes) && fsync(fd) == 0;
+  if (close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+void remove_stale_temporaries(const std::string& given, long min_age_seconds) {
+  std::string path = given;
+  if (char* real = realpath(given.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  const std::string folder = folder_of(path);
+  const std::string name = name_of(path);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const time_t now = std::time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    if (!is_temporary_of(entry->d_name, name)) continue;
+    const std::string candidate = folder + "/" + entry->d_name;
+    struct stat st {};
+    if (lstat(candidate.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime < min_age_seconds) continue;
+    unlink(candidate.c_str());
+  }
+  closedir(dir);
+}
+
+void anchor_platform_paths() {
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return;
+  for (const char* name : {"VPC_INPUT", "VPC_SHOTS", "VPC_AUDIO"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] == '\0' || value[0] == '/') continue;
+    const std::string absolute = std::string(cwd) + "/" + value;
+    setenv(name, absolute.c_str(), 1);
+  }
+}
+
+bool enter_data_folder(const char* marker) {
+  if (access(marker, R_OK) == 0) return true;
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return false;
+  exe[n] = '\0';
+  char* slash = std::strrchr(exe, '/');
+  if (slash == nullptr) return false;
+  *slash = '\0';
+  if (chdir(exe[0] != '\0' ? exe : "/") != 0) return false;
+  return access(marker, R_OK) == 0;
+}
+
+}  // namespace filekit

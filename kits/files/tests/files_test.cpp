@@ -1,0 +1,109 @@
+#include "filekit/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+#include <vpc/testkit.h>
+
+#include <cstdlib>
+
+namespace {
+
+using filekit::ReadStatus;
+
+TEST(ReadRegularFile, RefusesWhatIsNotAWholeRegularFileWithinTheCap) {
+  vpc::testkit::TempDir dir;
+  ASSERT_TRUE(dir.write("small", "abc"));
+  ASSERT_TRUE(dir.write("empty", ""));
+  ASSERT_TRUE(dir.write("big", std::string(101, 'x')));
+  ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(dir.write("locked", "secret"));
+  ASSERT_EQ(chmod(dir.file("locked").c_str(), 0), 0);
+  struct Case {
+    std::string path;
+    ReadStatus status;
+    std::string bytes;
+  } cases[] = {
+      {dir.file("small"), ReadStatus::ok, "abc"},
+      {dir.file("empty"), ReadStatus::ok, ""},
+      {dir.file("big"), ReadStatus::too_big, ""},
+      {dir.file("absent"), ReadStatus::missing, ""},
+      {dir.file("small/below"), ReadStatus::missing, ""},
+      {dir.file("folder"), ReadStatus::not_regular, ""},
+      {dir.file("fifo"), ReadStatus::not_regular, ""},
+      {"/dev/zero", ReadStatus::not_regular, ""},
+      // root reads anything, so the refusal shows only for other users
+      {dir.file("locked"), geteuid() == 0 ? ReadStatus::ok : ReadStatus::unreadable,
+       geteuid() == 0 ? "secret" : ""},
+  };
+  for (const Case& c : cases) {
+    const filekit::ReadResult r = filekit::read_regular_file(c.path, 100);
+    EXPECT_EQ(r.status, c.status) << c.path;
+    EXPECT_EQ(r.bytes, c.bytes) << c.path;
+  }
+}
+
+TEST(SaveAtomically, ReplacesTheFileAndKeepsItsLinkAndPermissions) {
+  vpc::testkit::TempDir dir;
+  ASSERT_TRUE(dir.write("real", "old"));
+  ASSERT_EQ(chmod(dir.file("real").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("real", dir.file("link").c_str()), 0);
+  ASSERT_TRUE(filekit::save_atomically(dir.file("link"), "new"));
+  struct stat st {};
+  ASSERT_EQ(lstat(dir.file("link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir.read("real"), "new");
+  ASSERT_EQ(stat(dir.file("real").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  ASSERT_TRUE(filekit::save_atomically(dir.file("fresh"), "made"));
+  EXPECT_EQ(dir.read("fresh"), "made");
+}
+
+TEST(SaveAtomically, LeavesAnythingButARegularFileAlone) {
+  vpc::testkit::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(filekit::save_atomically(dir.file("fifo"), "x"));
+  EXPECT_EQ(filekit::path_kind(dir.file("fifo")), filekit::PathKind::other);
+  EXPECT_FALSE(filekit::save_atomically(dir.file("no/such/folder/file"), "x"));
+}
+
+TEST(RemoveStaleTemporaries, RemovesOnlyOldTemporariesOfThatFile) {
+  vpc::testkit::TempDir dir;
+  for (const char* name : {"data.abc123", "data.Zz9Yy8", "data.fresh1", "other.abc123", "data.toolong1", "data"})
+    ASSERT_TRUE(dir.write(name, "x"));
+  const utimbuf old{1000, 1000};
+  for (const char* name : {"data.abc123", "data.Zz9Yy8", "other.abc123", "data.toolong1"})
+    ASSERT_EQ(utime(dir.file(name).c_str(), &old), 0);
+  filekit::remove_stale_temporaries(dir.file("data"), 60);
+  EXPECT_FALSE(dir.exists("data.abc123"));
+  EXPECT_FALSE(dir.exists("data.Zz9Yy8"));
+  EXPECT_TRUE(dir.exists("data.fresh1"));  // perhaps another save under way
+  EXPECT_TRUE(dir.exists("other.abc123"));
+  EXPECT_TRUE(dir.exists("data.toolong1"));
+  EXPECT_TRUE(dir.exists("data"));
+}
+
+TEST(AnchorPlatformPaths, MakesRelativeSettingsAbsolute) {
+  vpc::testkit::TempDir dir;
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  setenv("VPC_INPUT", "script.txt", 1);
+  setenv("VPC_SHOTS", "/already/absolute", 1);
+  setenv("VPC_AUDIO", "", 1);
+  filekit::anchor_platform_paths();
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  EXPECT_EQ(std::string(std::getenv("VPC_INPUT")), std::string(here) + "/script.txt");
+  EXPECT_STREQ(std::getenv("VPC_SHOTS"), "/already/absolute");
+  EXPECT_STREQ(std::getenv("VPC_AUDIO"), "");
+  unsetenv("VPC_INPUT");
+  unsetenv("VPC_SHOTS");
+  unsetenv("VPC_AUDIO");
+  ASSERT_EQ(chdir(old), 0);
+}
+
+}  // namespace
