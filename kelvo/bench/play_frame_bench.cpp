@@ -12,7 +12,7 @@
 #include "engine/enemies.h"
 #include "engine/ship.h"
 #include "engine/tile_map.h"
-#include "front/gfx.h"
+#include <gfxkit/gfx.h>
 #include "front/startup.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/actor.h"
 #include "engine/tile_map.h"
-#include "front/gfx.h"
+#include <gfxkit/gfx.h>
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "engine/actor.h"
 #include "engine/wave_scripts.h"
-#include "front/gfx.h"
-#include "front/startup.h"
-#include "front/text.h"
+#include <gfxkit/gfx.h>
+#include "engine/services.h"
+#include "engine/tile_map.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/tile_map.h"
-#include "front/gfx.h"
+#include <gfxkit/gfx.h>
 
 namespace {
 
@@ -127,11 +127,4 @@ void drawTextCentred(const char* text, int x1, int x2, int y) {
   const int n = static_cast<int>(std::strlen(text));
   const int16_t x = static_cast<int16_t>((x1 + x2) / 2 - 3 * n);
   drawText(text, x, y);
-}
-
-int screenX(int x) {
-  return fineX + x;
-}
-int screenY(int y) {
-  return displayedTop + fineY + y;
 }

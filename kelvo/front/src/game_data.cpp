@@ -66,37 +66,6 @@ const char* parseLevelList(const char* text, size_t size) {
   return nullptr;
 }
 
-bool readWholeFile(const char* path, size_t maxBytes, char** data, size_t* size) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  const bool ok = [&] {
-    size_t capacity = 4096, used = 0;
-    char* buffer = static_cast<char*>(std::malloc(capacity));
-    if (buffer == nullptr) return false;
-    for (;;) {
-      if (used == capacity) {
-        if (capacity > maxBytes) break;
-        char* grown = static_cast<char*>(std::realloc(buffer, capacity * 2));
-        if (grown == nullptr) break;
-        buffer = grown;
-        capacity *= 2;
-      }
-      const size_t n = std::fread(buffer + used, 1, capacity - used, f);
-      used += n;
-      if (n == 0) {
-        if (used > maxBytes) break;
-        *data = buffer;
-        *size = used;
-        return true;
-      }
-    }
-    std::free(buffer);
-    return false;
-  }();
-  std::fclose(f);
-  return ok;
-}
-
 void readLevelList(std::FILE* file) {
   // game.dat is a short text; anything far larger is not one.
   constexpr size_t kMaxText = 1 << 16;
@@ -110,4 +79,9 @@ void readLevelList(std::FILE* file) {
 void makeLevelCurrent(int level) {
   if (level < 0 || level >= kMaxLevels) return;
   std::memcpy(currentNames, levelTable[level], sizeof currentNames);
+}
+
+const char* levelFileName(LevelName name) {
+  if (name < kNameMap || name > kNameSpriteList) return "";
+  return currentNames[name];
 }

@@ -1,13 +1,13 @@
 #include "engine/tile_map.h"
 
+#include <filekit/files.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
-#include "front/game_data.h"
-#include "front/gfx.h"
-#include "front/startup.h"
+#include <gfxkit/gfx.h>
+#include "engine/services.h"
 
 uint8_t backgroundLayer[kMapColumns * kMapRows];
 uint8_t foregroundLayer[kMapColumns * kMapRows];
@@ -77,22 +77,21 @@ void loadLevelMap() {
 
   // Foreground tiles arrive as a picture; the two 32-pixel columns go to the strip at x 320.
   gfx_move(0, kTileSheetTop);
-  gfx_show_pcx(currentNames[kNameForegroundTiles], 2);
+  gfx_show_pcx(levelFileName(kNameForegroundTiles), 2);
   gfx_copy_rect(0, 31, 480, 591, 320, 591);
   gfx_copy_rect(32, 63, 480, 591, 320, 703);
   gfx_move(0, kTileSheetTop);
-  gfx_show_pcx(currentNames[kNameBackgroundTiles], 2);
+  gfx_show_pcx(levelFileName(kNameBackgroundTiles), 2);
 
-  const char* mapName = currentNames[kNameMap];
-  char* raw = nullptr;
-  size_t size = 0;
+  const char* mapName = levelFileName(kNameMap);
   constexpr size_t kMaxMapFile = 4 + 2 * kMapColumns * kMapRows + 4096;
-  if (!readWholeFile(mapName, kMaxMapFile, &raw, &size)) fatalNotFound(mapName);
-  const char* error = parseMapFile(reinterpret_cast<const uint8_t*>(raw), size);
-  std::free(raw);
+  const filekit::ReadResult map = filekit::read_regular_file(mapName, kMaxMapFile);
+  if (!map.ok()) fatalNotFound(mapName);
+  const char* error =
+      parseMapFile(reinterpret_cast<const uint8_t*>(map.bytes.data()), map.bytes.size());
   if (error != nullptr) fatalFile(mapName, error);
 
-  const char* attrName = currentNames[kNameTileAttributes];
+  const char* attrName = levelFileName(kNameTileAttributes);
   std::FILE* f = std::fopen(attrName, "rb");
   if (f == nullptr) fatalNotFound(attrName);
   const size_t got = std::fread(tileAttributes, 1, kTileAttributes, f);

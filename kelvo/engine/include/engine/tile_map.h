@@ -49,6 +49,13 @@ inline int16_t viewLeft() {
 inline int16_t viewTop() {
   return static_cast<int16_t>(pageRow * 16 + fineY);
 }
+// Screen positions relative to the visible window, on the displayed page.
+inline int screenX(int x) {
+  return fineX + x;
+}
+inline int screenY(int y) {
+  return displayedTop + fineY + y;
+}
 
 void loadLevelMap();
 void placeView(int x, int y);

@@ -6,7 +6,7 @@
 
 #include "engine/ship.h"
 #include "front/end_screens.h"
-#include "front/gfx.h"
+#include <gfxkit/gfx.h>
 #include "front/sound_effects.h"
 #include "front/startup.h"
 #include "front/text.h"

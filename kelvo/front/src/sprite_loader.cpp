@@ -1,5 +1,6 @@
 #include "front/sprite_loader.h"
 
+#include <filekit/files.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -131,33 +132,23 @@ void loadSprites(bool first) {
   }
 
   const char* listName = currentNames[kNameSpriteList];
-  char* text = nullptr;
-  size_t textSize = 0;
-  if (!readWholeFile(listName, kMaxListText, &text, &textSize)) fatalNotFound(listName);
+  const filekit::ReadResult list = filekit::read_regular_file(listName, kMaxListText);
+  if (!list.ok()) fatalNotFound(listName);
   std::vector<std::string> files;
-  const char* error = parseSpriteList(text, textSize, &files);
-  std::free(text);
+  const char* error = parseSpriteList(list.bytes.data(), list.bytes.size(), &files);
   if (error != nullptr) fatalFile(listName, error);
 
   int loaded = 0;
   std::vector<SpriteEntry> entries;
   for (const std::string& file : files) {
-    char* raw = nullptr;
-    size_t size = 0;
-    if (!readWholeFile(file.c_str(), kMaxSpriteFile, &raw, &size)) fatalNotFound(file.c_str());
-    const uint8_t* data = reinterpret_cast<const uint8_t*>(raw);
-    error = parseSpriteSet(data, size, &entries);
-    if (error != nullptr) {
-      std::free(raw);
-      fatalFile(file.c_str(), error);
-    }
+    const filekit::ReadResult set = filekit::read_regular_file(file, kMaxSpriteFile);
+    if (!set.ok()) fatalNotFound(file.c_str());
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(set.bytes.data());
+    error = parseSpriteSet(data, set.bytes.size(), &entries);
+    if (error != nullptr) fatalFile(file.c_str(), error);
     for (const SpriteEntry& e : entries) {
-      if (loaded >= kMaxSprites) {
-        std::free(raw);
-        fatalFile(listName, "more than 110 sprites");
-      }
+      if (loaded >= kMaxSprites) fatalFile(listName, "more than 110 sprites");
       if (!first && loaded >= spriteRecords) {
-        std::free(raw);
         fatalFile(listName, "more sprites than the first list");
       }
       const size_t pixels = static_cast<size_t>(e.width) * e.height;
@@ -179,7 +170,6 @@ void loadSprites(bool first) {
       std::memcpy(s->kept, e.kept, sizeof s->kept);
       ++loaded;
     }
-    std::free(raw);
   }
   spriteCount = loaded;
   if (loaded < kMinSprites) fatalFile(listName, "fewer than 57 sprites");

@@ -5,8 +5,8 @@
 #include "engine/ship.h"
 #include "engine/tile_map.h"
 #include "engine/wave_scripts.h"
-#include "front/gfx.h"
-#include "front/sound_effects.h"
+#include <gfxkit/gfx.h>
+#include "engine/services.h"
 
 namespace {
 

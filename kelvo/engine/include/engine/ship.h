@@ -14,6 +14,8 @@ inline constexpr int kJoyDeadBand = 50;
 inline constexpr int16_t kShipStartX = 132;
 inline constexpr int16_t kShipStartYBelowPageTop = 200;
 
+// 1: keyboard only (the options page and start-up switch it).
+extern int16_t joystickOff;
 // Keeps counting across levels; fire needs it above kFireInterval.
 extern uint32_t fireAccumulator;
 // Rest positions of joystick 1, taken whenever the joystick is switched on.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "front/snd.h"
+#include <sndkit/snd.h>
 
 int16_t soundOff = 0;
 int16_t soundUnavailable = 0;

@@ -7,7 +7,7 @@
 
 #include "engine/actor.h"
 #include "engine/tile_map.h"
-#include "front/gfx.h"
+#include <gfxkit/gfx.h>
 #include "front/high_scores.h"
 #include "front/startup.h"
 #include "front/text.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "front/gfx.h"
+#include <gfxkit/gfx.h>
 
 // The actor model of play: everything that moves or is drawn is an Actor,
 // driven by its own think routine, which it replaces to change state or die.

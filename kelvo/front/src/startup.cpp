@@ -12,14 +12,13 @@
 #include "engine/tile_map.h"
 #include "front/end_screens.h"
 #include "front/game_data.h"
-#include "front/gfx.h"
+#include <gfxkit/gfx.h>
 #include "front/help_pages.h"
 #include "front/high_scores.h"
 #include "front/sound_effects.h"
 #include "front/sprite_loader.h"
 
 int16_t levelCount = 0;
-int16_t joystickOff = 0;
 char exitMessage[50] = "";
 
 namespace {

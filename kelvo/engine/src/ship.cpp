@@ -4,10 +4,10 @@
 #include "engine/tick_step.h"
 #include "engine/tile_map.h"
 #include "engine/wave_scripts.h"
-#include "front/gfx.h"
-#include "front/sound_effects.h"
-#include "front/startup.h"
+#include <gfxkit/gfx.h>
+#include "engine/services.h"
 
+int16_t joystickOff = 0;
 uint32_t fireAccumulator = 0;
 int joyRestX = 128;
 int joyRestY = 128;

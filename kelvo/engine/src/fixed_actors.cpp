@@ -4,7 +4,7 @@
 
 #include "engine/actor.h"
 #include "engine/tile_map.h"
-#include "front/text.h"
+#include "engine/services.h"
 
 Actor* playerShip = nullptr;
 Actor* hudImageA = nullptr;

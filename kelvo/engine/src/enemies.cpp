@@ -9,7 +9,7 @@
 #include "engine/explosions.h"
 #include "engine/tick_step.h"
 #include "engine/tile_map.h"
-#include "front/sound_effects.h"
+#include "engine/services.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front/gfx.h"
+#include <gfxkit/gfx.h>
 #include "front/startup.h"
 #include "front/text.h"
 
