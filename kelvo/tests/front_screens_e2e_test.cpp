@@ -17,6 +17,8 @@
 #include "front/text.h"
 #include "play_fixture.h"
 
+using namespace kelvo;
+
 namespace tk = vpc::testkit;
 
 namespace {

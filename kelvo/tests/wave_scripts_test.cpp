@@ -9,6 +9,8 @@
 #include "engine/enemies.h"
 #include "rules_fixture.h"
 
+using namespace kelvo;
+
 namespace {
 
 struct ScriptShape {
@@ -115,30 +117,30 @@ TEST_F(WavePerform, BannerLeavesAndEnemySpawnOnOneClock) {
   banner.think = thinkBanner;
   performWaveActions(0, 210);
   EXPECT_EQ(banner.think, thinkBannerAway);
-  auto actors = listed();
-  ASSERT_EQ(actors.size(), 1u);
-  EXPECT_EQ(actors[0]->x, 26);
-  EXPECT_EQ(actors[0]->y, kPageTop - 40);
-  EXPECT_EQ(actors[0]->sprite, enemyImages[5]);  // group A kind 4
-  EXPECT_EQ(enemyCount, 1);
+  auto spawned = listed();
+  ASSERT_EQ(spawned.size(), 1u);
+  EXPECT_EQ(spawned[0]->x, 26);
+  EXPECT_EQ(spawned[0]->y, kPageTop - 40);
+  EXPECT_EQ(spawned[0]->sprite, images.enemyImages[5]);  // group A kind 4
+  EXPECT_EQ(actors.enemyCount, 1);
 }
 
 TEST_F(WavePerform, ActionsOfOneClockRunInListedOrder) {
   performWaveActions(0, 1075);
-  auto actors = listed();
-  ASSERT_EQ(actors.size(), 2u);
-  EXPECT_EQ(actors[0]->x, 250);
-  EXPECT_EQ(actors[1]->x, 150);
+  auto spawned = listed();
+  ASSERT_EQ(spawned.size(), 2u);
+  EXPECT_EQ(spawned[0]->x, 250);
+  EXPECT_EQ(spawned[1]->x, 150);
 
   clearLevelActors();
-  actorHead = actorTail = nullptr;
-  enemyCount = 0;
+  actors.actorHead = actors.actorTail = nullptr;
+  actors.enemyCount = 0;
   performWaveActions(0, 1265);
-  actors = listed();
-  ASSERT_EQ(actors.size(), 2u);
-  EXPECT_EQ(actors[0]->sprite, bannerImages[5]);  // the closed bonus object first
-  EXPECT_EQ(actors[1]->x, 270);
-  EXPECT_EQ(bonusCount, 1);
+  spawned = listed();
+  ASSERT_EQ(spawned.size(), 2u);
+  EXPECT_EQ(spawned[0]->sprite, images.bannerImages[5]);  // the closed bonus object first
+  EXPECT_EQ(spawned[1]->x, 270);
+  EXPECT_EQ(actors.bonusCount, 1);
 }
 
 TEST_F(WavePerform, ClockValuesWithoutEntriesAndUnscriptedLevelsSpawnNothing) {
@@ -150,16 +152,16 @@ TEST_F(WavePerform, ClockValuesWithoutEntriesAndUnscriptedLevelsSpawnNothing) {
 
 TEST_F(WavePerform, SideEntriesTakeTheirPlaceFromTheKind) {
   performWaveActions(0, 300);  // group A kind 11: from the right at the page top
-  levelIndex = 3;
+  play.levelIndex = 3;
   performWaveActions(3, 900);  // group B kind 3: from the left at three y shifts
-  auto actors = listed();
-  ASSERT_EQ(actors.size(), 4u);
-  EXPECT_EQ(actors[0]->x, 350);
-  EXPECT_EQ(actors[0]->y, kPageTop);
+  auto spawned = listed();
+  ASSERT_EQ(spawned.size(), 4u);
+  EXPECT_EQ(spawned[0]->x, 350);
+  EXPECT_EQ(spawned[0]->y, kPageTop);
   const int shifts[] = {0, 50, 150};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(actors[i + 1]->x, -40);
-    EXPECT_EQ(actors[i + 1]->y, kPageTop + shifts[i]);
+    EXPECT_EQ(spawned[i + 1]->x, -40);
+    EXPECT_EQ(spawned[i + 1]->y, kPageTop + shifts[i]);
   }
 }
 

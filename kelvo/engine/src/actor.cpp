@@ -2,36 +2,20 @@
 
 #include <cstdlib>
 
-int32_t score = 0;
-int16_t lives = 5;
-int16_t levelIndex = 0;
-int16_t waveClock = 0;
-bool invulnerable = false;
-int16_t blinkCount = 0;
-uint32_t blinkTicks = 0;
-bool levelCompleted = false;
-int16_t playState = 0;
-uint16_t bulletsFired = 0;
-uint16_t bulletsMissed = 0;
-int16_t levelBonus = 0;
+namespace kelvo {
 
-uint16_t randomSeed = 0;
-
-Actor* actorHead = nullptr;
-Actor* actorTail = nullptr;
-Actor* enemyTable[kTableSize] = {};
-int enemyCount = 0;
-Actor* bonusTable[kTableSize] = {};
-int bonusCount = 0;
-int liveShots = 0;
-int liveBullets = 0;
+PlayValues play;
+PlayClock playClock;
+Settings settings;
+ActorTables actors;
+ImageSets images;
 
 int randomRange(int low, int high) {
   // The seed is 15 bits, so the arithmetic shift is a plain one here.
-  uint16_t t = static_cast<uint16_t>((randomSeed >> 7) ^ randomSeed);
-  randomSeed = static_cast<uint16_t>((t ^ static_cast<uint16_t>(t << 8)) & 0x7FFF);
+  uint16_t t = static_cast<uint16_t>((play.randomSeed >> 7) ^ play.randomSeed);
+  play.randomSeed = static_cast<uint16_t>((t ^ static_cast<uint16_t>(t << 8)) & 0x7FFF);
   const int span = high - low + 1;
-  return span > 0 ? low + randomSeed % span : low;
+  return span > 0 ? low + play.randomSeed % span : low;
 }
 
 Actor* newActor() {
@@ -40,13 +24,13 @@ Actor* newActor() {
 
 void appendActor(Actor* actor) {
   actor->next = nullptr;
-  if (actorTail == nullptr) {
+  if (actors.actorTail == nullptr) {
     actor->prev = nullptr;
-    actorHead = actorTail = actor;
+    actors.actorHead = actors.actorTail = actor;
   } else {
-    actor->prev = actorTail;
-    actorTail->next = actor;
-    actorTail = actor;
+    actor->prev = actors.actorTail;
+    actors.actorTail->next = actor;
+    actors.actorTail = actor;
   }
 }
 
@@ -54,12 +38,12 @@ void removeActor(Actor* actor) {
   if (actor->prev != nullptr) {
     actor->prev->next = actor->next;
   } else {
-    actorHead = actor->next;
+    actors.actorHead = actor->next;
   }
   if (actor->next != nullptr) {
     actor->next->prev = actor->prev;
   } else {
-    actorTail = actor->prev;
+    actors.actorTail = actor->prev;
   }
   std::free(actor);
 }
@@ -81,21 +65,21 @@ static void removeFromTable(Actor** table, int* count, Actor* actor) {
 }
 
 bool addToEnemyTable(Actor* actor) {
-  return addToTable(enemyTable, &enemyCount, actor);
+  return addToTable(actors.enemyTable, &actors.enemyCount, actor);
 }
 void removeFromEnemyTable(Actor* actor) {
-  removeFromTable(enemyTable, &enemyCount, actor);
+  removeFromTable(actors.enemyTable, &actors.enemyCount, actor);
 }
 bool addToBonusTable(Actor* actor) {
-  return addToTable(bonusTable, &bonusCount, actor);
+  return addToTable(actors.bonusTable, &actors.bonusCount, actor);
 }
 void removeFromBonusTable(Actor* actor) {
-  removeFromTable(bonusTable, &bonusCount, actor);
+  removeFromTable(actors.bonusTable, &actors.bonusCount, actor);
 }
 
 void dieScored(Actor* actor) {
   removeFromEnemyTable(actor);
-  score += actor->scoreValue;
+  play.score += actor->scoreValue;
   requestPanelRender();
   removeActor(actor);
 }
@@ -111,20 +95,22 @@ void dieBonus(Actor* actor) {
 }
 
 void dieShot(Actor* actor) {
-  --liveShots;
+  --actors.liveShots;
   removeActor(actor);
 }
 
 void dieBullet(Actor* actor) {
-  --liveBullets;
+  --actors.liveBullets;
   removeActor(actor);
 }
 
 void clearLevelActors() {
-  Actor* actor = actorHead;
+  Actor* actor = actors.actorHead;
   while (actor != nullptr) {
     Actor* next = actor->next;
     removeActor(actor);
     actor = next;
   }
 }
+
+}  // namespace kelvo

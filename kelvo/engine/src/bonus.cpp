@@ -3,20 +3,22 @@
 #include <iterator>
 
 #include "engine/collisions.h"
+#include "engine/services.h"
 #include "engine/tick_step.h"
 #include "engine/tile_map.h"
-#include "engine/services.h"
+
+namespace kelvo {
 
 namespace {
 
 void extraLife() {
-  lives += 1;
+  play.lives += 1;
 }
 void bonusPoints() {
   addScore(kBonusPointsValue);
 }
 void invincibility() {
-  invulnerable = true;
+  play.invulnerable = true;
 }
 
 constexpr void (*kRewards[])() = {extraLife, bonusPoints, invincibility};
@@ -25,7 +27,7 @@ constexpr void (*kRewards[])() = {extraLife, bonusPoints, invincibility};
 
 void spawnBonus(int16_t x, int type) {
   if (type < 0 || type >= static_cast<int>(std::size(kRewards))) return;
-  if (bonusCount >= kTableSize) return;
+  if (actors.bonusCount >= kTableSize) return;
   Actor* a = newActor();
   if (a == nullptr) return;
   a->x = x;
@@ -34,7 +36,7 @@ void spawnBonus(int16_t x, int type) {
   a->frame = kBonusClosedFrame;
   a->variant = static_cast<int16_t>(type);
   a->timerA = 0;
-  a->sprite = bannerImages[kBonusClosedFrame];
+  a->sprite = images.bannerImages[kBonusClosedFrame];
   a->think = bonusThink;
   appendActor(a);
   addToBonusTable(a);
@@ -45,7 +47,7 @@ void openBonus(Actor* a) {
 }
 
 void bonusThink(Actor* a) {
-  a->sprite = bannerImages[a->frame];
+  a->sprite = images.bannerImages[a->frame];
   // The reward is given even to an invulnerable ship.
   if (a->frame > kBonusClosedFrame && touchesShip(a)) {
     playEffect(kEffectBonus);
@@ -54,3 +56,5 @@ void bonusThink(Actor* a) {
   }
   if (tickStep(a->timerA, 2)) a->y += a->dy;
 }
+
+}  // namespace kelvo

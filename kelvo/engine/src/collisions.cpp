@@ -4,6 +4,8 @@
 #include "engine/ship.h"
 #include "engine/tile_map.h"
 
+namespace kelvo {
+
 namespace {
 
 struct Box {
@@ -20,20 +22,22 @@ Box boxOf(const Actor* a) {
 
 bool touchesShip(const Actor* a) {
   Box t = boxOf(a);
-  Box s = boxOf(playerShip);
+  Box s = boxOf(actors.playerShip);
   return !(s.right < t.left || s.left + 3 > t.right || s.bottom - 3 < t.top ||
            s.top + 2 > t.bottom);
 }
 
 void shipHit() {
-  spawnExplosion(playerShip->x, playerShip->y, kExplosionB);
-  lives -= 1;
-  playerShip->x = kShipStartX;
-  playerShip->y = static_cast<int16_t>(pageTop() + kShipStartYBelowPageTop);
-  invulnerable = true;
+  spawnExplosion(actors.playerShip->x, actors.playerShip->y, kExplosionB);
+  play.lives -= 1;
+  actors.playerShip->x = kShipStartX;
+  actors.playerShip->y = static_cast<int16_t>(pageTop() + kShipStartYBelowPageTop);
+  play.invulnerable = true;
 }
 
 void addScore(int32_t points) {
-  score += points;
+  play.score += points;
   requestPanelRender();
 }
+
+}  // namespace kelvo

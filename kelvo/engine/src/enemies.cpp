@@ -7,9 +7,11 @@
 
 #include "engine/collisions.h"
 #include "engine/explosions.h"
+#include "engine/services.h"
 #include "engine/tick_step.h"
 #include "engine/tile_map.h"
-#include "engine/services.h"
+
+namespace kelvo {
 
 namespace {
 
@@ -34,7 +36,7 @@ struct EnemyKind {
 };
 
 Sprite* enemyImage(Images set, int i) {
-  return set == Images::first ? enemyImages[i] : secondEnemyImages[i];
+  return set == Images::first ? images.enemyImages[i] : images.secondEnemyImages[i];
 }
 
 // --- movement and firing patterns shared by the kinds ---
@@ -51,7 +53,7 @@ void fireEvery(Actor* a, uint32_t& timer, uint32_t n, int type) {
 }
 
 void homing(Actor* a, int16_t speed, bool dive, uint32_t n) {
-  const Actor* ship = playerShip;
+  const Actor* ship = actors.playerShip;
   if (a->x > ship->x + 5) a->dx = static_cast<int16_t>(-speed);
   if (a->x < ship->x - 5) a->dx = speed;
   if (dive && ship->x - 4 < a->x && a->x < ship->x + 4) a->dy = 3;
@@ -86,8 +88,8 @@ void patrolFire(Actor* a, uint32_t n, int type) {
 void aimedPatrol(Actor* a) {
   straight(a, a->timerB, 4);
   if (!tickStep(a->timerA, 150)) return;
-  if (playerShip->x < a->x) spawnBullet(a, 3);
-  if (playerShip->x > a->x) spawnBullet(a, 2);
+  if (actors.playerShip->x < a->x) spawnBullet(a, 3);
+  if (actors.playerShip->x > a->x) spawnBullet(a, 2);
 }
 
 void sweeper(Actor* a, int16_t dx) {
@@ -101,7 +103,7 @@ void sweeper(Actor* a, int16_t dx) {
   if (tickStep(a->timerA, 40)) {
     a->frame += 1;
     if (a->frame == 4) a->frame = 2;
-    a->sprite = secondEnemyImages[a->frame];
+    a->sprite = images.secondEnemyImages[a->frame];
   }
 }
 
@@ -109,7 +111,7 @@ void sweeper(Actor* a, int16_t dx) {
 // the page top, then descends again; timerA == 5 marks the hover mode.
 void hoverAndFire(Actor* a) {
   int16_t top = pageTop();
-  if (a->timerA == 5) a->timerB += elapsedTicks;
+  if (a->timerA == 5) a->timerB += playClock.elapsedTicks;
   if (a->timerB > 50) {
     spawnBullet(a, 0);
     a->timerB = 0;
@@ -129,7 +131,7 @@ void a0(Actor* a) {
   straight(a, a->timerB, 3);
   if (tickStep(a->timerA, 19)) {
     a->frame ^= 1;
-    a->sprite = enemyImages[a->frame];
+    a->sprite = images.enemyImages[a->frame];
   }
 }
 void a1(Actor* a) {
@@ -257,7 +259,7 @@ bool enemySkeleton(Actor* a, const EnemyKind& k) {
     spawnExplosion(a->x, a->y, k.explosion);
     return false;
   }
-  if (k.ram != Ram::none && !invulnerable && touchesShip(a)) {
+  if (k.ram != Ram::none && !play.invulnerable && touchesShip(a)) {
     if (k.ram == Ram::loud) playEffect(kEffectHit);
     a->hitPoints = 0;
     spawnExplosion(a->x, a->y, k.explosion);
@@ -298,9 +300,9 @@ int enemyKindCount(int level) {
 }
 
 void spawnEnemy(int16_t x, int16_t yShift, int kind) {
-  int g = groupOf(levelIndex);
+  int g = groupOf(play.levelIndex);
   if (g < 0 || kind < 0 || kind >= static_cast<int>(kGroups[g].size())) return;
-  if (enemyCount >= kTableSize) return;
+  if (actors.enemyCount >= kTableSize) return;
   Actor* a = newActor();
   if (a == nullptr) return;
   const EnemyKind& k = kGroups[g][kind];
@@ -340,7 +342,7 @@ void spawnEnemy(int16_t x, int16_t yShift, int kind) {
 }
 
 void spawnBullet(const Actor* enemy, int type) {
-  if (liveBullets >= kMaxBullets) return;
+  if (actors.liveBullets >= kMaxBullets) return;
   if (type < 0 || type >= static_cast<int>(std::size(kBulletTypes))) return;
   Actor* b = newActor();
   if (b == nullptr) return;
@@ -350,19 +352,19 @@ void spawnBullet(const Actor* enemy, int type) {
   b->dx = t.dx;
   b->dy = t.dy;
   b->timerA = 0;
-  b->sprite = bulletImages[t.image];
+  b->sprite = images.bulletImages[t.image];
   b->think = bulletThink;
   appendActor(b);
-  liveBullets += 1;
+  actors.liveBullets += 1;
 }
 
 void bulletThink(Actor* b) {
-  if (!invulnerable && touchesShip(b)) {
+  if (!play.invulnerable && touchesShip(b)) {
     playEffect(kEffectHit);
     b->think = dieBullet;
     shipHit();
   }
-  int16_t left = static_cast<int16_t>(pageColumn * 16);
+  int16_t left = static_cast<int16_t>(view.pageColumn * 16);
   int16_t top = pageTop();
   if (b->x < left - 20 || b->x > left + 330 || b->y < top - 10 || b->y > top + 215) {
     b->think = dieBullet;
@@ -372,3 +374,5 @@ void bulletThink(Actor* b) {
     b->x += b->dx;
   }
 }
+
+}  // namespace kelvo

@@ -3,15 +3,10 @@
 #include <cstdio>
 
 #include "engine/actor.h"
-#include "engine/tile_map.h"
 #include "engine/services.h"
+#include "engine/tile_map.h"
 
-Actor* playerShip = nullptr;
-Actor* hudImageA = nullptr;
-Actor* livesDigit = nullptr;
-Actor* hudImageB = nullptr;
-Actor* levelBanner = nullptr;
-Actor* scorePanel = nullptr;
+namespace kelvo {
 
 namespace {
 
@@ -27,29 +22,30 @@ void followPanel(Actor* actor) {
 }  // namespace
 
 void followView(Actor* actor) {
-  if (actor == hudImageA) {
+  if (actor == actors.hudImageA) {
     placeAtView(actor, 220, 13);
-  } else if (actor == hudImageB) {
+  } else if (actor == actors.hudImageB) {
     placeAtView(actor, 5, 13);
-  } else if (actor == scorePanel) {
+  } else if (actor == actors.scorePanel) {
     followPanel(actor);
   }
 }
 
 void thinkLivesDigit(Actor* actor) {
   placeAtView(actor, 300, 13);
-  if (lives >= 1 && lives <= 9) {
-    actor->frame = static_cast<int16_t>(lives - 1);
-  } else if (lives > 9) {
+  if (play.lives >= 1 && play.lives <= 9) {
+    actor->frame = static_cast<int16_t>(play.lives - 1);
+  } else if (play.lives > 9) {
     actor->frame = 8;
   }
-  actor->sprite = livesDigitImages[actor->frame];
+  actor->sprite = images.livesDigitImages[actor->frame];
 }
 
 void thinkBanner(Actor* actor) {
-  actor->frame = levelIndex;
+  actor->frame = play.levelIndex;
   // Five banner images: a sixth listed level shows none.
-  actor->sprite = levelIndex >= 0 && levelIndex < 5 ? bannerImages[levelIndex] : nullptr;
+  actor->sprite =
+      play.levelIndex >= 0 && play.levelIndex < 5 ? images.bannerImages[play.levelIndex] : nullptr;
   placeAtView(actor, 130, 95);
 }
 
@@ -59,7 +55,7 @@ void thinkBannerAway(Actor* actor) {
 
 void renderScorePanel(Actor* actor) {
   char digits[16];
-  std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(score));
+  std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(play.score));
   gfx_set_colour(0);
   gfx_fill_rect(0, 319, 680, 724);
   gfx_set_colour(255);
@@ -72,5 +68,7 @@ void renderScorePanel(Actor* actor) {
 }
 
 void requestPanelRender() {
-  if (scorePanel != nullptr) scorePanel->think = renderScorePanel;
+  if (actors.scorePanel != nullptr) actors.scorePanel->think = renderScorePanel;
 }
+
+}  // namespace kelvo

@@ -1,12 +1,15 @@
 #include "engine/level_end.h"
 
+#include <gfxkit/gfx.h>
+
 #include <cstdio>
 
 #include "engine/actor.h"
-#include "engine/wave_scripts.h"
-#include <gfxkit/gfx.h>
 #include "engine/services.h"
 #include "engine/tile_map.h"
+#include "engine/wave_scripts.h"
+
+namespace kelvo {
 
 namespace {
 
@@ -56,14 +59,15 @@ StatScreen levelEndScreen(int level, uint16_t fired, uint16_t missed, int32_t to
 }
 
 void showLevelEnd() {
-  const int level = levelIndex;
-  levelBonus = static_cast<int16_t>(levelBonusFor(level));
-  waveClock = 0;
-  score += levelBonus;
+  const int level = play.levelIndex;
+  play.levelBonus = static_cast<int16_t>(levelBonusFor(level));
+  play.waveClock = 0;
+  play.score += play.levelBonus;
 
   clearScreen();
   gfx_set_colour(levelEndColour(level));
-  for (const StatLine& l : levelEndScreen(level, bulletsFired, bulletsMissed, score)) {
+  for (const StatLine& l :
+       levelEndScreen(level, play.bulletsFired, play.bulletsMissed, play.score)) {
     drawText(l.text, screenX(l.x), screenY(l.y));
   }
 
@@ -74,12 +78,14 @@ void showLevelEnd() {
   // screen from burning a core.
   while (kbd_is_down(kScanSpace) == 0) wait_ticks(1);
 
-  bulletsFired = 0;
-  bulletsMissed = 0;
+  play.bulletsFired = 0;
+  play.bulletsMissed = 0;
   if (level < kScriptedLevels - 1) {
-    levelCompleted = true;
+    play.levelCompleted = true;
     wait_ticks(10);
   } else {
-    playState = 2;
+    play.playState = 2;
   }
 }
+
+}  // namespace kelvo

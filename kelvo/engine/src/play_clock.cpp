@@ -2,20 +2,17 @@
 
 #include "engine/actor.h"
 
-volatile uint32_t tickCount = 0;
-uint32_t elapsedTicks = 1;
-
-namespace {
-int playClockRate = 1;
-}
+namespace kelvo {
 
 void onUserTick() {
-  tickCount = tickCount + 1;
+  playClock.tickCount = playClock.tickCount + 1;
 }
 
 void setPlayClockRate(int multiplier) {
   const bool raise = multiplier >= 2;
-  if (raise == (playClockRate >= 2)) return;
-  playClockRate = raise ? multiplier : 1;
-  vpc::set_user_tick_rate(playClockRate);
+  if (raise == (playClock.rate >= 2)) return;
+  playClock.rate = raise ? multiplier : 1;
+  vpc::set_user_tick_rate(playClock.rate);
 }
+
+}  // namespace kelvo

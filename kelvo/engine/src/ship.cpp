@@ -1,19 +1,16 @@
 #include "engine/ship.h"
 
+#include <gfxkit/gfx.h>
+
 #include "engine/bonus.h"
+#include "engine/services.h"
 #include "engine/tick_step.h"
 #include "engine/tile_map.h"
 #include "engine/wave_scripts.h"
-#include <gfxkit/gfx.h>
-#include "engine/services.h"
 
-int16_t joystickOff = 0;
-uint32_t fireAccumulator = 0;
-int joyRestX = 128;
-int joyRestY = 128;
-int joyLastX = 0;
-int joyLastY = 0;
-int joyLastButtons = 0;
+namespace kelvo {
+
+Controls controls;
 
 namespace {
 
@@ -59,7 +56,7 @@ bool shotInside(const Actor* shot, const Actor* t) {
 
 ShipControls readShipControls() {
   ShipControls c{};
-  if (joystickOff == 0) {
+  if (settings.joystickOff == 0) {
     c.joystick = true;
     c.joyX = joy_x(1);
     c.joyY = joy_y(1);
@@ -75,13 +72,13 @@ ShipControls readShipControls() {
 
 void steerShip(Actor* s, const ShipControls& c) {
   if (c.joystick) {
-    joyLastX = c.joyX;
-    joyLastY = c.joyY;
-    joyLastButtons = c.joyButtons;
-    if (c.joyX > joyRestX + kJoyDeadBand) moveRight(s);
-    if (c.joyX < joyRestX - kJoyDeadBand) moveLeft(s);
-    if (c.joyY > joyRestY + kJoyDeadBand) moveDown(s);
-    if (c.joyY < joyRestY - kJoyDeadBand) moveUp(s);
+    controls.joyLastX = c.joyX;
+    controls.joyLastY = c.joyY;
+    controls.joyLastButtons = c.joyButtons;
+    if (c.joyX > controls.joyRestX + kJoyDeadBand) moveRight(s);
+    if (c.joyX < controls.joyRestX - kJoyDeadBand) moveLeft(s);
+    if (c.joyY > controls.joyRestY + kJoyDeadBand) moveDown(s);
+    if (c.joyY < controls.joyRestY - kJoyDeadBand) moveUp(s);
   }
   if (c.right) moveRight(s);
   if (c.left) moveLeft(s);
@@ -89,18 +86,18 @@ void steerShip(Actor* s, const ShipControls& c) {
   if (c.up) moveUp(s);
 
   // A reading taken before the joystick was switched off must not keep firing.
-  bool joyFire = c.joystick && joyLastButtons == 1;
-  if ((joyFire || c.alt) && fireAccumulator > kFireInterval) {
+  bool joyFire = c.joystick && controls.joyLastButtons == 1;
+  if ((joyFire || c.alt) && controls.fireAccumulator > kFireInterval) {
     fireShot();
-    fireAccumulator = 0;
+    controls.fireAccumulator = 0;
   }
 
   if (tickStep(s->timerB, 2)) {
-    waveClock += 1;
-    performWaveActions(levelIndex, waveClock);
+    play.waveClock += 1;
+    performWaveActions(play.levelIndex, play.waveClock);
   }
 
-  fireAccumulator += elapsedTicks;
+  controls.fireAccumulator += playClock.elapsedTicks;
   if (tickStep(s->timerA, 4)) {
     s->dy = -1;
     s->y -= 1;
@@ -114,33 +111,33 @@ void shipThink(Actor* s) {
 
 void fireShot() {
   playEffect(kEffectShot);
-  bulletsFired += 1;
-  if (liveShots >= kMaxShots) return;
+  play.bulletsFired += 1;
+  if (actors.liveShots >= kMaxShots) return;
   Actor* shot = newActor();
   if (shot == nullptr) return;
-  shot->x = static_cast<int16_t>(playerShip->x + 10);
-  shot->y = static_cast<int16_t>(playerShip->y - 20);
+  shot->x = static_cast<int16_t>(actors.playerShip->x + 10);
+  shot->y = static_cast<int16_t>(actors.playerShip->y - 20);
   shot->dx = 0;
   shot->dy = -6;
   shot->timerA = 0;
-  shot->sprite = explosionAImages[6];
+  shot->sprite = images.explosionAImages[6];
   shot->think = shotThink;
   appendActor(shot);
-  liveShots += 1;
+  actors.liveShots += 1;
 }
 
 void shotThink(Actor* shot) {
   bool hit = false;
-  for (int i = 0; i < enemyCount; ++i) {
-    Actor* t = enemyTable[i];
+  for (int i = 0; i < actors.enemyCount; ++i) {
+    Actor* t = actors.enemyTable[i];
     if (shotInside(shot, t)) {
       t->hitPoints -= 1;
       shot->think = dieShot;
       hit = true;
     }
   }
-  for (int i = 0; i < bonusCount; ++i) {
-    Actor* t = bonusTable[i];
+  for (int i = 0; i < actors.bonusCount; ++i) {
+    Actor* t = actors.bonusTable[i];
     if (t->frame == kBonusClosedFrame && shotInside(shot, t)) {
       openBonus(t);
       shot->think = dieShot;
@@ -149,7 +146,7 @@ void shotThink(Actor* shot) {
   }
   // A shot that hit something this frame counts as a hit, not also as a miss.
   if (!hit && (shot->y > pageTop() + 206 || shot->y < pageTop() - 6)) {
-    bulletsMissed += 1;
+    play.bulletsMissed += 1;
     shot->think = dieShot;
   }
   if (tickStep(shot->timerA, 1)) {
@@ -159,6 +156,8 @@ void shotThink(Actor* shot) {
 }
 
 void takeJoystickRest() {
-  joyRestX = joy_x(1);
-  joyRestY = joy_y(1);
+  controls.joyRestX = joy_x(1);
+  controls.joyRestY = joy_y(1);
 }
+
+}  // namespace kelvo

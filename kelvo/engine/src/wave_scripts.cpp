@@ -7,6 +7,8 @@
 #include "engine/bonus.h"
 #include "engine/enemies.h"
 
+namespace kelvo {
+
 namespace {
 
 constexpr WaveAction enemy(int16_t clock, int8_t kind, int16_t x) {
@@ -470,13 +472,13 @@ constexpr std::array<int16_t, kScriptedLevels> kLevelEndClock = {2600, 4635, 546
 
 }  // namespace
 
-std::span<const WaveAction> levelScript(int levelIndex) {
-  if (levelIndex < 0 || levelIndex >= kScriptedLevels) return {};
-  return kScripts[levelIndex];
+std::span<const WaveAction> levelScript(int level) {
+  if (level < 0 || level >= kScriptedLevels) return {};
+  return kScripts[level];
 }
 
-void performWaveActions(int levelIndex, int16_t clock) {
-  auto script = levelScript(levelIndex);
+void performWaveActions(int level, int16_t clock) {
+  auto script = levelScript(level);
   auto first = std::lower_bound(script.begin(), script.end(), clock,
                                 [](const WaveAction& a, int16_t c) { return a.clock < c; });
   for (auto it = first; it != script.end() && it->clock == clock; ++it) {
@@ -491,14 +493,16 @@ void performWaveActions(int levelIndex, int16_t clock) {
         spawnBonus(it->arg, it->kind);
         break;
       case WaveOp::bannerLeaves:
-        levelBanner->think = thinkBannerAway;
+        actors.levelBanner->think = thinkBannerAway;
         break;
     }
   }
 }
 
-bool levelEndReached(int levelIndex, int16_t clock) {
-  if (levelIndex < 0 || levelIndex >= kScriptedLevels) return false;
-  if (levelIndex == kScriptedLevels - 1) return clock > kLevelEndClock[levelIndex];
-  return clock == kLevelEndClock[levelIndex];
+bool levelEndReached(int level, int16_t clock) {
+  if (level < 0 || level >= kScriptedLevels) return false;
+  if (level == kScriptedLevels - 1) return clock > kLevelEndClock[level];
+  return clock == kLevelEndClock[level];
 }
+
+}  // namespace kelvo

@@ -1,5 +1,6 @@
 #include "front/end_screens.h"
 
+#include <gfxkit/gfx.h>
 #include <vpc/lifecycle.h>
 
 #include <cstdio>
@@ -7,10 +8,11 @@
 
 #include "engine/actor.h"
 #include "engine/tile_map.h"
-#include <gfxkit/gfx.h>
 #include "front/high_scores.h"
 #include "front/startup.h"
 #include "front/text.h"
+
+namespace kelvo {
 
 namespace {
 
@@ -40,10 +42,10 @@ void showLostStatistics() {
     long value;
   };
   const Line lines[] = {
-      {"Bullets fired:", 50, bulletsFired},
-      {"Bullets Hit:", 60, static_cast<long>(bulletsFired) - bulletsMissed},
+      {"Bullets fired:", 50, play.bulletsFired},
+      {"Bullets Hit:", 60, static_cast<long>(play.bulletsFired) - play.bulletsMissed},
       {"BONUS:", 70, 0},
-      {"Total score:", 80, score},
+      {"Total score:", 80, play.score},
   };
   drawText("You Lost!", screenX(120), screenY(10));
   for (const Line& l : lines) {
@@ -55,25 +57,25 @@ void showLostStatistics() {
   kbd_install(1);
   wait_ticks(10);
   waitForSpace();
-  playState = 2;
+  play.playState = 2;
   kbd_install(0);
 }
 
 void startNewGame() {
-  enterHighScore(score);
+  enterHighScore(play.score);
   clearScreen();
   viewUpperPageAtOrigin();
   gfx_show_pcx("main.pcx", 0);
   kbd_install(1);
   titleMenu();
-  levelIndex = -1;
-  score = 0;
-  waveClock = 0;
-  bulletsFired = 0;
-  bulletsMissed = 0;
-  playState = 0;
-  lives = 5;
-  scorePanel->think = renderScorePanel;
+  play.levelIndex = -1;
+  play.score = 0;
+  play.waveClock = 0;
+  play.bulletsFired = 0;
+  play.bulletsMissed = 0;
+  play.playState = 0;
+  play.lives = 5;
+  actors.scorePanel->think = renderScorePanel;
 }
 
 }  // namespace
@@ -81,13 +83,13 @@ void startNewGame() {
 void viewUpperPageAtOrigin() {
   // A flip alone keeps the scroll's fine offsets, which would show the
   // picture shifted by up to 40 rows.
-  if (displayedTop != 0) std::swap(displayedGrid, drawingGrid);
-  fineX = 0;
-  fineY = 0;
-  displayedTop = 0;
-  displayedBottom = 239;
-  drawingTop = 240;
-  drawingBottom = 479;
+  if (view.displayedTop != 0) std::swap(view.displayedGrid, view.drawingGrid);
+  view.fineX = 0;
+  view.fineY = 0;
+  view.displayedTop = 0;
+  view.displayedBottom = 239;
+  view.drawingTop = 240;
+  view.drawingBottom = 479;
   gfx_pan(0, 0);
 }
 
@@ -95,19 +97,19 @@ void redrawScene() {
   for (int c = 0; c < kPageColumns; ++c) {
     for (int r = 0; r < kPageRows; ++r) drawBackgroundTile(c, r);
   }
-  drawActor(playerShip);
-  for (Actor* a = actorHead; a != nullptr; a = a->next) drawActor(a);
-  drawActor(scorePanel);
+  drawActor(actors.playerShip);
+  for (Actor* a = actors.actorHead; a != nullptr; a = a->next) drawActor(a);
+  drawActor(actors.scorePanel);
 }
 
 int endOfPlay() {
   gfx_set_colour(255);
-  if (playState == 0) {
+  if (play.playState == 0) {
     drawTextCentred("Are you Sure you want to Quit", screenX(105), screenX(219), screenY(50));
     drawTextCentred("Y = Yes      N = No", screenX(105), screenX(219), screenY(60));
-  } else if (playState == 2) {
+  } else if (play.playState == 2) {
     showWonPicture();
-  } else if (playState == 1) {
+  } else if (play.playState == 1) {
     showLostStatistics();
   }
 
@@ -117,14 +119,14 @@ int endOfPlay() {
   kbd_wait_key(&ascii, &extended);
   if (ascii >= 'A' && ascii <= 'Z') ascii = static_cast<uint8_t>(ascii - 'A' + 'a');
 
-  if (ascii == 'y' || playState == 2) {
+  if (ascii == 'y' || play.playState == 2) {
     startNewGame();
-    levelCompleted = true;
+    play.levelCompleted = true;
     return 1;
   }
   if (ascii == 'w') {
     kbd_install(1);
-    levelCompleted = true;
+    play.levelCompleted = true;
     return 1;
   }
   redrawScene();
@@ -133,3 +135,5 @@ int endOfPlay() {
   kbd_install(1);
   return 0;
 }
+
+}  // namespace kelvo

@@ -6,8 +6,9 @@
 
 #include "front/startup.h"
 
-char levelTable[kMaxLevels][kNamesPerLevel][kNameSize];
-char currentNames[kNamesPerLevel][kNameSize];
+namespace kelvo {
+
+LevelList levels;
 
 namespace {
 
@@ -61,8 +62,8 @@ const char* parseLevelList(const char* text, size_t size) {
       std::memcpy(table[level][n], word, length);
     }
   }
-  levelCount = static_cast<int16_t>(count);
-  std::memcpy(levelTable, table, sizeof table);
+  levels.levelCount = static_cast<int16_t>(count);
+  std::memcpy(levels.levelTable, table, sizeof table);
   return nullptr;
 }
 
@@ -78,10 +79,12 @@ void readLevelList(std::FILE* file) {
 
 void makeLevelCurrent(int level) {
   if (level < 0 || level >= kMaxLevels) return;
-  std::memcpy(currentNames, levelTable[level], sizeof currentNames);
+  std::memcpy(levels.currentNames, levels.levelTable[level], sizeof levels.currentNames);
 }
 
 const char* levelFileName(LevelName name) {
   if (name < kNameMap || name > kNameSpriteList) return "";
-  return currentNames[name];
+  return levels.currentNames[name];
 }
+
+}  // namespace kelvo

@@ -1,17 +1,17 @@
 #include "front/help_pages.h"
 
+#include <gfxkit/gfx.h>
 #include <vpc/lifecycle.h>
 
 #include <cstdint>
 
 #include "engine/ship.h"
 #include "front/end_screens.h"
-#include <gfxkit/gfx.h>
 #include "front/sound_effects.h"
 #include "front/startup.h"
 #include "front/text.h"
 
-int helpPageIndex = 0;
+namespace kelvo {
 
 namespace {
 
@@ -116,15 +116,15 @@ void drawHelpPage(int index) {
 }
 
 void helpPages() {
-  helpPageIndex = 0;
-  drawHelpPage(helpPageIndex);
+  session.helpPageIndex = 0;
+  drawHelpPage(session.helpPageIndex);
   while (!kbd_is_down(kScanSpace)) {
-    if (kbd_is_down(kScanRight) && helpPageIndex < kHelpPageCount - 1) {
-      drawHelpPage(++helpPageIndex);
+    if (kbd_is_down(kScanRight) && session.helpPageIndex < kHelpPageCount - 1) {
+      drawHelpPage(++session.helpPageIndex);
       wait_ticks(5);
     }
-    if (kbd_is_down(kScanLeft) && helpPageIndex > 0) {
-      drawHelpPage(--helpPageIndex);
+    if (kbd_is_down(kScanLeft) && session.helpPageIndex > 0) {
+      drawHelpPage(--session.helpPageIndex);
       wait_ticks(5);
     }
     // A still page sleeps between polls instead of burning a core.
@@ -133,7 +133,7 @@ void helpPages() {
 }
 
 void drawOptions() {
-  const bool soundOn = soundOff == 0 && soundUnavailable == 0;
+  const bool soundOn = settings.soundOff == 0 && settings.soundUnavailable == 0;
   gfx_set_colour(13);
   drawText("S", screenX(100), screenY(80));
   gfx_set_colour(1);
@@ -141,7 +141,7 @@ void drawOptions() {
   gfx_set_colour(13);
   drawText("J", screenX(100), screenY(100));
   gfx_set_colour(1);
-  drawText(joystickOff == 0 ? " oystick on" : " oystick off", screenX(100), screenY(100));
+  drawText(settings.joystickOff == 0 ? " oystick on" : " oystick off", screenX(100), screenY(100));
 }
 
 void optionsPage() {
@@ -153,15 +153,15 @@ void optionsPage() {
       drawOptionsPage();
     }
     if (kbd_is_down(kScanJ)) {
-      if (joystickOff == 0) {
-        joystickOff = 1;
+      if (settings.joystickOff == 0) {
+        settings.joystickOff = 1;
       } else {
         if (joy_init(1) == -1) {
           gfx_set_colour(255);
           drawText("Joystick not found", screenX(40), screenY(160));
         }
         if (joy_init(1) >= 0) {
-          joystickOff = 0;
+          settings.joystickOff = 0;
           takeJoystickRest();
         }
       }
@@ -171,3 +171,5 @@ void optionsPage() {
     vpc::idle(10);
   }
 }
+
+}  // namespace kelvo

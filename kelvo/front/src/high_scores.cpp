@@ -1,6 +1,7 @@
 #include "front/high_scores.h"
 
 #include <fcntl.h>
+#include <gfxkit/gfx.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <gfxkit/gfx.h>
 #include "front/startup.h"
 #include "front/text.h"
 
-HighScore highScores[kHighScoreCount];
-bool highScoresLoaded = false;
+namespace kelvo {
+
+ScoreBoard scoreBoard;
 
 namespace {
 
@@ -94,7 +95,7 @@ void drawPageFooter() {
 }  // namespace
 
 void setDefaultHighScores() {
-  std::memcpy(highScores, kDefaultTable, sizeof highScores);
+  std::memcpy(scoreBoard.highScores, kDefaultTable, sizeof scoreBoard.highScores);
 }
 
 bool parseHighScores(const char* text, size_t size, HighScore table[kHighScoreCount]) {
@@ -140,7 +141,7 @@ std::string highScoreFilePath() {
 }
 
 void loadHighScores() {
-  highScoresLoaded = true;
+  scoreBoard.highScoresLoaded = true;
   setDefaultHighScores();
   const std::string path = highScoreFilePath();
   if (path.empty()) return;
@@ -149,7 +150,7 @@ void loadHighScores() {
   std::string text(kMaxFileBytes, '\0');
   const size_t n = std::fread(text.data(), 1, text.size(), f);
   std::fclose(f);
-  parseHighScores(text.data(), n, highScores);
+  parseHighScores(text.data(), n, scoreBoard.highScores);
 }
 
 void saveHighScores() {
@@ -166,7 +167,7 @@ void saveHighScores() {
   const int fd = mkstemp(temp.data());
   if (fd < 0) return;
   if (existed) fchmod(fd, old.st_mode & 07777);
-  const bool written = writeAll(fd, formatHighScores(highScores)) && fsync(fd) == 0;
+  const bool written = writeAll(fd, formatHighScores(scoreBoard.highScores)) && fsync(fd) == 0;
   if (close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
   }
@@ -178,40 +179,40 @@ void showHighScores() {
   drawText("*** High Scores ***", screenX(90), screenY(10));
   char line[64];
   for (int i = 0; i < kHighScoreCount; ++i) {
-    std::snprintf(line, sizeof line, "%2d. %-20.20s  %5d", i + 1, highScores[i].name,
-                  static_cast<int>(highScores[i].score));
+    std::snprintf(line, sizeof line, "%2d. %-20.20s  %5d", i + 1, scoreBoard.highScores[i].name,
+                  static_cast<int>(scoreBoard.highScores[i].score));
     drawText(line, screenX(41), screenY(20 + 15 * i));
   }
   drawText("Press R to reset hiscores", screenX(41), screenY(190));
 }
 
 void clearHighScores() {
-  for (HighScore& e : highScores) {
+  for (HighScore& e : scoreBoard.highScores) {
     e.name[0] = '\0';
     e.score = 0;
   }
 }
 
-int insertHighScore(int32_t score) {
-  if (score <= highScores[kHighScoreCount - 1].score) return -1;
+int insertHighScore(int32_t newScore) {
+  if (newScore <= scoreBoard.highScores[kHighScoreCount - 1].score) return -1;
   int place = kHighScoreCount - 1;
   // Equal scores stop the walk, so older entries stay above the new one.
-  while (place > 0 && highScores[place - 1].score < score) {
-    highScores[place] = highScores[place - 1];
+  while (place > 0 && scoreBoard.highScores[place - 1].score < newScore) {
+    scoreBoard.highScores[place] = scoreBoard.highScores[place - 1];
     --place;
   }
-  highScores[place].name[0] = '\0';
-  highScores[place].score = score;
+  scoreBoard.highScores[place].name[0] = '\0';
+  scoreBoard.highScores[place].score = newScore;
   return place;
 }
 
-void enterHighScore(int32_t score) {
+void enterHighScore(int32_t newScore) {
   flushKeys();
-  const int place = insertHighScore(score);
+  const int place = insertHighScore(newScore);
   if (place < 0) return;
   showHighScores();
   gfx_set_colour(255);
-  char* name = highScores[place].name;
+  char* name = scoreBoard.highScores[place].name;
   size_t length = 0;
   const int row = place + 1;
   int column = 11;
@@ -258,3 +259,5 @@ void highScorePage() {
     vpc::idle(10);
   }
 }
+
+}  // namespace kelvo

@@ -1,11 +1,10 @@
 #include "front/sound_effects.h"
 
-#include <cstdio>
-
 #include <sndkit/snd.h>
 
-int16_t soundOff = 0;
-int16_t soundUnavailable = 0;
+#include <cstdio>
+
+namespace kelvo {
 
 namespace {
 
@@ -32,31 +31,31 @@ void setupSound() {
   const char* error = nullptr;
   if (!snd_setup(&error)) {
     std::printf("SB_Setup returned this error: %s \n", error != nullptr ? error : "");
-    soundOff = 1;
-    soundUnavailable = 1;
+    settings.soundOff = 1;
+    settings.soundUnavailable = 1;
   }
   std::fflush(stdout);
-  if (soundOff == 0 && soundUnavailable == 0) snd_start();
+  if (settings.soundOff == 0 && settings.soundUnavailable == 0) snd_start();
 }
 
 void playEffect(Effect effect) {
   if (effect < kEffectShot || effect > kEffectBonus) return;
   const EffectSample& e = effects[effect];
-  if (soundOff != 0 || soundUnavailable != 0 || e.samples == nullptr) return;
+  if (settings.soundOff != 0 || settings.soundUnavailable != 0 || e.samples == nullptr) return;
   snd_play(e.samples, e.length, 1);
 }
 
 void toggleSound() {
-  if (soundOff == 0) {
-    soundOff = 1;
-  } else if (soundUnavailable == 0) {
-    soundOff = 0;
+  if (settings.soundOff == 0) {
+    settings.soundOff = 1;
+  } else if (settings.soundUnavailable == 0) {
+    settings.soundOff = 0;
     snd_start();
   }
 }
 
 void exitSound() {
-  if (soundUnavailable == 0) {
+  if (settings.soundUnavailable == 0) {
     snd_stop();
     snd_shutdown();
   }
@@ -66,3 +65,5 @@ void exitSound() {
     e.length = 0;
   }
 }
+
+}  // namespace kelvo

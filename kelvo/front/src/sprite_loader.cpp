@@ -1,6 +1,7 @@
 #include "front/sprite_loader.h"
 
 #include <filekit/files.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -9,20 +10,9 @@
 #include "front/game_data.h"
 #include "front/startup.h"
 
-Sprite* spriteTable[kMaxSprites];
-int spriteCount = 0;
-int spriteRecords = 0;
+namespace kelvo {
 
-Sprite* shipImages[3];
-Sprite* livesDigitImages[9];
-Sprite* hudImages[3];
-Sprite* bannerImages[9];
-Sprite* explosionAImages[7];
-Sprite* spareImages[3];
-Sprite* enemyImages[9];
-Sprite* bulletImages[2];
-Sprite* explosionBImages[5];
-Sprite* secondEnemyImages[7];
+SpriteStore spriteStore;
 
 namespace {
 
@@ -113,25 +103,26 @@ void copyImageSets() {
     Sprite** set;
     int count;
   };
-  const Slice slices[] = {{shipImages, 3},       {livesDigitImages, 9}, {hudImages, 3},
-                          {bannerImages, 9},     {explosionAImages, 7}, {spareImages, 3},
-                          {enemyImages, 9},      {bulletImages, 2},     {explosionBImages, 5},
-                          {secondEnemyImages, 7}};
+  const Slice slices[] = {{images.shipImages, 3},       {images.livesDigitImages, 9},
+                          {images.hudImages, 3},        {images.bannerImages, 9},
+                          {images.explosionAImages, 7}, {images.spareImages, 3},
+                          {images.enemyImages, 9},      {images.bulletImages, 2},
+                          {images.explosionBImages, 5}, {images.secondEnemyImages, 7}};
   int position = 0;
   for (const Slice& s : slices) {
-    for (int i = 0; i < s.count; ++i) s.set[i] = spriteTable[position++];
+    for (int i = 0; i < s.count; ++i) s.set[i] = spriteStore.spriteTable[position++];
   }
 }
 
 void loadSprites(bool first) {
-  for (int i = 0; i < spriteRecords; ++i) {
-    std::free(spriteTable[i]->bitmap);
-    spriteTable[i]->bitmap = nullptr;
-    spriteTable[i]->width = 0;
-    spriteTable[i]->height = 0;
+  for (int i = 0; i < spriteStore.spriteRecords; ++i) {
+    std::free(spriteStore.spriteTable[i]->bitmap);
+    spriteStore.spriteTable[i]->bitmap = nullptr;
+    spriteStore.spriteTable[i]->width = 0;
+    spriteStore.spriteTable[i]->height = 0;
   }
 
-  const char* listName = currentNames[kNameSpriteList];
+  const char* listName = levels.currentNames[kNameSpriteList];
   const filekit::ReadResult list = filekit::read_regular_file(listName, kMaxListText);
   if (!list.ok()) fatalNotFound(listName);
   std::vector<std::string> files;
@@ -148,7 +139,7 @@ void loadSprites(bool first) {
     if (error != nullptr) fatalFile(file.c_str(), error);
     for (const SpriteEntry& e : entries) {
       if (loaded >= kMaxSprites) fatalFile(listName, "more than 110 sprites");
-      if (!first && loaded >= spriteRecords) {
+      if (!first && loaded >= spriteStore.spriteRecords) {
         fatalFile(listName, "more sprites than the first list");
       }
       const size_t pixels = static_cast<size_t>(e.width) * e.height;
@@ -157,10 +148,10 @@ void loadSprites(bool first) {
       if (first) {
         auto* record = static_cast<Sprite*>(std::calloc(1, sizeof(Sprite)));
         if (record == nullptr) fatalExit("out of sprite memory");
-        spriteTable[loaded] = record;
-        spriteRecords = loaded + 1;
+        spriteStore.spriteTable[loaded] = record;
+        spriteStore.spriteRecords = loaded + 1;
       }
-      Sprite* s = spriteTable[loaded];
+      Sprite* s = spriteStore.spriteTable[loaded];
       std::memcpy(bitmap, data + e.pixelOffset, pixels);
       s->bitmap = bitmap;
       s->width = e.width;
@@ -171,7 +162,9 @@ void loadSprites(bool first) {
       ++loaded;
     }
   }
-  spriteCount = loaded;
+  spriteStore.spriteCount = loaded;
   if (loaded < kMinSprites) fatalFile(listName, "fewer than 57 sprites");
   copyImageSets();
 }
+
+}  // namespace kelvo

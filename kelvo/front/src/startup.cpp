@@ -1,5 +1,6 @@
 #include "front/startup.h"
 
+#include <gfxkit/gfx.h>
 #include <vpc/clock.h>
 #include <vpc/lifecycle.h>
 
@@ -12,20 +13,18 @@
 #include "engine/tile_map.h"
 #include "front/end_screens.h"
 #include "front/game_data.h"
-#include <gfxkit/gfx.h>
 #include "front/help_pages.h"
 #include "front/high_scores.h"
 #include "front/sound_effects.h"
 #include "front/sprite_loader.h"
 
-int16_t levelCount = 0;
-char exitMessage[50] = "";
+namespace kelvo {
+
+Session session;
 
 namespace {
 
 constexpr int kPanelBuffer = 6720;
-bool shuttingDown = false;
-bool soundSetUp = false;
 
 Actor* allocateFixedActor() {
   Actor* a = newActor();
@@ -34,20 +33,20 @@ Actor* allocateFixedActor() {
 }
 
 void allocateFixedActors() {
-  playerShip = allocateFixedActor();
-  hudImageA = allocateFixedActor();
-  livesDigit = allocateFixedActor();
-  hudImageB = allocateFixedActor();
-  levelBanner = allocateFixedActor();
-  scorePanel = allocateFixedActor();
+  actors.playerShip = allocateFixedActor();
+  actors.hudImageA = allocateFixedActor();
+  actors.livesDigit = allocateFixedActor();
+  actors.hudImageB = allocateFixedActor();
+  actors.levelBanner = allocateFixedActor();
+  actors.scorePanel = allocateFixedActor();
   auto* bitmap = static_cast<uint8_t*>(std::calloc(1, kPanelBuffer));
   auto* record = static_cast<Sprite*>(std::calloc(1, sizeof(Sprite)));
   if (bitmap == nullptr || record == nullptr) fatalExit("Out of sprite memory.");
   record->bitmap = bitmap;
   record->width = 100;
   record->height = 42;
-  scorePanel->sprite = record;
-  scorePanel->think = renderScorePanel;
+  actors.scorePanel->sprite = record;
+  actors.scorePanel->think = renderScorePanel;
 }
 
 // The window's close button and signals end the program as Q does.
@@ -70,7 +69,7 @@ void flushKeys() {
 }
 
 void fatalExit(const char* message) {
-  std::snprintf(exitMessage, sizeof exitMessage, "%s", message);
+  std::snprintf(session.exitMessage, sizeof session.exitMessage, "%s", message);
   shutdown();
 }
 
@@ -81,14 +80,14 @@ void fatalNotFound(const char* file) {
 }
 
 void shutdown() {
-  if (shuttingDown) std::exit(0);
-  shuttingDown = true;
-  if (highScoresLoaded) saveHighScores();
+  if (session.shuttingDown) std::exit(0);
+  session.shuttingDown = true;
+  if (scoreBoard.highScoresLoaded) saveHighScores();
   kbd_install(0);
   gfx_set_mode(3);
   gfx_reset();
-  if (soundSetUp) exitSound();
-  std::printf("%s\n", exitMessage);
+  if (session.soundSetUp) exitSound();
+  std::printf("%s\n", session.exitMessage);
   std::fflush(stdout);
   setPlayClockRate(0);
   vpc::set_user_tick_handler(nullptr);
@@ -126,19 +125,19 @@ void startUp() {
   readLevelList(list);
   std::fclose(list);
 
-  levelIndex = 0;
+  play.levelIndex = 0;
   makeLevelCurrent(0);
 
-  if (joy_init(1) == -1) joystickOff = 1;
-  if (joystickOff == 0) takeJoystickRest();
+  if (joy_init(1) == -1) settings.joystickOff = 1;
+  if (settings.joystickOff == 0) takeJoystickRest();
 
   gfx_set_mode(20);
   gfx_set_page_size(352, 744);
   gfx_set_clip(0, 351, 0, 726);
-  randomSeed = static_cast<uint16_t>(clock_ticks() & 0x7FFF);
+  play.randomSeed = static_cast<uint16_t>(clock_ticks() & 0x7FFF);
 
   setupSound();
-  soundSetUp = true;
+  session.soundSetUp = true;
   gfx_show_pcx("main.pcx", 0);
   loadHighScores();
   kbd_install(1);
@@ -151,12 +150,12 @@ void startUp() {
 
   allocateFixedActors();
 
-  actorHead = actorTail = nullptr;
-  score = 0;
-  lives = 5;
+  actors.actorHead = actors.actorTail = nullptr;
+  play.score = 0;
+  play.lives = 5;
   gfx_set_transparent(1);
   kbd_install(1);
-  tickCount = 0;
+  playClock.tickCount = 0;
 }
 
 [[noreturn]] void gameLoop() {
@@ -166,14 +165,16 @@ void startUp() {
     startLevel();
     for (;;) {
       runLevel();
-      if (levelCompleted || endOfPlay() == 1) break;
+      if (play.levelCompleted || endOfPlay() == 1) break;
     }
     clearLevelActors();
-    ++levelIndex;
-    if (levelIndex == levelCount) levelIndex = 0;
-    makeLevelCurrent(levelIndex);
+    ++play.levelIndex;
+    if (play.levelIndex == levels.levelCount) play.levelIndex = 0;
+    makeLevelCurrent(play.levelIndex);
     clearScreen();
     setPlayClockRate(0);
     loadLevelMap();
   }
 }
+
+}  // namespace kelvo

@@ -1,9 +1,12 @@
 #include "front/text.h"
 
+#include <gfxkit/gfx.h>
+
 #include <cstring>
 
 #include "engine/tile_map.h"
-#include <gfxkit/gfx.h>
+
+namespace kelvo {
 
 namespace {
 
@@ -128,3 +131,5 @@ void drawTextCentred(const char* text, int x1, int x2, int y) {
   const int16_t x = static_cast<int16_t>((x1 + x2) / 2 - 3 * n);
   drawText(text, x, y);
 }
+
+}  // namespace kelvo

@@ -1,7 +1,9 @@
 #pragma once
+#include <gfxkit/gfx.h>
+
 #include <cstdint>
 
-#include <gfxkit/gfx.h>
+namespace kelvo {
 
 // The actor model of play: everything that moves or is drawn is an Actor,
 // driven by its own think routine, which it replaces to change state or die.
@@ -38,42 +40,74 @@ struct Actor {
   ThinkRoutine think;
 };
 
+// The state of play lives in a few structs of one instance each, grouped by
+// concern; `x = {}` puts one back as the program starts.
+
 // --- game-wide play values ---
-extern int32_t score;
-extern int16_t lives;
-extern int16_t levelIndex;
-extern int16_t waveClock;
-extern bool invulnerable;
-extern int16_t blinkCount;
-extern uint32_t blinkTicks;  // blink tick accumulator
-extern bool levelCompleted;
-extern int16_t playState;  // 0 playing, 1 lost, 2 won
-extern uint16_t bulletsFired;
-extern uint16_t bulletsMissed;
-extern int16_t levelBonus;
+struct PlayValues {
+  int32_t score = 0;
+  int16_t lives = 5;
+  int16_t levelIndex = 0;
+  int16_t waveClock = 0;
+  bool invulnerable = false;
+  int16_t blinkCount = 0;
+  uint32_t blinkTicks = 0;  // blink tick accumulator
+  bool levelCompleted = false;
+  int16_t playState = 0;  // 0 playing, 1 lost, 2 won
+  uint16_t bulletsFired = 0;
+  uint16_t bulletsMissed = 0;
+  int16_t levelBonus = 0;
+  // 15-bit shift-and-xor generator; seeded once at start-up.
+  uint16_t randomSeed = 0;
+};
+extern PlayValues play;
+
+int randomRange(int low, int high);
 
 // Play clock: counted by the user-tick handler; elapsedTicks is this frame's share (at least 1).
-extern volatile uint32_t tickCount;
-extern uint32_t elapsedTicks;
+struct PlayClock {
+  volatile uint32_t tickCount = 0;
+  uint32_t elapsedTicks = 1;
+  uint32_t lastTickCount = 0;  // tickCount at the last frame's measure
+  int rate = 1;                // the user tick's multiplier
+};
+extern PlayClock playClock;
+
 void onUserTick();
 void setPlayClockRate(int multiplier);
 
-// 15-bit shift-and-xor generator; seeded once at start-up.
-extern uint16_t randomSeed;
-int randomRange(int low, int high);
+// The user's switches: the options page and F2.
+struct Settings {
+  int16_t soundOff = 0;          // the user's switch
+  int16_t soundUnavailable = 0;  // set for good when set-up failed
+  int16_t joystickOff = 0;       // 1: keyboard only
+};
+extern Settings settings;
 
 // --- actor list and tables ---
 inline constexpr int kTableSize = 40;
 // Live shots (at most 10) and enemy bullets (at most 30): limits kept by ship and enemies.
 
-extern Actor* actorHead;
-extern Actor* actorTail;
-extern Actor* enemyTable[kTableSize];
-extern int enemyCount;
-extern Actor* bonusTable[kTableSize];
-extern int bonusCount;
-extern int liveShots;
-extern int liveBullets;
+// The list of moving actors, the tables the collisions walk, and the fixed
+// actors: allocated once at start-up, never in the list.
+struct ActorTables {
+  Actor* actorHead = nullptr;
+  Actor* actorTail = nullptr;
+  Actor* enemyTable[kTableSize] = {};
+  int enemyCount = 0;
+  Actor* bonusTable[kTableSize] = {};
+  int bonusCount = 0;
+  int liveShots = 0;
+  int liveBullets = 0;
+
+  Actor* playerShip = nullptr;
+  Actor* hudImageA = nullptr;
+  Actor* livesDigit = nullptr;
+  Actor* hudImageB = nullptr;
+  Actor* levelBanner = nullptr;
+  Actor* scorePanel = nullptr;
+};
+extern ActorTables actors;
 
 void appendActor(Actor* actor);
 void removeActor(Actor* actor);  // unlinks and frees
@@ -92,14 +126,7 @@ void dieBonus(Actor* actor);
 void dieShot(Actor* actor);
 void dieBullet(Actor* actor);
 
-// --- fixed actors: allocated once at start-up, never in the list ---
-extern Actor* playerShip;
-extern Actor* hudImageA;
-extern Actor* livesDigit;
-extern Actor* hudImageB;
-extern Actor* levelBanner;
-extern Actor* scorePanel;
-
+// --- fixed actors ---
 void followView(Actor* actor);
 void thinkLivesDigit(Actor* actor);
 void thinkBanner(Actor* actor);
@@ -109,16 +136,19 @@ void renderScorePanel(Actor* actor);
 void requestPanelRender();
 
 // --- image sets, fixed slices of the sprite table (filled by loadSprites) ---
-extern Sprite* shipImages[3];
-extern Sprite* livesDigitImages[9];
-extern Sprite* hudImages[3];
-extern Sprite* bannerImages[9];      // 0..4 level banners, 5 bonus closed, 6..8 opened
-extern Sprite* explosionAImages[7];  // 0..4 explosion A, 5 first bonus image, 6 the shot
-extern Sprite* spareImages[3];
-extern Sprite* enemyImages[9];
-extern Sprite* bulletImages[2];
-extern Sprite* explosionBImages[5];
-extern Sprite* secondEnemyImages[7];
+struct ImageSets {
+  Sprite* shipImages[3] = {};
+  Sprite* livesDigitImages[9] = {};
+  Sprite* hudImages[3] = {};
+  Sprite* bannerImages[9] = {};      // 0..4 level banners, 5 bonus closed, 6..8 opened
+  Sprite* explosionAImages[7] = {};  // 0..4 explosion A, 5 first bonus image, 6 the shot
+  Sprite* spareImages[3] = {};
+  Sprite* enemyImages[9] = {};
+  Sprite* bulletImages[2] = {};
+  Sprite* explosionBImages[5] = {};
+  Sprite* secondEnemyImages[7] = {};
+};
+extern ImageSets images;
 
 // --- level and frame loop ---
 void startLevel();
@@ -130,3 +160,5 @@ void drawActor(Actor* actor);
 // measure, and everything between it and the page flip.
 uint32_t measureElapsedTicks();
 void runFrameWork();
+
+}  // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include "engine/actor.h"
 
+namespace kelvo {
+
 // The overlap test of an actor against the ship, whose box is narrowed by 3
 // pixels on the left and bottom and 2 on top; touching edges count.
 bool touchesShip(const Actor* a);
@@ -10,3 +12,5 @@ bool touchesShip(const Actor* a);
 void shipHit();
 // Adds points and asks for a new score panel image.
 void addScore(int32_t points);
+
+}  // namespace kelvo

@@ -3,6 +3,8 @@
 
 #include "engine/actor.h"
 
+namespace kelvo {
+
 // Enemy craft of the three behaviour groups and their bullets.
 
 inline constexpr int kMaxBullets = 30;
@@ -17,4 +19,6 @@ void spawnBullet(const Actor* enemy, int type);
 void bulletThink(Actor* bullet);
 
 // Number of kinds in the group that serves a level (0 for levels without one).
-int enemyKindCount(int levelIndex);
+int enemyKindCount(int level);
+
+}  // namespace kelvo

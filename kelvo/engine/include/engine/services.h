@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kelvo {
+
 // What play needs from the program around it: sound, lettering, the level's
 // file names and the way out. The engine declares them and the front end
 // defines them, so that the engine never includes the front end.
@@ -35,3 +37,5 @@ const char* levelFileName(LevelName name);
 [[noreturn]] void fatalExit(const char* message);
 // fatalExit with "%s not found" for that file name.
 [[noreturn]] void fatalNotFound(const char* file);
+
+}  // namespace kelvo

@@ -3,6 +3,8 @@
 
 #include "engine/actor.h"
 
+namespace kelvo {
+
 // The player's ship (the first fixed actor) and its shots.
 
 inline constexpr int kMaxShots = 10;
@@ -14,17 +16,18 @@ inline constexpr int kJoyDeadBand = 50;
 inline constexpr int16_t kShipStartX = 132;
 inline constexpr int16_t kShipStartYBelowPageTop = 200;
 
-// 1: keyboard only (the options page and start-up switch it).
-extern int16_t joystickOff;
-// Keeps counting across levels; fire needs it above kFireInterval.
-extern uint32_t fireAccumulator;
-// Rest positions of joystick 1, taken whenever the joystick is switched on.
-extern int joyRestX;
-extern int joyRestY;
-// The most recent readings of joystick 1 (0 while switched off).
-extern int joyLastX;
-extern int joyLastY;
-extern int joyLastButtons;
+struct Controls {
+  // Keeps counting across levels; fire needs it above kFireInterval.
+  uint32_t fireAccumulator = 0;
+  // Rest positions of joystick 1, taken whenever the joystick is switched on.
+  int joyRestX = 128;
+  int joyRestY = 128;
+  // The most recent readings of joystick 1 (0 while switched off).
+  int joyLastX = 0;
+  int joyLastY = 0;
+  int joyLastButtons = 0;
+};
+extern Controls controls;
 
 // One frame's reading of the controls: joystick 1 (when switched on) and the
 // held arrow keys and Alt.
@@ -47,3 +50,5 @@ void fireShot();
 void shotThink(Actor* shot);
 // Takes the joystick's current position as its rest position.
 void takeJoystickRest();
+
+}  // namespace kelvo

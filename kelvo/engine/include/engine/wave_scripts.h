@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 
+namespace kelvo {
+
 // The five levels' wave scripts: what happens at which wave clock value.
 
 enum class WaveOp : uint8_t { enemy, sideEnemy, bonus, bannerLeaves };
@@ -16,8 +18,10 @@ struct WaveAction {
 inline constexpr int kScriptedLevels = 5;
 
 // A level's script in clock order; empty for levels without one.
-std::span<const WaveAction> levelScript(int levelIndex);
+std::span<const WaveAction> levelScript(int level);
 // Performs, in order, the entries of the level at that clock value.
-void performWaveActions(int levelIndex, int16_t clock);
+void performWaveActions(int level, int16_t clock);
 // The wave clock value that ends the level; levels without a script never end.
-bool levelEndReached(int levelIndex, int16_t clock);
+bool levelEndReached(int level, int16_t clock);
+
+}  // namespace kelvo

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kelvo {
+
 // The end-of-play dialog and the lost, quit and game-over screens, called by
 // the game loop when runLevel returns without levelCompleted.
 
@@ -12,3 +14,5 @@ void redrawScene();
 // Shows the upper page from its origin, as the full-screen pictures need:
 // fine offsets 0, displayed rows 0 to 239, drawing rows 240 to 479, pan (0, 0).
 void viewUpperPageAtOrigin();
+
+}  // namespace kelvo

@@ -1,12 +1,11 @@
 #pragma once
 
+namespace kelvo {
+
 // The help pages (title key R) and the options page (title key O). Both test
 // keys as held, with the keyboard handler installed.
 
 inline constexpr int kHelpPageCount = 6;
-
-// The page being shown, 0 to 5; set to 0 each time the help is opened.
-extern int helpPageIndex;
 
 // Draws help page index (0 to 5) on a cleared screen.
 void drawHelpPage(int index);
@@ -14,3 +13,5 @@ void helpPages();
 // The sound and joystick lines as the switches stand.
 void drawOptions();
 void optionsPage();
+
+}  // namespace kelvo

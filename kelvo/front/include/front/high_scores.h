@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kelvo {
+
 // The ten-place high-score table and its per-user file.
 
 inline constexpr int kHighScoreCount = 10;
@@ -17,9 +19,12 @@ struct HighScore {
   int32_t score;
 };
 
-extern HighScore highScores[kHighScoreCount];
-// Set by loadHighScores whatever the file held; shutdown saves only then.
-extern bool highScoresLoaded;
+struct ScoreBoard {
+  HighScore highScores[kHighScoreCount] = {};
+  // Set by loadHighScores whatever the file held; shutdown saves only then.
+  bool highScoresLoaded = false;
+};
+extern ScoreBoard scoreBoard;
 
 void setDefaultHighScores();
 // Fills table from the file's text: true when the first ten lines are all
@@ -37,10 +42,12 @@ void loadHighScores();
 void saveHighScores();
 void showHighScores();
 void clearHighScores();
-// Moves the lower entries down and puts score in with an empty name: its
+// Moves the lower entries down and puts newScore in with an empty name: its
 // place (0 to 9), or -1 when it is not above the tenth entry.
-int insertHighScore(int32_t score);
+int insertHighScore(int32_t newScore);
 // The name entry after a game, with the keyboard handler removed.
-void enterHighScore(int32_t score);
+void enterHighScore(int32_t newScore);
 // The high-score page of the title menu (key S); R empties the table.
 void highScorePage();
+
+}  // namespace kelvo

@@ -3,10 +3,13 @@
 
 // The four sampled effects (played through the engine's services) and the two
 // sound switches.
+#include "engine/actor.h"
 #include "engine/services.h"
 
-extern int16_t soundOff;          // the user's switch
-extern int16_t soundUnavailable;  // set for good when set-up failed
+namespace kelvo {
+// The switches are the engine's settings.
 
 void setupSound();
 void exitSound();
+
+}  // namespace kelvo

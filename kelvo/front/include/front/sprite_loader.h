@@ -6,6 +6,8 @@
 
 #include "engine/actor.h"
 
+namespace kelvo {
+
 // The flat sprite table that the level's sprite list fills; the image sets
 // (declared with the actor model) are fixed slices of it.
 
@@ -13,9 +15,12 @@ inline constexpr int kMaxSprites = 110;
 inline constexpr int kMinSprites = 57;
 inline constexpr long kMaxSpritePixels = 65535;
 
-extern Sprite* spriteTable[kMaxSprites];
-extern int spriteCount;    // sprites of the last load
-extern int spriteRecords;  // records created by the first load
+struct SpriteStore {
+  Sprite* spriteTable[kMaxSprites] = {};
+  int spriteCount = 0;    // sprites of the last load
+  int spriteRecords = 0;  // records created by the first load
+};
+extern SpriteStore spriteStore;
 
 // One sprite of a sprite-set file, its pixels still in the file's bytes.
 struct SpriteEntry {
@@ -34,3 +39,5 @@ const char* parseSpriteList(const char* text, size_t size, std::vector<std::stri
 void loadSprites(bool first);
 // Copies the ten image sets out of the sprite table.
 void copyImageSets();
+
+}  // namespace kelvo

@@ -3,9 +3,18 @@
 
 #include "engine/services.h"
 
+namespace kelvo {
+
 // Program start-up, the title menu, the game loop and shutdown.
 
-extern int16_t levelCount;
+// The program's own screen and exit state.
+struct Session {
+  int helpPageIndex = 0;  // the help page shown, 0 to 5; 0 each time the help opens
+  char exitMessage[50] = "";
+  bool shuttingDown = false;
+  bool soundSetUp = false;
+};
+extern Session session;
 
 void titleMenu();
 void flushKeys();
@@ -16,3 +25,5 @@ void flushKeys();
 // Start-up up to the first level, then the game loop, which never returns.
 void startUp();
 [[noreturn]] void gameLoop();
+
+}  // namespace kelvo

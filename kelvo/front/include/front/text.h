@@ -5,3 +5,5 @@
 // screenX and screenY of the view.
 #include "engine/services.h"
 #include "engine/tile_map.h"
+
+namespace kelvo {}  // namespace kelvo
