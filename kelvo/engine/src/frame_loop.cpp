@@ -1,4 +1,5 @@
 #include <gfxkit/gfx.h>
+#include <vpc/keyboard.h>
 
 #include <cstring>
 
@@ -169,7 +170,7 @@ void runLevel() {
       wait_ticks(10);
       return;
     }
-    if (kbd_is_down(60)) {
+    if (kbd_is_down(vpc::kScanF2)) {
       toggleSound();
       wait_ticks(5);
     }
@@ -178,7 +179,7 @@ void runLevel() {
       showLevelEnd();
       return;
     }
-    if (kbd_is_down(1)) return;
+    if (kbd_is_down(vpc::kScanEsc)) return;
     thinkAndDraw();
     flipPages();
     if (view.scrollFlag) copyDisplayedPage();

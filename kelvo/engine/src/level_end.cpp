@@ -1,6 +1,7 @@
 #include "engine/level_end.h"
 
 #include <gfxkit/gfx.h>
+#include <vpc/keyboard.h>
 
 #include <cstdio>
 
@@ -14,7 +15,6 @@ namespace kelvo {
 namespace {
 
 constexpr std::array<int32_t, kScriptedLevels> kLevelBonus = {500, 1000, 1500, 2000, 3000};
-constexpr int kScanSpace = 57;
 
 StatLine line(const char* text, int x, int y) {
   StatLine l{};
@@ -76,7 +76,7 @@ void showLevelEnd() {
   if (level <= 2) wait_ticks(10);
   // A key poll alone never sleeps; waiting a tick between polls keeps the
   // screen from burning a core.
-  while (kbd_is_down(kScanSpace) == 0) wait_ticks(1);
+  while (kbd_is_down(vpc::kScanSpace) == 0) wait_ticks(1);
 
   play.bulletsFired = 0;
   play.bulletsMissed = 0;

@@ -1,6 +1,7 @@
 #include "engine/ship.h"
 
 #include <gfxkit/gfx.h>
+#include <vpc/keyboard.h>
 
 #include "engine/bonus.h"
 #include "engine/services.h"
@@ -13,12 +14,6 @@ namespace kelvo {
 Controls controls;
 
 namespace {
-
-constexpr int kScanAlt = 56;
-constexpr int kScanUp = 72;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-constexpr int kScanDown = 80;
 
 // The ship stays inside the visible window; each limit is tested before a step.
 void moveRight(Actor* s) {
@@ -62,11 +57,11 @@ ShipControls readShipControls() {
     c.joyY = joy_y(1);
     c.joyButtons = joy_buttons(1);
   }
-  c.right = kbd_is_down(kScanRight) != 0;
-  c.left = kbd_is_down(kScanLeft) != 0;
-  c.down = kbd_is_down(kScanDown) != 0;
-  c.up = kbd_is_down(kScanUp) != 0;
-  c.alt = kbd_is_down(kScanAlt) != 0;
+  c.right = kbd_is_down(vpc::kScanRight) != 0;
+  c.left = kbd_is_down(vpc::kScanLeft) != 0;
+  c.down = kbd_is_down(vpc::kScanDown) != 0;
+  c.up = kbd_is_down(vpc::kScanUp) != 0;
+  c.alt = kbd_is_down(vpc::kScanAlt) != 0;
   return c;
 }
 

@@ -466,10 +466,6 @@ constexpr WaveAction kLevel5[] = {
 constexpr std::array<std::span<const WaveAction>, kScriptedLevels> kScripts = {
     kLevel1, kLevel2, kLevel3, kLevel4, kLevel5};
 
-// Levels 1-4 end on an exact clock value (the clock rises by one a step);
-// level 5 ends once the clock is past its value.
-constexpr std::array<int16_t, kScriptedLevels> kLevelEndClock = {2600, 4635, 5460, 6900, 7400};
-
 }  // namespace
 
 std::span<const WaveAction> levelScript(int level) {

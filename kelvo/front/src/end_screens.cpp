@@ -1,6 +1,7 @@
 #include "front/end_screens.h"
 
 #include <gfxkit/gfx.h>
+#include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
 
 #include <cstdio>
@@ -16,11 +17,9 @@ namespace kelvo {
 
 namespace {
 
-constexpr int kScanSpace = 57;
-
 void waitForSpace() {
   // A still screen sleeps between polls instead of burning a core.
-  while (!kbd_is_down(kScanSpace)) vpc::idle(10);
+  while (!kbd_is_down(vpc::kScanSpace)) vpc::idle(10);
 }
 
 void showWonPicture() {

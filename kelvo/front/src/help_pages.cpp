@@ -1,12 +1,14 @@
 #include "front/help_pages.h"
 
 #include <gfxkit/gfx.h>
+#include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
 
 #include <cstdint>
 
 #include "engine/ship.h"
 #include "front/end_screens.h"
+#include "front/keys.h"
 #include "front/sound_effects.h"
 #include "front/startup.h"
 #include "front/text.h"
@@ -14,12 +16,6 @@
 namespace kelvo {
 
 namespace {
-
-constexpr int kScanSpace = 57;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-constexpr int kScanS = 31;
-constexpr int kScanJ = 36;
 
 struct HelpLine {
   int page;  // 0 to 5
@@ -118,12 +114,12 @@ void drawHelpPage(int index) {
 void helpPages() {
   session.helpPageIndex = 0;
   drawHelpPage(session.helpPageIndex);
-  while (!kbd_is_down(kScanSpace)) {
-    if (kbd_is_down(kScanRight) && session.helpPageIndex < kHelpPageCount - 1) {
+  while (!kbd_is_down(vpc::kScanSpace)) {
+    if (kbd_is_down(vpc::kScanRight) && session.helpPageIndex < kHelpPageCount - 1) {
       drawHelpPage(++session.helpPageIndex);
       wait_ticks(5);
     }
-    if (kbd_is_down(kScanLeft) && session.helpPageIndex > 0) {
+    if (kbd_is_down(vpc::kScanLeft) && session.helpPageIndex > 0) {
       drawHelpPage(--session.helpPageIndex);
       wait_ticks(5);
     }
@@ -146,7 +142,7 @@ void drawOptions() {
 
 void optionsPage() {
   drawOptionsPage();
-  while (!kbd_is_down(kScanSpace)) {
+  while (!kbd_is_down(vpc::kScanSpace)) {
     if (kbd_is_down(kScanS)) {
       toggleSound();
       wait_ticks(10);

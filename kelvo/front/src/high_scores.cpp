@@ -1,17 +1,17 @@
 #include "front/high_scores.h"
 
-#include <fcntl.h>
+#include <filekit/files.h>
 #include <gfxkit/gfx.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "front/keys.h"
 #include "front/startup.h"
 #include "front/text.h"
 
@@ -34,11 +34,8 @@ const HighScore kDefaultTable[kHighScoreCount] = {
     {"Pippa", 1000},
 };
 
-// More than ten lines of 80 characters can ever need; the rest is ignored.
+// Far more than ten lines of 80 characters: a larger file is not a score file.
 constexpr size_t kMaxFileBytes = 64 * 1024;
-
-constexpr int kScanSpace = 57;
-constexpr int kScanR = 19;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -64,26 +61,6 @@ bool parseLine(const char* line, size_t length, HighScore& entry) {
   if (negative) value = -value;
   if (value > INT32_MAX || value < INT32_MIN) return false;
   entry.score = static_cast<int32_t>(value);
-  return true;
-}
-
-bool makeFolders(const std::string& file) {
-  for (size_t slash = file.find('/', 1); slash != std::string::npos;
-       slash = file.find('/', slash + 1)) {
-    const std::string folder = file.substr(0, slash);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
-bool writeAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
   return true;
 }
 
@@ -145,32 +122,15 @@ void loadHighScores() {
   setDefaultHighScores();
   const std::string path = highScoreFilePath();
   if (path.empty()) return;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return;
-  std::string text(kMaxFileBytes, '\0');
-  const size_t n = std::fread(text.data(), 1, text.size(), f);
-  std::fclose(f);
-  parseHighScores(text.data(), n, scoreBoard.highScores);
+  const filekit::ReadResult file = filekit::read_regular_file(path, kMaxFileBytes);
+  if (!file.ok()) return;
+  parseHighScores(file.bytes.data(), file.bytes.size(), scoreBoard.highScores);
 }
 
 void saveHighScores() {
-  std::string path = highScoreFilePath();
-  if (path.empty() || !makeFolders(path)) return;
-  // A link to the file stays a link, and the file keeps its permissions.
-  if (char* real = realpath(path.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
-  }
-  struct stat old {};
-  const bool existed = stat(path.c_str(), &old) == 0;
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return;
-  if (existed) fchmod(fd, old.st_mode & 07777);
-  const bool written = writeAll(fd, formatHighScores(scoreBoard.highScores)) && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
-  }
+  const std::string path = highScoreFilePath();
+  if (path.empty() || !filekit::make_parent_folders(path)) return;
+  filekit::save_atomically(path, formatHighScores(scoreBoard.highScores));
 }
 
 void showHighScores() {
@@ -248,7 +208,7 @@ void enterHighScore(int32_t newScore) {
 void highScorePage() {
   showHighScores();
   drawPageFooter();
-  while (!kbd_is_down(kScanSpace)) {
+  while (!kbd_is_down(vpc::kScanSpace)) {
     if (kbd_is_down(kScanR)) {
       wait_ticks(10);
       clearHighScores();

@@ -15,6 +15,7 @@
 #include "front/game_data.h"
 #include "front/help_pages.h"
 #include "front/high_scores.h"
+#include "front/keys.h"
 #include "front/sound_effects.h"
 #include "front/sprite_loader.h"
 
@@ -97,17 +98,17 @@ void shutdown() {
 void titleMenu() {
   bool leave = false;
   while (!leave) {
-    if (kbd_is_down(19)) {
+    if (kbd_is_down(kScanR)) {
       helpPages();
       gfx_show_pcx("main.pcx", 0);
     }
-    if (kbd_is_down(25)) leave = true;
-    if (kbd_is_down(16)) shutdown();
-    if (kbd_is_down(31)) {
+    if (kbd_is_down(kScanP)) leave = true;
+    if (kbd_is_down(kScanQ)) shutdown();
+    if (kbd_is_down(kScanS)) {
       highScorePage();
       gfx_show_pcx("main.pcx", 0);
     }
-    if (kbd_is_down(24)) {
+    if (kbd_is_down(kScanO)) {
       optionsPage();
       gfx_show_pcx("main.pcx", 0);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -16,6 +17,12 @@ struct WaveAction {
 };
 
 inline constexpr int kScriptedLevels = 5;
+
+// The wave clock value that ends each level. Levels 1-4 end on the exact
+// value (the clock rises by one a step); level 5 ends once the clock is past
+// it.
+inline constexpr std::array<int16_t, kScriptedLevels> kLevelEndClock = {2600, 4635, 5460, 6900,
+                                                                        7400};
 
 // A level's script in clock order; empty for levels without one.
 std::span<const WaveAction> levelScript(int level);
