@@ -188,7 +188,7 @@ class HighScoreStore : public ::testing::Test {
   void SetUp() override {
     unsetenv("KELVO_SCORE_FILE");
     unsetenv("XDG_DATA_HOME");
-    setenv("HOME", (dir / "home").c_str(), 1);
+    setenv("HOME", (dir.file("home")).c_str(), 1);
   }
   void TearDown() override {
     unsetenv("KELVO_SCORE_FILE");
@@ -197,31 +197,31 @@ class HighScoreStore : public ::testing::Test {
 };
 
 TEST_F(HighScoreStore, PathFollowsTheEnvironment) {
-  EXPECT_EQ(highScoreFilePath(), dir / "home/.local/share/kelvo/ZUBSCORE.DAT");
+  EXPECT_EQ(highScoreFilePath(), dir.file("home/.local/share/kelvo/ZUBSCORE.DAT"));
   setenv("XDG_DATA_HOME", "relative/data", 1);
-  EXPECT_EQ(highScoreFilePath(), dir / "home/.local/share/kelvo/ZUBSCORE.DAT");
-  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-  EXPECT_EQ(highScoreFilePath(), dir / "data/kelvo/ZUBSCORE.DAT");
-  setenv("KELVO_SCORE_FILE", (dir / "mine.dat").c_str(), 1);
-  EXPECT_EQ(highScoreFilePath(), dir / "mine.dat");
+  EXPECT_EQ(highScoreFilePath(), dir.file("home/.local/share/kelvo/ZUBSCORE.DAT"));
+  setenv("XDG_DATA_HOME", (dir.file("data")).c_str(), 1);
+  EXPECT_EQ(highScoreFilePath(), dir.file("data/kelvo/ZUBSCORE.DAT"));
+  setenv("KELVO_SCORE_FILE", (dir.file("mine.dat")).c_str(), 1);
+  EXPECT_EQ(highScoreFilePath(), dir.file("mine.dat"));
 }
 
 TEST_F(HighScoreStore, SaveCreatesTheFolderAndLoadReadsItBack) {
-  setenv("XDG_DATA_HOME", (dir / "deep/data").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir.file("deep/data")).c_str(), 1);
   loadHighScores();
   EXPECT_TRUE(scoreBoard.highScoresLoaded);
   EXPECT_TRUE(isDefault(scoreBoard.highScores)) << "no file yet";
   insertHighScore(40000);
   std::strcpy(scoreBoard.highScores[0].name, "Ann-B. 9");
   saveHighScores();
-  const std::string path = dir / "deep/data/kelvo/ZUBSCORE.DAT";
+  const std::string path = dir.file("deep/data/kelvo/ZUBSCORE.DAT");
   const std::string text = readFile(path);
   EXPECT_EQ(text.substr(0, 27), "Ann-B. 9             40000\n");
   EXPECT_EQ(text.substr(27, 27), "Orla Brenholt        16000\n");
   // Nothing but the file is left in its folder.
-  EXPECT_EQ(
-      std::system(("test \"$(ls -A '" + dir / "deep/data/kelvo" + "')\" = ZUBSCORE.DAT").c_str()),
-      0);
+  EXPECT_EQ(std::system(
+                ("test \"$(ls -A '" + dir.file("deep/data/kelvo") + "')\" = ZUBSCORE.DAT").c_str()),
+            0);
 
   setDefaultHighScores();
   loadHighScores();
@@ -233,7 +233,7 @@ TEST_F(HighScoreStore, SaveCreatesTheFolderAndLoadReadsItBack) {
 }
 
 TEST_F(HighScoreStore, DamagedFileLoadsDefaultsAndIsReplacedOnSave) {
-  const std::string path = dir / "scores.dat";
+  const std::string path = dir.file("scores.dat");
   setenv("KELVO_SCORE_FILE", path.c_str(), 1);
   disk_fixture::writeText(path, tenLines().substr(0, 100));
   loadHighScores();
@@ -244,15 +244,15 @@ TEST_F(HighScoreStore, DamagedFileLoadsDefaultsAndIsReplacedOnSave) {
 
 TEST_F(HighScoreStore, FailedSaveIsSilentAndKeepsTheOldFile) {
   // The score file's folder is a plain file: nothing can be created there.
-  disk_fixture::writeText(dir / "blocker", "x");
-  setenv("KELVO_SCORE_FILE", (dir / "blocker/ZUBSCORE.DAT").c_str(), 1);
+  disk_fixture::writeText(dir.file("blocker"), "x");
+  setenv("KELVO_SCORE_FILE", (dir.file("blocker/ZUBSCORE.DAT")).c_str(), 1);
   setDefaultHighScores();
   saveHighScores();
-  EXPECT_FALSE(std::ifstream(dir / "blocker/ZUBSCORE.DAT").good());
+  EXPECT_FALSE(std::ifstream(dir.file("blocker/ZUBSCORE.DAT")).good());
 
   // A folder that cannot be written keeps the old file untouched (root may
   // write anyway, so this half runs only where permissions hold).
-  const std::string locked = dir / "locked";
+  const std::string locked = dir.file("locked");
   ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
   disk_fixture::writeText(locked + "/ZUBSCORE.DAT", tenLines());
   ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
@@ -267,8 +267,8 @@ TEST_F(HighScoreStore, FailedSaveIsSilentAndKeepsTheOldFile) {
 }
 
 TEST_F(HighScoreStore, SaveKeepsALinkAndThePermissionsOfTheFile) {
-  const std::string real = dir / "real.dat";
-  const std::string link = dir / "link.dat";
+  const std::string real = dir.file("real.dat");
+  const std::string link = dir.file("link.dat");
   disk_fixture::writeText(real, tenLines());
   ASSERT_EQ(chmod(real.c_str(), 0640), 0);
   ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);

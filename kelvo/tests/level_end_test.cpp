@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vpc/lifecycle.h>
+#include <vpc/testkit.h>
 #include <vpc/video.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "engine/actor.h"
 #include "engine/tile_map.h"
+#include "engine/wave_scripts.h"
 
 using namespace kelvo;
 
@@ -72,17 +74,15 @@ TEST(LevelEnd, BonusPerLevel) {
 // it must still wait before it ends, then settle the level.
 class LevelEndScreen : public ::testing::Test {
  protected:
-  // One per process, so that parallel builds do not share it.
-  static std::string scriptPath() {
-    return testing::TempDir() + "kelvo_level_end_input_" + std::to_string(getpid()) + ".txt";
+  static inline vpc::testkit::TempDir* scratch = nullptr;
+  static void TearDownTestSuite() {
+    delete scratch;
+    scratch = nullptr;
   }
-  static void TearDownTestSuite() { std::remove(scriptPath().c_str()); }
   static void SetUpTestSuite() {
-    const std::string script = scriptPath();
-    std::FILE* f = std::fopen(script.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("at 0 down Space\n", f);
-    std::fclose(f);
+    scratch = new vpc::testkit::TempDir;
+    ASSERT_TRUE(scratch->write("input.txt", std::string_view("at 0 down Space\n")));
+    const std::string script = scratch->file("input.txt");
     setenv("VPC_HEADLESS", "1", 1);
     setenv("VPC_INPUT", script.c_str(), 1);
     vpc::init("level-end-test");
@@ -102,7 +102,7 @@ class LevelEndScreen : public ::testing::Test {
     play.score = 1000;
     play.bulletsFired = 9;
     play.bulletsMissed = 4;
-    play.waveClock = 2600;
+    play.waveClock = kLevelEndClock[0];
     play.levelCompleted = false;
     play.playState = 0;
   }

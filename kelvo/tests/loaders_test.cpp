@@ -27,7 +27,7 @@ std::string readAll(const std::string& path) {
 // Runs a loader that must stop the program; returns what it printed.
 template <typename F>
 std::string fatalOutput(const TempDir& dir, F loader) {
-  const std::string out = dir / "stdout.txt";
+  const std::string out = dir.file("stdout.txt");
   EXPECT_EXIT(
       {
         if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::abort();
@@ -135,7 +135,7 @@ class SpriteLoading : public testing::Test {
     play_fixture::startPlatform();
     ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
     writeLevelFiles(dir, 1);
-    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
     std::strcpy(levels.currentNames[kNameSpriteList], "sprites.lst");
   }
   void TearDown() override { ASSERT_EQ(chdir(oldDir), 0); }
@@ -201,8 +201,8 @@ TEST_F(SpriteLoading, BrokenListsAndFilesStopTheProgramNamingTheFile) {
     if (std::strcmp(c.list, "nothere.lst") == 0) {
       std::strcpy(levels.currentNames[kNameSpriteList], "nothere.lst");
     } else {
-      writeText(dir / "sprites.lst", c.list);
-      writeBytes(dir / "c.spr", spriteSet(c.sprites));
+      writeText(dir.file("sprites.lst"), c.list);
+      writeBytes(dir.file("c.spr"), spriteSet(c.sprites));
     }
     EXPECT_EQ(fatalOutput(dir, [] { loadSprites(false); }), c.message);
   }
