@@ -6,6 +6,8 @@
 
 #include "questions.h"
 
+namespace azmel {
+
 const AwardField kAwardFields[kFieldsPerRecord] = {
     {&AwardRecord::year, 7, "year"},
     {&AwardRecord::actor, 20, "actor"},
@@ -29,11 +31,9 @@ const AwardField kAwardFields[kFieldsPerRecord] = {
     {&AwardRecord::songFilm, 39, "song's film"},
 };
 
-AwardRecord awardTable[kRecordCount + 1];
+AwardData awards;
 
 namespace {
-
-std::string loadError;
 
 constexpr char kEndOfFile = 0x1a;  // DOS text files may end with Ctrl-Z
 
@@ -133,23 +133,23 @@ std::string checkAwardTable(const AwardRecord* table, int completeRecords) {
 bool loadAwardDatabase() {
   std::ifstream in(kAwardFileName, std::ios::binary);
   if (!in) {
-    loadError = std::string("Can not open ") + kAwardFileName + ", aborting ...";
-    parseAwardDatabase({}, awardTable);
+    awards.loadError = std::string("Can not open ") + kAwardFileName + ", aborting ...";
+    parseAwardDatabase({}, awards.records);
     return false;
   }
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const int complete = parseAwardDatabase(bytes, awardTable);
-  const std::string fault = checkAwardTable(awardTable, complete);
+  const int complete = parseAwardDatabase(bytes, awards.records);
+  const std::string fault = checkAwardTable(awards.records, complete);
   if (!fault.empty()) {
-    loadError = fault + ", aborting ...";
+    awards.loadError = fault + ", aborting ...";
     return false;
   }
-  loadError.clear();
+  awards.loadError.clear();
   return true;
 }
 
 const std::string& awardDatabaseError() {
-  return loadError;
+  return awards.loadError;
 }
 
 std::string ceremonyOrdinal(int n) {
@@ -163,3 +163,5 @@ std::string ceremonyOrdinal(int n) {
   }
   return std::to_string(n) + suffix + " ";
 }
+
+}  // namespace azmel

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace azmel {
+
 // The award winners, one record per ceremony, read once from azmel_bp.dat.
 
 inline constexpr int kRecordCount = 68;
@@ -43,8 +45,13 @@ struct AwardField {
 // The fields in file order with their capacities.
 extern const AwardField kAwardFields[kFieldsPerRecord];
 
-// Records 1..68; slot 0 is unused so that ceremony n is awardTable[n].
-extern AwardRecord awardTable[kRecordCount + 1];
+// The table read at start-up: records 1..68, slot 0 unused so that ceremony n
+// is records[n]; loadError is the message of a failed load.
+struct AwardData {
+  AwardRecord records[kRecordCount + 1];
+  std::string loadError;
+};
+extern AwardData awards;
 
 // True when the field holds something other than the no-entry mark.
 bool present(const std::string& field);
@@ -60,7 +67,7 @@ int parseAwardDatabase(std::string_view bytes, AwardRecord* table);
 // question); otherwise a one-line description of the first fault found.
 std::string checkAwardTable(const AwardRecord* table, int completeRecords);
 
-// Reads azmel_bp.dat from the current directory into awardTable. Returns false
+// Reads azmel_bp.dat from the current directory into awards.records. Returns false
 // when the file is missing, short or damaged; awardDatabaseError() then holds
 // the one-line message for the user.
 bool loadAwardDatabase();
@@ -68,3 +75,5 @@ const std::string& awardDatabaseError();
 
 // "1st ", "2d ", "3d ", "4th " ... "68th " (note the trailing space).
 std::string ceremonyOrdinal(int n);
+
+}  // namespace azmel

@@ -12,6 +12,7 @@
 #include "main_menu.h"
 #include "music.h"
 
+namespace azmel {
 namespace {
 
 // The data files are read from the current directory; started from elsewhere,
@@ -28,13 +29,15 @@ void findDataFolder() {
 // Closing the window ends the program the orderly way.
 void onClose() {
   closeGraphics();
-  if (musicEnabled) stopSong();
+  if (music.enabled) stopSong();
   std::exit(0);
 }
 
 }  // namespace
+}  // namespace azmel
 
 int main(int argc, char** argv) {
+  using namespace azmel;
   setCommandLine(argc, argv);
   findDataFolder();
   vpc::init("All About Azmel");

@@ -7,6 +7,8 @@
 
 #include "game_state.h"
 
+namespace azmel {
+
 namespace {
 
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -84,19 +86,12 @@ void loadSettings() {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     s = parseSettings(text);
   }
-  playerCount = s.playerCount;
-  soundEffectsOn = s.soundEffectsOn;
-  trueFalseMode = s.trueFalseMode;
-  for (int p = 1; p <= kMaxPlayers; ++p) playerNames[p] = s.playerNames[p];
+  settings = s;
 }
 
 bool saveSettings() {
-  Settings s;
-  s.playerCount = playerCount;
-  s.soundEffectsOn = soundEffectsOn;
-  s.trueFalseMode = trueFalseMode;
-  for (int p = 1; p <= kMaxPlayers; ++p)
-    s.playerNames[p] = playerNames[p].substr(0, kPlayerNameCapacity);
+  Settings s = settings;
+  for (int p = 1; p <= kMaxPlayers; ++p) s.playerNames[p] = s.playerNames[p].substr(0, kPlayerNameCapacity);
   const std::string text = formatSettings(s);
   const std::string temporary = std::string(kSettingsFileName) + ".tmp";
   {
@@ -115,3 +110,5 @@ bool saveSettings() {
   }
   return true;
 }
+
+}  // namespace azmel

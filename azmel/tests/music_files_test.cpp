@@ -15,6 +15,8 @@
 #include "../../kits/fmdrv/tests/cmf_fixture.h"
 #include "music.h"
 
+using namespace azmel;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,7 +37,7 @@ struct ScratchDir : ::testing::Test {
     }
   }
   void TearDown() override {
-    if (songData.block) freeSong(songData);
+    if (music.song.block) freeSong(music.song);
     for (auto& [name, value] : saved) {
       if (value)
         setenv(name.c_str(), value->c_str(), 1);
@@ -62,13 +64,13 @@ TEST_F(SongLoad, KeepsTheWholeFileAndChecksOnlyTheId) {
   write("good.cmf", cmf);
   // Starts with CT but is otherwise damaged: the id test lets it through.
   write("damaged.cmf", {'C', 'T', 0xFF});
-  ASSERT_TRUE(loadSong(songData, "good.cmf"));
-  EXPECT_EQ(musicError, 0);
-  ASSERT_EQ(songData.size, cmf.size());
-  EXPECT_TRUE(std::equal(cmf.begin(), cmf.end(), songData.block));
-  ASSERT_TRUE(freeSong(songData));
-  EXPECT_TRUE(loadSong(songData, "damaged.cmf"));
-  EXPECT_EQ(songData.size, 3u);
+  ASSERT_TRUE(loadSong(music.song, "good.cmf"));
+  EXPECT_EQ(music.error, 0);
+  ASSERT_EQ(music.song.size, cmf.size());
+  EXPECT_TRUE(std::equal(cmf.begin(), cmf.end(), music.song.block));
+  ASSERT_TRUE(freeSong(music.song));
+  EXPECT_TRUE(loadSong(music.song, "damaged.cmf"));
+  EXPECT_EQ(music.song.size, 3u);
 }
 
 TEST_F(SongLoad, FailuresSetTheirErrorNumbers) {
@@ -93,9 +95,9 @@ TEST_F(SongLoad, FailuresSetTheirErrorNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Song song;
-    musicError = 0;
+    music.error = 0;
     EXPECT_FALSE(loadSong(song, c.file));
-    EXPECT_EQ(musicError, c.error);
+    EXPECT_EQ(music.error, c.error);
     EXPECT_EQ(song.block != nullptr, c.keepsBlock);
     if (song.block) {
       EXPECT_TRUE(freeSong(song));
@@ -105,11 +107,11 @@ TEST_F(SongLoad, FailuresSetTheirErrorNumbers) {
 
 TEST_F(SongLoad, FreeingTwiceIsAMemoryError) {
   write("good.cmf", cmf_fixture::makeCmf({}, cmf_fixture::endOfTrack()));
-  ASSERT_TRUE(loadSong(songData, "good.cmf"));
-  EXPECT_TRUE(freeSong(songData));
-  EXPECT_EQ(songData.block, nullptr);
-  EXPECT_FALSE(freeSong(songData));
-  EXPECT_EQ(musicError, 300);
+  ASSERT_TRUE(loadSong(music.song, "good.cmf"));
+  EXPECT_TRUE(freeSong(music.song));
+  EXPECT_EQ(music.song.block, nullptr);
+  EXPECT_FALSE(freeSong(music.song));
+  EXPECT_EQ(music.error, 300);
 }
 
 using DriverFileSearch = ScratchDir;
@@ -190,7 +192,7 @@ TEST(MusicErrorReport, WritesTheLineAndExitsWithTheNumber) {
     EXPECT_EXIT(
         {
           if (!std::freopen(out.c_str(), "w", stdout)) std::abort();
-          musicError = c.error;
+          music.error = c.error;
           reportMusicError();
         },
         ::testing::ExitedWithCode(c.exitCode), "")

@@ -8,12 +8,14 @@
 #include "award_fixture.h"
 #include "random_numbers.h"
 
+using namespace azmel;
+
 namespace {
 
 // Every field of record n holds its own text, so an answer names its record.
 void fillNumberedTable() {
   for (int n = 1; n <= kRecordCount; ++n) {
-    AwardRecord& r = awardTable[n];
+    AwardRecord& r = awards.records[n];
     const std::string k = std::to_string(n);
     r = AwardRecord{};
     r.year = std::to_string(1900 + n);
@@ -55,7 +57,7 @@ class Questions : public ::testing::Test {
 TEST_F(Questions, CategoryNames) {
   const char* expected[] = {"Best Picture",       "Best Director",    "Best Actress", "Best Actor",
                             "Supporting Actress", "Supporting Actor", "Best Song"};
-  for (int c = 1; c <= kCategoryCount; ++c) EXPECT_EQ(categoryNames[c], expected[c - 1]);
+  for (int c = 1; c <= kCategoryCount; ++c) EXPECT_EQ(questions.categoryNames[c], expected[c - 1]);
 }
 
 TEST_F(Questions, EveryTemplateAboutOneRecord) {
@@ -95,7 +97,7 @@ TEST_F(Questions, EveryTemplateAboutOneRecord) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(generateQuestionFor(c.type, 20)) << c.type;
-    const Question& q = currentQuestion;
+    const Question& q = questions.current;
     EXPECT_EQ(q.questionLead, c.lead) << c.type;
     EXPECT_EQ(q.questionTail, c.tail) << c.type;
     EXPECT_EQ(q.answers[q.correctSlot], c.answer) << c.type;
@@ -109,13 +111,13 @@ TEST_F(Questions, EveryTemplateAboutOneRecord) {
 }
 
 TEST_F(Questions, TextsAreCutAtFifty) {
-  awardTable[30].song = std::string(36, 'S');
+  awards.records[30].song = std::string(36, 'S');
   ASSERT_TRUE(generateQuestionFor(25, 30));
-  EXPECT_EQ(currentQuestion.questionLead, "What movie is " + std::string(36, 'S'));
-  awardTable[30].songFilm = std::string(39, 'F');
+  EXPECT_EQ(questions.current.questionLead, "What movie is " + std::string(36, 'S'));
+  awards.records[30].songFilm = std::string(39, 'F');
   ASSERT_TRUE(generateQuestionFor(26, 30));
-  EXPECT_EQ(currentQuestion.questionLead.size(), kQuestionTextCapacity);
-  EXPECT_EQ(currentQuestion.questionLead, "What song from " + std::string(35, 'F'));
+  EXPECT_EQ(questions.current.questionLead.size(), kQuestionTextCapacity);
+  EXPECT_EQ(questions.current.questionLead, "What song from " + std::string(35, 'F'));
 }
 
 TEST_F(Questions, PickQuestionTypeCoversEachCategorysTypes) {
@@ -136,7 +138,7 @@ TEST_F(Questions, RecordRangesOfEachType) {
     std::set<int> asked, wrong;
     for (int i = 0; i < 1500; ++i) {
       ASSERT_TRUE(generateQuestion(type));
-      const Question& q = currentQuestion;
+      const Question& q = questions.current;
       asked.insert(q.record);
       for (int s = 1; s <= 4; ++s) {
         if (s != q.correctSlot) wrong.insert(recordOf(type, q.answers[s]));
@@ -155,7 +157,7 @@ TEST_F(Questions, AnswersNeverRepeatAMultipleWinner) {
   // Record 13 (1940): John Ford, who won in four years.
   for (int i = 0; i < 3000; ++i) {
     ASSERT_TRUE(generateQuestionFor(6, 13));
-    const Question& q = currentQuestion;
+    const Question& q = questions.current;
     EXPECT_EQ(q.answers[q.correctSlot], "John Ford");
     std::set<std::string> texts(q.answers + 1, q.answers + 5);
     EXPECT_EQ(texts.size(), 4u);
@@ -167,7 +169,7 @@ TEST_F(Questions, RightSlotIsUniform) {
   constexpr int kDraws = 40000;
   for (int i = 0; i < kDraws; ++i) {
     drawAnswerSet(3, 40);
-    ++counts[currentQuestion.correctSlot];
+    ++counts[questions.current.correctSlot];
   }
   ASSERT_EQ(counts.size(), 4u);
   for (const auto& [slot, count] : counts) {
@@ -186,7 +188,7 @@ TEST_F(Questions, AStillClockDoesNotRepeatTheDraw) {
   for (int i = 0; i < 50; ++i) {
     drawAnswerSet(1, 10);
     std::string key;
-    for (int s = 1; s <= 4; ++s) key += currentQuestion.answers[s] + "|";
+    for (int s = 1; s <= 4; ++s) key += questions.current.answers[s] + "|";
     sets.insert(key);
   }
   EXPECT_GT(sets.size(), 40u);
@@ -194,15 +196,15 @@ TEST_F(Questions, AStillClockDoesNotRepeatTheDraw) {
 
 TEST_F(Questions, ThinTablesEndWithoutHanging) {
   // Four different years in all: random draws mostly repeat one, yet a set is found.
-  for (int n = 1; n <= kRecordCount; ++n) awardTable[n].year = std::to_string(1990 + n % 4);
+  for (int n = 1; n <= kRecordCount; ++n) awards.records[n].year = std::to_string(1990 + n % 4);
   for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(generateQuestionFor(1, 7));
-    std::set<std::string> texts(currentQuestion.answers + 1, currentQuestion.answers + 5);
+    std::set<std::string> texts(questions.current.answers + 1, questions.current.answers + 5);
     EXPECT_EQ(texts.size(), 4u);
-    EXPECT_EQ(currentQuestion.answers[currentQuestion.correctSlot], "1993");
+    EXPECT_EQ(questions.current.answers[questions.current.correctSlot], "1993");
   }
   // Three different years: no set exists, and generation says so.
-  for (int n = 1; n <= kRecordCount; ++n) awardTable[n].year = std::to_string(1990 + n % 3);
+  for (int n = 1; n <= kRecordCount; ++n) awards.records[n].year = std::to_string(1990 + n % 3);
   EXPECT_FALSE(generateQuestionFor(1, 7));
   EXPECT_FALSE(generateQuestion(3));
 }

@@ -11,6 +11,8 @@
 #include "game_state.h"
 #include "temp_folder.h"
 
+using namespace azmel;
+
 namespace {
 
 TEST(SettingsFile, WritesSevenDosLines) {
@@ -86,46 +88,46 @@ class SettingsInFolder : public ::testing::Test {
 };
 
 TEST_F(SettingsInFolder, MissingFileGivesTheDefaults) {
-  playerCount = 3;
-  soundEffectsOn = false;
-  trueFalseMode = true;
-  playerNames[2] = "Someone";
+  settings.playerCount = 3;
+  settings.soundEffectsOn = false;
+  settings.trueFalseMode = true;
+  settings.playerNames[2] = "Someone";
   loadSettings();
-  EXPECT_EQ(playerCount, 0);
-  EXPECT_TRUE(soundEffectsOn);
-  EXPECT_FALSE(trueFalseMode);
-  EXPECT_EQ(playerNames[2], "Player 2");
+  EXPECT_EQ(settings.playerCount, 0);
+  EXPECT_TRUE(settings.soundEffectsOn);
+  EXPECT_FALSE(settings.trueFalseMode);
+  EXPECT_EQ(settings.playerNames[2], "Player 2");
 }
 
 TEST_F(SettingsInFolder, SaveThenLoad) {
-  playerCount = 3;
-  soundEffectsOn = true;
-  trueFalseMode = false;
-  for (int p = 1; p <= 4; ++p) playerNames[p] = "Player " + std::to_string(p);
+  settings.playerCount = 3;
+  settings.soundEffectsOn = true;
+  settings.trueFalseMode = false;
+  for (int p = 1; p <= 4; ++p) settings.playerNames[p] = "Player " + std::to_string(p);
   ASSERT_TRUE(saveSettings());
   EXPECT_EQ(fileText(), "3\r\ny\r\nn\r\nPlayer 1\r\nPlayer 2\r\nPlayer 3\r\nPlayer 4\r\n");
   EXPECT_FALSE(std::filesystem::exists(std::string(kSettingsFileName) + ".tmp"));
 
-  playerCount = 1;
-  trueFalseMode = true;
-  playerNames[1] = "Line\nbreak";  // a name stays on its own line
+  settings.playerCount = 1;
+  settings.trueFalseMode = true;
+  settings.playerNames[1] = "Line\nbreak";  // a name stays on its own line
   ASSERT_TRUE(saveSettings());
-  playerCount = 4;
+  settings.playerCount = 4;
   loadSettings();
-  EXPECT_EQ(playerCount, 1);
-  EXPECT_TRUE(trueFalseMode);
-  EXPECT_EQ(playerNames[1], "Line break");
-  EXPECT_EQ(playerNames[4], "Player 4");
+  EXPECT_EQ(settings.playerCount, 1);
+  EXPECT_TRUE(settings.trueFalseMode);
+  EXPECT_EQ(settings.playerNames[1], "Line break");
+  EXPECT_EQ(settings.playerNames[4], "Player 4");
 }
 
 TEST_F(SettingsInFolder, FailedSaveKeepsTheOldFile) {
-  playerCount = 2;
+  settings.playerCount = 2;
   ASSERT_TRUE(saveSettings());
   const std::string before = fileText();
   // A folder in the way of the temporary file makes the write fail.
   std::filesystem::create_directory(folder_->path() / (std::string(kSettingsFileName) + ".tmp"));
   std::filesystem::create_directory(folder_->path() / (std::string(kSettingsFileName) + ".tmp") / "x");
-  playerCount = 4;
+  settings.playerCount = 4;
   EXPECT_FALSE(saveSettings());
   EXPECT_EQ(fileText(), before);
 }

@@ -10,6 +10,8 @@
 #include "pcx_fixture.h"
 #include "settings_file.h"
 
+using namespace azmel;
+
 namespace {
 
 using vpc::testkit::Image;

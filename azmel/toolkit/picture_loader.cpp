@@ -13,6 +13,8 @@
 #include "graphics_startup.h"
 #include "picture_decoder.h"
 
+namespace azmel {
+
 namespace {
 
 constexpr size_t kNameLimit = 50;
@@ -78,7 +80,7 @@ void readWholeFile(PictureFile& pic, const char* name) {
 }  // namespace
 
 bool showPicture(const char* fileName) {
-  if (!registersReadable) std::exit(0);
+  if (!adapter.registersReadable) std::exit(0);
   PictureFile pic;
   pic.rowTable.reset(new (std::nothrow) uint32_t[kScreenRows]);
   if (!pic.rowTable) std::exit(0);  // status 7: no memory for the row table
@@ -108,3 +110,5 @@ bool showPicture(const char* fileName) {
 uint8_t lastPictureStatus() {
   return gLastStatus;
 }
+
+}  // namespace azmel
