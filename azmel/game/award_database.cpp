@@ -1,7 +1,7 @@
 #include "award_database.h"
 
-#include <fstream>
-#include <iterator>
+#include <filekit/files.h>
+
 #include <set>
 
 #include "questions.h"
@@ -131,14 +131,19 @@ std::string checkAwardTable(const AwardRecord* table, int completeRecords) {
 }
 
 bool loadAwardDatabase() {
-  std::ifstream in(kAwardFileName, std::ios::binary);
-  if (!in) {
+  const filekit::ReadResult file = filekit::read_regular_file(kAwardFileName, kAwardFileCap);
+  if (file.status == filekit::ReadStatus::too_big) {
+    awards.loadError = std::string(kAwardFileName) + " is damaged: over " +
+                       std::to_string(kAwardFileCap) + " bytes, aborting ...";
+  } else if (!file.ok()) {
+    // Missing, a folder or FIFO, or unreadable: all the same to the player.
     awards.loadError = std::string("Can not open ") + kAwardFileName + ", aborting ...";
+  }
+  if (!file.ok()) {
     parseAwardDatabase({}, awards.records);
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const int complete = parseAwardDatabase(bytes, awards.records);
+  const int complete = parseAwardDatabase(file.bytes, awards.records);
   const std::string fault = checkAwardTable(awards.records, complete);
   if (!fault.empty()) {
     awards.loadError = fault + ", aborting ...";

@@ -12,6 +12,8 @@ inline constexpr int kFieldsPerRecord = 20;
 inline constexpr int kLinesPerRecord = 21;  // the 20 fields and a separator
 inline constexpr const char* kAwardFileName = "azmel_bp.dat";
 inline constexpr const char* noEntryMark = "z";
+// Far above any table the record format can hold (255 records of full fields).
+inline constexpr std::size_t kAwardFileCap = 1024 * 1024;
 
 // Every field is cut to its capacity when read (see kAwardFields).
 struct AwardRecord {
@@ -68,8 +70,8 @@ int parseAwardDatabase(std::string_view bytes, AwardRecord* table);
 std::string checkAwardTable(const AwardRecord* table, int completeRecords);
 
 // Reads azmel_bp.dat from the current directory into awards.records. Returns false
-// when the file is missing, short or damaged; awardDatabaseError() then holds
-// the one-line message for the user.
+// when the file is missing, cannot be read, is over kAwardFileCap, short or
+// damaged; awardDatabaseError() then holds the one-line message for the user.
 bool loadAwardDatabase();
 const std::string& awardDatabaseError();
 

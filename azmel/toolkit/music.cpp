@@ -3,6 +3,8 @@
 
 #include <fmdrv/driver.h>
 #include <fmdrv/fm_player.h>
+#include <filekit/files.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,7 +44,6 @@ constexpr unsigned kInstrumentBlockField = 6;
 constexpr unsigned kMusicBlockField = 8;
 constexpr unsigned kInstrumentCountField = 36;
 constexpr unsigned kMaxInstruments = 128;
-constexpr size_t kReadPiece = 65535;
 // The clock-rate divisor is computed with the clock the driver divides it back
 // by (fmdrv::kTimerClock, 1193180), not with vpc::kPitHz (1193182): a song's
 // tempo is their ratio, and the songs were timed against the driver's value.
@@ -80,30 +81,33 @@ const char* musicErrorText(int number) {
 }
 
 bool loadSong(Song& song, const char* fileName) {
-  std::FILE* f = std::fopen(fileName, "rb");
-  if (f == nullptr) {
-    music.error = 200;
-    return false;
+  // One byte over the limit is enough to tell a file that is too big.
+  const filekit::ReadResult file = filekit::read_regular_file(fileName, kMaxSongBytes + 1);
+  switch (file.status) {
+    case filekit::ReadStatus::ok:
+      break;
+    case filekit::ReadStatus::too_big:
+      music.error = 210;
+      return false;
+    case filekit::ReadStatus::unreadable:
+      // A file that could not be opened is not there for the program; one
+      // that opened and then failed to read is an I/O error.
+      if (access(fileName, R_OK) == 0) ioErrorExit(fileName);
+      music.error = 200;
+      return false;
+    default:  // missing, or a folder or FIFO
+      music.error = 200;
+      return false;
   }
-  if (std::fseek(f, 0, SEEK_END) != 0) ioErrorExit(fileName);
-  const long size = std::ftell(f);
-  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) ioErrorExit(fileName);
   // Whole paragraphs, as the memory is handed out.
-  const unsigned long bytes = (static_cast<unsigned long>(size) + 15) / 16 * 16;
-  uint8_t* block = bytes <= kMaxSongBytes ? new (std::nothrow) uint8_t[bytes + 1] : nullptr;
+  const size_t got = file.bytes.size();
+  const size_t bytes = (got + 15) / 16 * 16;
+  uint8_t* block = bytes <= kMaxSongBytes ? new (std::nothrow) uint8_t[bytes + 1]() : nullptr;
   if (block == nullptr) {
-    std::fclose(f);
     music.error = 210;
     return false;
   }
-  size_t got = 0;
-  while (got < bytes) {
-    const size_t n = std::fread(block + got, 1, std::min(kReadPiece, bytes - got), f);
-    if (n == 0) break;
-    got += n;
-  }
-  if (std::ferror(f)) ioErrorExit(fileName);
-  if (std::fclose(f) != 0) ioErrorExit(fileName);
+  std::memcpy(block, file.bytes.data(), got);
   song.block = block;
   song.size = static_cast<uint32_t>(got);
   if (got < 2 || block[0] != 'C' || block[1] != 'T') {

@@ -1,4 +1,5 @@
 // The start-up question about music, and finding and starting the FM driver.
+#include <filekit/files.h>
 #include <fmdrv/driver.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,11 +53,11 @@ std::string searchList(const char* list) {
   return "";
 }
 
+// Looked at without opening: opening a FIFO would wait for a writer.
 bool songsReadable() {
   for (const char* name : kSongFiles) {
-    std::FILE* f = std::fopen(name, "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
+    if (filekit::path_kind(name) != filekit::PathKind::regular || access(name, R_OK) != 0)
+      return false;
   }
   return true;
 }
