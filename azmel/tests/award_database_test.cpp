@@ -183,7 +183,7 @@ TEST(AwardDatabase, CheckFindsShortAndDamagedTables) {
 
 class InTemporaryFolder : public ::testing::Test {
  protected:
-  void SetUp() override { folder_.emplace("azmel_db_test_"); }
+  void SetUp() override { folder_.emplace(); }
   void TearDown() override { folder_.reset(); }
   void write(const std::string& bytes) { std::ofstream(kAwardFileName, std::ios::binary) << bytes; }
   std::optional<CurrentTempFolder> folder_;

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "../../kits/fmdrv/tests/cmf_fixture.h"
 #include "../../kits/fmdrv/tests/headless_platform.h"
 #include "music.h"
+#include "temp_folder.h"
 
 using namespace azmel;
 
@@ -28,12 +30,8 @@ Bytes shortMusic() {
 struct MusicDriverTest : ::testing::Test {
   void SetUp() override {
     startHeadlessPlatformWithAudio();
-    old = fs::current_path();
-    dir = fs::temp_directory_path() /
-          ("music_driver_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    folder.emplace();
+    dir = folder->root();
     std::ofstream("sbfmdrv.com", std::ios::binary) << fmdrv::programFileText();
     for (const char* name : {"azmel1.cmf", "azmel2.cmf", "azmel3.cmf"})
       write(name, cmf_fixture::makeCmf({cmf_fixture::organ()}, shortMusic()));
@@ -45,8 +43,7 @@ struct MusicDriverTest : ::testing::Test {
     if (music.song.block) freeSong(music.song);
     fmdrv::unloadForTests();
     music.driverVector = 0;
-    fs::current_path(old);
-    fs::remove_all(dir);
+    folder.reset();
   }
   void write(const char* name, const Bytes& bytes) {
     std::ofstream(name, std::ios::binary)
@@ -62,7 +59,8 @@ struct MusicDriverTest : ::testing::Test {
     const uint64_t start = vpc::millis();
     while (musicStatus.load() != 0 && vpc::millis() - start < 5000) vpc::idle(5);
   }
-  fs::path old, dir;
+  std::optional<CurrentTempFolder> folder;
+  fs::path dir;
 };
 
 TEST_F(MusicDriverTest, WithoutTheResidentDriverNothingIsCalled) {

@@ -14,6 +14,7 @@
 
 #include "../../kits/fmdrv/tests/cmf_fixture.h"
 #include "music.h"
+#include "temp_folder.h"
 
 using namespace azmel;
 
@@ -21,16 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder that is the current directory while the test runs.
+// A scratch folder whose subfolder "cwd" is the current directory while the test runs.
 struct ScratchDir : ::testing::Test {
   void SetUp() override {
-    old = fs::current_path();
-    root = fs::temp_directory_path() /
-           ("music_test_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "cwd");
-    fs::current_path(root / "cwd");
+    folder.emplace("cwd");
+    root = folder->root();
     for (const char* name : {"SOUND", "PATH"}) {
       const char* v = std::getenv(name);
       saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
@@ -44,8 +40,7 @@ struct ScratchDir : ::testing::Test {
       else
         unsetenv(name.c_str());
     }
-    fs::current_path(old);
-    fs::remove_all(root);
+    folder.reset();
   }
   fs::path write(const fs::path& path, const std::vector<uint8_t>& bytes) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
@@ -53,7 +48,8 @@ struct ScratchDir : ::testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     return path;
   }
-  fs::path old, root;
+  std::optional<CurrentTempFolder> folder;
+  fs::path root;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
@@ -186,8 +182,8 @@ TEST(MusicErrorReport, WritesTheLineAndExitsWithTheNumber) {
       {510, " Error #510:  CMF data could not be stopped \n", 510 & 0xFF},
       {42, " Error #042: \n", 42},
   };
-  const std::string out =
-      (fs::temp_directory_path() / ("music_report_" + std::to_string(getpid()))).string();
+  const vpc::testkit::TempDir dir;
+  const std::string out = dir.file("report.txt");
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
@@ -202,7 +198,6 @@ TEST(MusicErrorReport, WritesTheLineAndExitsWithTheNumber) {
                               std::istreambuf_iterator<char>());
     EXPECT_EQ(written, c.line);
   }
-  fs::remove(out);
 }
 
 }  // namespace

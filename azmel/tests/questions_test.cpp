@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "award_fixture.h"
 #include "random_numbers.h"
@@ -54,10 +56,50 @@ class Questions : public ::testing::Test {
   void TearDown() override { setTimeOfDaySource(nullptr); }
 };
 
-TEST_F(Questions, CategoryNames) {
-  const char* expected[] = {"Best Picture",       "Best Director",    "Best Actress", "Best Actor",
-                            "Supporting Actress", "Supporting Actor", "Best Song"};
-  for (int c = 1; c <= kCategoryCount; ++c) EXPECT_EQ(questions.categoryNames[c], expected[c - 1]);
+// What a category's name promises: its questions ask about that award and are
+// answered with its winners, their films or the year.
+TEST_F(Questions, EveryCategoryAsksAboutTheAwardItNames) {
+  using F = std::string AwardRecord::*;
+  const std::map<std::string, std::vector<F>> awardFields = {
+      {"Best Picture", {&AwardRecord::picture}},
+      {"Best Director", {&AwardRecord::director, &AwardRecord::directorFilm}},
+      {"Best Actress", {&AwardRecord::actress, &AwardRecord::actressFilm}},
+      {"Best Actor", {&AwardRecord::actor, &AwardRecord::actorFilm}},
+      {"Supporting Actress",
+       {&AwardRecord::supportingActress, &AwardRecord::supportingActressFilm}},
+      {"Supporting Actor", {&AwardRecord::supportingActor, &AwardRecord::supportingActorFilm}},
+      {"Best Song", {&AwardRecord::song, &AwardRecord::songFilm}},
+  };
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::set<std::string> named;
+  for (int c = 1; c <= kCategoryCount; ++c) {
+    const std::string& name = questions.categoryNames[c];
+    ASSERT_EQ(awardFields.count(name), 1u) << "category " << c << " is \"" << name << "\"";
+    named.insert(name);
+    const AwardRecord& r = awards.records[20];
+    std::set<int> types;
+    for (int draw = 0; draw < 200; ++draw) {
+      const int type = pickQuestionType(c);
+      types.insert(type);
+      ASSERT_TRUE(generateQuestionFor(type, 20));
+      const Question& q = questions.current;
+      const std::string text = q.questionLead + " " + q.questionTail;
+      const std::string& answer = q.answers[q.correctSlot];
+      bool answerOfTheAward = answer == r.year;
+      bool textAboutTheAward = lower(text).find(lower(name)) != std::string::npos;
+      for (F f : awardFields.at(name)) {
+        answerOfTheAward = answerOfTheAward || answer == r.*f;
+        textAboutTheAward = textAboutTheAward || text.find(r.*f) != std::string::npos;
+      }
+      EXPECT_TRUE(answerOfTheAward) << name << ", type " << type << ": " << answer;
+      EXPECT_TRUE(textAboutTheAward) << name << ", type " << type << ": " << text;
+    }
+    EXPECT_EQ(types.size(), c == 1 ? 2u : 4u) << name << ": every type of the category comes up";
+  }
+  EXPECT_EQ(named.size(), static_cast<size_t>(kCategoryCount)) << "seven different awards";
 }
 
 TEST_F(Questions, EveryTemplateAboutOneRecord) {

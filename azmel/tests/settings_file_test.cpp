@@ -1,8 +1,10 @@
 #include "settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,7 +80,7 @@ TEST(SettingsFile, ReadingEdgeCases) {
 
 class SettingsInFolder : public ::testing::Test {
  protected:
-  void SetUp() override { folder_.emplace("azmel_ini_test_"); }
+  void SetUp() override { folder_.emplace(); }
   void TearDown() override { folder_.reset(); }
   static std::string fileText() {
     std::ifstream in(kSettingsFileName, std::ios::binary);
@@ -124,12 +126,25 @@ TEST_F(SettingsInFolder, FailedSaveKeepsTheOldFile) {
   settings.playerCount = 2;
   ASSERT_TRUE(saveSettings());
   const std::string before = fileText();
-  // A folder in the way of the temporary file makes the write fail.
-  std::filesystem::create_directory(folder_->path() / (std::string(kSettingsFileName) + ".tmp"));
-  std::filesystem::create_directory(folder_->path() / (std::string(kSettingsFileName) + ".tmp") / "x");
+  // A file size limit of one byte makes the write fail (even for root).
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = saved;
+  tiny.rlim_cur = 1;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
   settings.playerCount = 4;
-  EXPECT_FALSE(saveSettings());
+  const bool saved4 = saveSettings();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved4);
   EXPECT_EQ(fileText(), before);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder_->root())) {
+    ++entries;
+    EXPECT_EQ(e.path().filename(), kSettingsFileName) << "left behind";
+  }
+  EXPECT_EQ(entries, 1);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ class SetupScreenRun : public game_test::GameScreenTest {
  protected:
   void SetUp() override {
     GameScreenTest::SetUp();
-    folder_.emplace("azmel_setup_");
+    folder_.emplace();
   }
   void TearDown() override {
     folder_.reset();
