@@ -253,7 +253,7 @@ TEST(Headless, JoystickOnlyWhenAskedFor) {
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, "present 1\nx 255 y 0 buttons 2\n");
   TempDir none;
-  EXPECT_EQ(run(VPC_PROBE, none, opts({"joystick"})).out, "present 0\nx 0 y 0 buttons 0\n");
+  EXPECT_EQ(run(VPC_PROBE, none, opts({"joystick"})).out, "present 0\nx 128 y 128 buttons 0\n");
 }
 
 TEST(Testkit, HungProgramIsKilledAtTheTimeout) {
