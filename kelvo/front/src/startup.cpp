@@ -71,6 +71,7 @@ void flushKeys() {
 
 void fatalExit(const char* message) {
   std::snprintf(session.exitMessage, sizeof session.exitMessage, "%s", message);
+  session.failed = true;
   shutdown();
 }
 
@@ -81,18 +82,19 @@ void fatalNotFound(const char* file) {
 }
 
 void shutdown() {
-  if (session.shuttingDown) std::exit(0);
+  if (session.shuttingDown) std::exit(session.failed ? 1 : 0);
   session.shuttingDown = true;
   if (scoreBoard.highScoresLoaded) saveHighScores();
   kbd_install(0);
   gfx_set_mode(3);
   gfx_reset();
   if (session.soundSetUp) exitSound();
-  std::printf("%s\n", session.exitMessage);
-  std::fflush(stdout);
+  // The message line (empty after a plain quit) goes with the diagnostics, so
+  // that a script's output holds nothing but its own and a failure shows.
+  std::fprintf(stderr, "%s\n", session.exitMessage);
   setPlayClockRate(0);
   vpc::set_user_tick_handler(nullptr);
-  std::exit(0);
+  std::exit(session.failed ? 1 : 0);
 }
 
 void titleMenu() {
