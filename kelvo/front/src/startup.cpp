@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/actor.h"
+#include "engine/data_files.h"
 #include "engine/ship.h"
 #include "engine/tile_map.h"
 #include "front/end_screens.h"
@@ -102,17 +103,17 @@ void titleMenu() {
   while (!leave) {
     if (kbd_is_down(kScanR)) {
       helpPages();
-      gfx_show_pcx("main.pcx", 0);
+      showPicture("main.pcx", 0);
     }
     if (kbd_is_down(kScanP)) leave = true;
     if (kbd_is_down(kScanQ)) shutdown();
     if (kbd_is_down(kScanS)) {
       highScorePage();
-      gfx_show_pcx("main.pcx", 0);
+      showPicture("main.pcx", 0);
     }
     if (kbd_is_down(kScanO)) {
       optionsPage();
-      gfx_show_pcx("main.pcx", 0);
+      showPicture("main.pcx", 0);
     }
     // Sleeps until the next key event or refresh, so the menu costs no core.
     if (!leave) vpc::idle(10);
@@ -123,10 +124,7 @@ void startUp() {
   vpc::set_exit_handler(onPlatformExit);
   vpc::set_user_tick_handler(onUserTick);
 
-  std::FILE* list = std::fopen("game.dat", "r");
-  if (list == nullptr) fatalExit("Bad or missing file: Game.dat.");
-  readLevelList(list);
-  std::fclose(list);
+  loadLevelList();
 
   play.levelIndex = 0;
   makeLevelCurrent(0);
@@ -141,7 +139,7 @@ void startUp() {
 
   setupSound();
   session.soundSetUp = true;
-  gfx_show_pcx("main.pcx", 0);
+  showPicture("main.pcx", 0);
   loadHighScores();
   kbd_install(1);
   titleMenu();
