@@ -6,7 +6,6 @@
 #include <fmdrv/fm_player.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
