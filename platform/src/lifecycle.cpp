@@ -100,6 +100,7 @@ bool headless() {
 }
 
 void pump() {
+  detail::note_program_ran();
   detail::backend().poll_step();
   detail::process_due();
 }
@@ -107,9 +108,9 @@ void pump() {
 void idle(unsigned max_ms) {
   using namespace detail;
   Backend& b = backend();
+  note_program_ran();
   uint64_t now = b.now_us();
-  uint64_t next = std::min({now + uint64_t(std::max(1u, max_ms)) * 1000, next_refresh_us(now),
-                            next_user_tick_us(now), b.next_event_us()});
+  const uint64_t next = next_wake_us(now, now + uint64_t(std::max(1u, max_ms)) * 1000);
   b.wait_until(std::max(next, now + 1));
   process_due();
 }

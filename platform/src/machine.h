@@ -26,6 +26,13 @@ class Backend {
   virtual void wait_until(uint64_t t) = 0;
   // A display refresh boundary has passed.
   virtual void refresh() = 0;
+  // True when the waits may sleep past refresh boundaries and user ticks that
+  // nothing needs (the window). Headless time keeps its exact steps.
+  virtual bool sleeps_until_needed() const { return false; }
+  // Whether the next refresh boundary can show anything that the program's
+  // own changes (program_may_have_drawn) would not already account for:
+  // window exposure, a pointer moved by an event.
+  virtual bool refresh_wanted() const { return true; }
   // The video mode changed (opens, resizes or closes the window).
   virtual void mode_changed(int mode) = 0;
   virtual bool open_audio() = 0;
@@ -47,8 +54,17 @@ uint64_t now_us();
 // Runs the platform's due work at the current time: events, audio, refresh,
 // user ticks, the exit request.
 void process_due();
+// When a wait that may last until limit should wake next.
+uint64_t next_wake_us(uint64_t now, uint64_t limit);
 // Moves platform time forward to t, doing all due work on the way.
 void advance_to(uint64_t t);
+// The program has had control since the last refresh compared the display
+// (it may have written video memory through pixels() or the palette): set on
+// entry to every pumping call and after the user-tick handler, cleared by the
+// refresh that looks.
+void note_program_ran();
+bool program_may_have_drawn();
+void clear_program_ran();
 // Time of the next display refresh boundary after now.
 uint64_t next_refresh_us(uint64_t now);
 int refresh_hz();
@@ -64,6 +80,7 @@ void run_exit_if_requested();
 // Clock internals used by the core.
 void clock_start(uint32_t seconds_of_day, uint32_t micros);
 uint64_t next_user_tick_us(uint64_t now);
+bool user_tick_handler_set();
 void deliver_user_ticks(uint64_t now);
 
 }  // namespace vpc::detail

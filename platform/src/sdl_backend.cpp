@@ -110,24 +110,29 @@ class SdlBackend final : public Backend {
     from_poll_ = false;
     last_events_ = now;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e)) {
+      handle(e);
+      events_seen_ = true;
+    }
     pending_scan_ = 0;  // a key whose text never came (a dead key) makes no keystroke
   }
 
+  // One sleeping call a wait: waking costs more than the sub-millisecond
+  // lateness of rounding the deadline up.
   void wait_until(uint64_t t) override {
-    uint64_t now = now_us();
+    const uint64_t now = now_us();
     if (t <= now) return;
-    uint64_t left = t - now;
-    if (left >= 1000) {
-      if (window_) {
-        if (SDL_WaitEventTimeout(nullptr, int(left / 1000))) return;  // an event: handle it now
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(left - left % 1000));
-      }
+    const uint64_t left = t - now;
+    if (window_) {
+      const uint64_t ms = std::min<uint64_t>((left + 999) / 1000, INT32_MAX);
+      SDL_WaitEventTimeout(nullptr, int(ms));  // an event: handled by the caller at once
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(left));
     }
-    now = now_us();
-    if (t > now) std::this_thread::sleep_for(std::chrono::microseconds(t - now));
   }
+
+  bool sleeps_until_needed() const override { return true; }
+  bool refresh_wanted() const override { return window_ && (dirty_ || events_seen_); }
 
   void refresh() override {
     if (!window_) return;
@@ -136,7 +141,9 @@ class SdlBackend final : public Backend {
       SDL_ShowCursor(shown ? SDL_DISABLE : SDL_ENABLE);
       cursor_hidden_ = shown;
     }
-    const bool changed = display_changed();
+    // Video memory can only have changed while the program had control.
+    const bool changed = display_changed(program_may_have_drawn());
+    events_seen_ = false;
     if (changed || dirty_) present();
   }
 
@@ -240,6 +247,7 @@ class SdlBackend final : public Backend {
   bool dirty_ = true;
   bool cursor_hidden_ = false;
   bool from_poll_ = false;
+  bool events_seen_ = false;  // since the last refresh: the pointer may have moved
   uint64_t last_events_ = 0;
   uint8_t pending_scan_ = 0;
   bool swallow_text_ = false;
