@@ -30,12 +30,14 @@ uint64_t next_wake_us(uint64_t now, uint64_t limit) {
   Backend& b = backend();
   if (!b.sleeps_until_needed())
     return std::min({limit, next_refresh_us(now), next_user_tick_us(now), b.next_event_us()});
-  // Input wakes the window's wait by itself; a refresh is worth waking for
-  // only when it may have something to show, a user tick only when a handler
-  // wants it.
+  // Input wakes the window's wait by itself. A refresh is worth waking for
+  // only when it has something to show; the user ticks of a handler come in
+  // a batch at each wake, and at least once a BIOS tick (where every rate
+  // has one due).
+  b.settle();
   uint64_t next = std::min(limit, b.next_event_us());
-  if (g_program_ran || b.refresh_wanted()) next = std::min(next, next_refresh_us(now));
-  if (user_tick_handler_set()) next = std::min(next, next_user_tick_us(now));
+  if (b.refresh_wanted()) next = std::min(next, next_refresh_us(now));
+  if (user_tick_handler_set()) next = std::min(next, next_bios_tick_us(now));
   return next;
 }
 

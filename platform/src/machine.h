@@ -29,9 +29,10 @@ class Backend {
   // True when the waits may sleep past refresh boundaries and user ticks that
   // nothing needs (the window). Headless time keeps its exact steps.
   virtual bool sleeps_until_needed() const { return false; }
-  // Whether the next refresh boundary can show anything that the program's
-  // own changes (program_may_have_drawn) would not already account for:
-  // window exposure, a pointer moved by an event.
+  // Before such a sleep: looks at what the program changed since the last
+  // look, so that the sleep can pass refreshes that would show nothing new.
+  virtual void settle() {}
+  // Whether the next refresh boundary has anything to show.
   virtual bool refresh_wanted() const { return true; }
   // The video mode changed (opens, resizes or closes the window).
   virtual void mode_changed(int mode) = 0;

@@ -132,7 +132,14 @@ class SdlBackend final : public Backend {
   }
 
   bool sleeps_until_needed() const override { return true; }
-  bool refresh_wanted() const override { return window_ && (dirty_ || events_seen_); }
+  void settle() override {
+    if (!window_ || !program_may_have_drawn()) return;
+    if (display_changed(true)) changed_ = true;
+    clear_program_ran();
+  }
+  bool refresh_wanted() const override {
+    return window_ && (dirty_ || events_seen_ || changed_ || program_may_have_drawn());
+  }
 
   void refresh() override {
     if (!window_) return;
@@ -142,7 +149,8 @@ class SdlBackend final : public Backend {
       cursor_hidden_ = shown;
     }
     // Video memory can only have changed while the program had control.
-    const bool changed = display_changed(program_may_have_drawn());
+    const bool changed = display_changed(program_may_have_drawn()) || changed_;
+    changed_ = false;
     events_seen_ = false;
     if (changed || dirty_) present();
   }
@@ -248,6 +256,7 @@ class SdlBackend final : public Backend {
   bool cursor_hidden_ = false;
   bool from_poll_ = false;
   bool events_seen_ = false;  // since the last refresh: the pointer may have moved
+  bool changed_ = false;      // a settle saw the display change
   uint64_t last_events_ = 0;
   uint8_t pending_scan_ = 0;
   bool swallow_text_ = false;
