@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -262,6 +263,12 @@ class SdlBackend final : public Backend {
   bool swallow_text_ = false;
   int stick_[2] = {kJoyRest, kJoyRest};
   SDL_Surface* staging_ = nullptr;
+  // The frame as last presented, palette indices and palette.
+  int shown_w_ = 0, shown_h_ = 0;
+  uint32_t shown_lut_[256] = {};
+  std::vector<uint8_t> shown_rows_;
+  bool shown_pointer_ = false;
+  int shown_px_ = 0, shown_py_ = 0;
 
   static void default_size(int frame_w, int* w, int* h) {
     const int uw = frame_w, uh = frame_w * 3 / 4;
@@ -307,18 +314,65 @@ class SdlBackend final : public Backend {
       }
       target = staging_;
     }
-    if (dirty_ || surface->w != surface_w_ || surface->h != surface_h_) {
+    bool whole = dirty_ || !direct || surface->w != surface_w_ || surface->h != surface_h_;
+    if (whole) {
       SDL_FillRect(target, nullptr, 0);
       surface_w_ = surface->w;
       surface_h_ = surface->h;
     }
     rect_ = frame_rect(f.width, f.height, surface->w, surface->h);
+    // Only the frame rows that differ from the last present are scaled and
+    // sent; a frame equal to the last sends nothing.
+    int first = 0, end = f.height;
+    if (!whole) changed_rows(f, &first, &end);
+    keep_shown(f);
+    dirty_ = false;
+    if (first >= end) return;
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    scale_indexed(f, static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_);
+    const RowSpan span = scale_indexed_rows(f, static_cast<uint32_t*>(target->pixels),
+                                            target->pitch / 4, rect_, first, end);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (!direct) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-    SDL_UpdateWindowSurface(window_);
-    dirty_ = false;
+    if (whole) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (span.h > 0) {
+      const SDL_Rect rows{rect_.x, rect_.y + span.y, rect_.w, span.h};
+      SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+    }
+  }
+
+  // The frame rows [*first, *end) that differ from the last present's.
+  void changed_rows(const IndexedFrame& f, int* first, int* end) const {
+    if (f.width != shown_w_ || f.height != shown_h_ || std::memcmp(f.lut, shown_lut_, sizeof f.lut))
+      return;  // all of them
+    int lo = f.height, hi = 0;
+    auto mark = [&](int a, int b) {
+      lo = std::min(lo, std::max(a, 0));
+      hi = std::max(hi, std::min(b, f.height));
+    };
+    for (int y = 0; y < f.height; ++y)
+      if (std::memcmp(f.rows + size_t(y) * f.stride, shown_rows_.data() + size_t(y) * f.width,
+                      size_t(f.width)) != 0)
+        mark(y, y + 1);
+    if (f.pointer != shown_pointer_ || f.pointer_x != shown_px_ || f.pointer_y != shown_py_) {
+      if (shown_pointer_) mark(shown_py_, shown_py_ + kPointerH);
+      if (f.pointer) mark(f.pointer_y, f.pointer_y + kPointerH);
+    }
+    *first = lo;
+    *end = std::max(lo, hi);
+  }
+
+  void keep_shown(const IndexedFrame& f) {
+    shown_w_ = f.width;
+    shown_h_ = f.height;
+    std::memcpy(shown_lut_, f.lut, sizeof f.lut);
+    shown_rows_.resize(size_t(f.width) * f.height);
+    for (int y = 0; y < f.height; ++y)
+      std::memcpy(shown_rows_.data() + size_t(y) * f.width, f.rows + size_t(y) * f.stride,
+                  size_t(f.width));
+    shown_pointer_ = f.pointer;
+    shown_px_ = f.pointer_x;
+    shown_py_ = f.pointer_y;
   }
 
   void toggle_fullscreen() {

@@ -19,6 +19,14 @@ rounds=${3:-3}
 shift $(($# < 3 ? $# : 3))
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(demo kelvo-title kelvo-scores azmel-sound azmel-title azmel-menu azmel-board)
+# IDLE_BASE=OTHER_BUILD also runs every case on another build (say, of main)
+# in the same rounds, as CASE@base.
+if [ -n "${IDLE_BASE:-}" ]; then
+  base=$(cd "$IDLE_BASE" && pwd)
+  both=()
+  for c in "${cases[@]}"; do both+=("$c" "$c@base"); done
+  cases=("${both[@]}")
+fi
 tmp=$(mktemp -d)
 xvfb=
 prog=
@@ -55,10 +63,12 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 # Starts case $1 and brings its page up; sets prog.
 start_case() {
-  local disk="$build/disk" w
-  case $1 in
+  local b=$build w
+  if [[ $1 == *@base ]]; then b=$base; fi
+  local disk="$b/disk"
+  case ${1%@base} in
     demo)
-      "$build/platform/vpcdemo" >/dev/null 2>&1 &
+      "$b/platform/vpcdemo" >/dev/null 2>&1 &
       prog=$!
       ;;
     kelvo-*)
@@ -66,7 +76,7 @@ start_case() {
       prog=$!
       w=$(window_of "$prog")
       sleep 1
-      case $1 in
+      case ${1%@base} in
         kelvo-scores) key "$w" s ;;
         kelvo-play) key "$w" p ;;
       esac
@@ -77,7 +87,7 @@ start_case() {
       prog=$!
       w=$(window_of "$prog")
       sleep 1.5
-      case $1 in
+      case ${1%@base} in
         azmel-sound) ;;
         azmel-title) key "$w" n ;;
         azmel-menu | azmel-menu-quiet)
