@@ -56,6 +56,7 @@ class SdlBackend final : public Backend {
   SdlBackend(std::string title, const Settings& s) : title_(std::move(title)), s_(s) {}
 
   bool setup(std::string* error) {
+    avoid_bus_autolaunch();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Our own scaling pass writes the window's pixels; the window system's own
@@ -92,6 +93,17 @@ class SdlBackend final : public Backend {
   }
 
   ~SdlBackend() override { shutdown(); }
+
+  // With no session bus announced, the message-bus library that the video
+  // start-up asks for input-method and screen-saver services forks a helper
+  // to start a bus of its own (tens of milliseconds, and a daemon that may
+  // outlive the program). No bus means no such services: say so.
+  static void avoid_bus_autolaunch() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vpc-no-session-bus", 0);
+  }
 
   bool is_headless() const override { return false; }
 
