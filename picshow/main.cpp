@@ -1,12 +1,13 @@
 // Shows one PCX picture for 40 BIOS ticks, then puts back the mode it found.
-// Reads no keys, prints nothing, exits with 0 whatever happens.
+// Reads no keys. A picture that cannot be shown leaves the screen blank for
+// the same time; then the reason goes to stderr and the exit code is 1.
 #include <gfxkit/gfx.h>
 #include <vpc/lifecycle.h>
 #include <vpc/video.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "picshow.h"
 #include "wait_clock.h"
@@ -21,15 +22,6 @@ void onExit() {
   std::exit(0);
 }
 
-// Each argument is taken up to 80 characters.
-void takeArgument(int argc, char** argv, int i, char* out) {
-  out[0] = '\0';
-  if (i < argc) {
-    std::strncpy(out, argv[i], 80);
-    out[80] = '\0';
-  }
-}
-
 // For the start-up benchmark only: with PICSHOW_FIRST_FRAME_FILE set, the
 // frame with the picture is presented at once and that file written then.
 void reportFirstFrame() {
@@ -42,16 +34,26 @@ void reportFirstFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char flag[81], file[81];
-  takeArgument(argc, argv, 1, flag);
-  takeArgument(argc, argv, 2, file);
+  // Arguments are taken whole: a long path names its own picture, not another
+  // one planted at a shorter prefix.
+  const char* flag = argc > 1 ? argv[1] : nullptr;
+  const std::string file = argc > 2 ? argv[2] : "";
   vpc::init("picshow");
   vpc::set_exit_handler(onExit);
   foundMode = gfx_get_mode();
-  gfx_set_mode(modeForFlag(argc > 1 ? flag : nullptr));
-  if (file[0] != '\0') gfx_show_pcx(file, 0);
+  gfx_set_mode(modeForFlag(flag));
+  std::string failure;
+  if (!file.empty()) {
+    PcxImage picture;
+    failure = loadPicture(file, &picture);
+    if (failure.empty()) gfx_show_pcx_image(picture, 0);
+  }
   reportFirstFrame();
   waitClockTicks(40);
   gfx_set_mode(foundMode);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "picshow: %s: %s\n", file.c_str(), failure.c_str());
+    return 1;
+  }
   return 0;
 }
