@@ -1,6 +1,7 @@
 // Shows one PCX picture for 40 BIOS ticks, then puts back the mode it found.
-// Reads no keys. A picture that cannot be shown leaves the screen blank for
-// the same time; then the reason goes to stderr and the exit code is 1.
+// Reads no keys (but see PICSHOW_KEY_ENDS). A picture that cannot be shown
+// leaves the screen blank for the same time; then the reason goes to stderr
+// and the exit code is 1.
 #include <gfxkit/gfx.h>
 #include <vpc/lifecycle.h>
 #include <vpc/video.h>
@@ -31,6 +32,16 @@ void reportFirstFrame() {
   if (std::FILE* f = std::fopen(path, "w")) std::fclose(f);
 }
 
+// For a caller's show of several pictures (the disk's start menu): with
+// PICSHOW_KEY_ENDS=1 a key ends this picture at once and the exit code 2 tells
+// the caller to skip the rest.
+bool keyEndsShow() {
+  const char* v = std::getenv("PICSHOW_KEY_ENDS");
+  return v != nullptr && std::string(v) == "1";
+}
+
+constexpr int kEndedByKey = 2;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,11 +60,9 @@ int main(int argc, char** argv) {
     if (failure.empty()) gfx_show_pcx_image(picture, 0);
   }
   reportFirstFrame();
-  waitClockTicks(40);
+  const bool keyed = waitClockTicks(40, keyEndsShow());
   gfx_set_mode(foundMode);
-  if (!failure.empty()) {
-    std::fprintf(stderr, "picshow: %s: %s\n", file.c_str(), failure.c_str());
-    return 1;
-  }
-  return 0;
+  if (!failure.empty()) std::fprintf(stderr, "picshow: %s: %s\n", file.c_str(), failure.c_str());
+  if (keyed) return kEndedByKey;
+  return failure.empty() ? 0 : 1;
 }

@@ -177,6 +177,32 @@ TEST(Picshow, LastsFortyTicksAcrossMidnightAndKeysDoNotEndIt) {
   }
 }
 
+TEST(Picshow, AskedByTheStartMenuAKeyEndsTheShowWithCodeTwo) {
+  struct Case {
+    const char* keyEnds;
+    const char* script;
+    bool endsEarly;
+  };
+  const Case cases[] = {{"1", "at 0.5 press Space\n", true},
+                        {"1", "at 0.5 click left\n", false},
+                        {"1", "", false},
+                        {"0", "at 0.5 press Space\n", false},
+                        {"", "at 0.5 press Space\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("PICSHOW_KEY_ENDS=") + c.keyEnds + ", " + c.script);
+    tk::TempDir dir;
+    ASSERT_TRUE(dir.write("pic.pcx", gfxkit_test::pcx256(320, 200, stripes(320, 200, 40), palette(256))));
+    tk::RunOptions o;
+    o.args = {"0", "pic.pcx"};
+    o.env = {{"PICSHOW_KEY_ENDS", c.keyEnds}};
+    o.script = std::string(c.script) + "at 1.0 shot after-key.png\n";
+    o.limit_seconds = 10;
+    const tk::RunResult r = tk::run(kPicshow, dir, o);
+    EXPECT_EQ(r.exit_code, c.endsEarly ? 2 : 0) << tk::describe(r);
+    EXPECT_EQ(r.shot("after-key.png").valid(), !c.endsEarly);
+  }
+}
+
 TEST(Picshow, ClosingTheWindowEndsTheShow) {
   tk::TempDir dir;
   tk::RunOptions o;
