@@ -76,7 +76,8 @@ case $mode in
     while IFS= read -r line; do
       t=$(printf '%s' "$line" | sed 's/^ *//; s/ *$//')
       [ -z "$t" ] && continue
-      printf '%s\n' "$allowed" | grep -qxF -- "$t" && continue
+      # (A here-string, not a pipe: grep -q may end before its writer, and pipefail would count that.)
+      grep -qxF -- "$t" <<<"$allowed" && continue
       # A piece of a description broken between words.
       { [[ " $kelvo " == *" $t "* ]] || [[ " $azmel " == *" $t "* ]]; } && continue
       fail "at $size the line '$t' mixes things or is cut"
