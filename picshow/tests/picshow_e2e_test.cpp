@@ -71,6 +71,23 @@ Show show(const std::vector<std::string>& args, const std::string& clock = "",
   return s;
 }
 
+// One run in dir with a screenshot a second in.
+struct ShotRun {
+  tk::RunResult result;
+  tk::Image during;
+};
+ShotRun runWithShot(const tk::TempDir& dir, const std::vector<std::string>& args) {
+  tk::RunOptions o;
+  o.args = args;
+  o.script = "at 1.0 shot during.png\n";
+  o.limit_seconds = 10;
+  o.timeout_seconds = 30;
+  ShotRun r;
+  r.result = tk::run(kPicshow, dir, o);
+  r.during = r.result.shot("during.png");
+  return r;
+}
+
 }  // namespace
 
 TEST(Picshow, ChoosesTheModeByTheFirstArgument) {
@@ -217,18 +234,12 @@ TEST(Picshow, ClosingTheWindowEndsTheShow) {
 TEST(Picshow, AFifoIsRefusedInsteadOfWaitedOn) {
   tk::TempDir dir;
   ASSERT_EQ(mkfifo(dir.file("pipe.pcx").c_str(), 0600), 0);
-  tk::RunOptions o;
-  o.args = {"0", "pipe.pcx"};
-  o.script = "at 1.0 shot during.png\n";
-  o.limit_seconds = 10;
-  o.timeout_seconds = 30;
-  const tk::RunResult r = tk::run(kPicshow, dir, o);
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.exit_code, 1) << tk::describe(r);
-  EXPECT_EQ(r.err, "picshow: pipe.pcx: not a regular file\n");
-  const tk::Image during = r.shot("during.png");
-  ASSERT_TRUE(during.valid());
-  EXPECT_EQ(during.count(tk::Rgb{}), 320 * 200);
+  const ShotRun r = runWithShot(dir, {"0", "pipe.pcx"});
+  EXPECT_FALSE(r.result.timed_out);
+  EXPECT_EQ(r.result.exit_code, 1) << tk::describe(r.result);
+  EXPECT_EQ(r.result.err, "picshow: pipe.pcx: not a regular file\n");
+  ASSERT_TRUE(r.during.valid());
+  EXPECT_EQ(r.during.count(tk::Rgb{}), 320 * 200);
 }
 
 TEST(Picshow, ALongPathIsTakenWhole) {
@@ -241,15 +252,10 @@ TEST(Picshow, ALongPathIsTakenWhole) {
   const auto pal = palette(256);
   ASSERT_TRUE(dir.write(rel, gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, 200), pal)));
   ASSERT_TRUE(dir.write(decoy, gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, 9), pal)));
-  tk::RunOptions o;
-  o.args = {"0", rel};
-  o.script = "at 1.0 shot during.png\n";
-  o.limit_seconds = 10;
-  const tk::RunResult r = tk::run(kPicshow, dir, o);
-  EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
-  const tk::Image during = r.shot("during.png");
-  ASSERT_TRUE(during.valid());
-  EXPECT_EQ(during.at(10, 10), seen(pal[200]));
+  const ShotRun r = runWithShot(dir, {"0", rel});
+  EXPECT_EQ(r.result.exit_code, 0) << tk::describe(r.result);
+  ASSERT_TRUE(r.during.valid());
+  EXPECT_EQ(r.during.at(10, 10), seen(pal[200]));
 }
 
 // Pictures written by other tools, compared per pixel with the tool's own
@@ -310,13 +316,9 @@ TEST(Picshow, ShowsPicturesThatOtherToolsWrite) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const std::string rgb = dir.read("pic.rgb");
     ASSERT_EQ(rgb.size(), static_cast<size_t>(f.w * f.h * 3));
-    tk::RunOptions o;
-    o.args = {f.flag, "pic.pcx"};
-    o.script = "at 1.0 shot during.png\n";
-    o.limit_seconds = 10;
-    const tk::RunResult r = tk::run(kPicshow, dir, o);
-    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
-    const tk::Image during = r.shot("during.png");
+    const ShotRun r = runWithShot(dir, {f.flag, "pic.pcx"});
+    EXPECT_EQ(r.result.exit_code, 0) << tk::describe(r.result);
+    const tk::Image& during = r.during;
     ASSERT_TRUE(during.valid());
     int off = 0;
     for (int y = 0; y < f.h; ++y)
@@ -360,13 +362,9 @@ TEST(Picshow, ShowsPackedPicturesOfTwoAndFourBits) {
     for (const char* flag : {"0", "1"}) {
       tk::TempDir dir;
       ASSERT_TRUE(dir.write("pic.pcx", file));
-      tk::RunOptions o;
-      o.args = {flag, "pic.pcx"};
-      o.script = "at 1.0 shot during.png\n";
-      o.limit_seconds = 10;
-      const tk::RunResult r = tk::run(kPicshow, dir, o);
-      EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
-      const tk::Image during = r.shot("during.png");
+      const ShotRun r = runWithShot(dir, {flag, "pic.pcx"});
+      EXPECT_EQ(r.result.exit_code, 0) << tk::describe(r.result);
+      const tk::Image& during = r.during;
       ASSERT_TRUE(during.valid());
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
