@@ -44,15 +44,16 @@ void headerPalette(const uint8_t* h, int colours, PcxImage* out) {
   for (int i = 0; i < colours * 3; ++i) any = any || h[16 + i] != 0;
   // Writers that leave the colour map empty mean the usual colours.
   static const uint8_t kDefault[16][3] = {
-      {0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-      {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-      {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-      {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
-  static const uint8_t kFourColours[4][3] = {{0, 0, 0}, {85, 255, 255}, {255, 85, 255}, {255, 255, 255}};
+      {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},  {170, 0, 0},   {170, 0, 170},
+      {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},  {85, 255, 85}, {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
+  static const uint8_t kFourColours[4][3] = {
+      {0, 0, 0}, {85, 255, 255}, {255, 85, 255}, {255, 255, 255}};
   for (int i = 0; i < 16; ++i)
     for (int c = 0; c < 3; ++c) {
       uint8_t v = 0;
-      if (i < colours) v = any ? h[16 + i * 3 + c] : colours == 4 ? kFourColours[i][c] : kDefault[i][c];
+      if (i < colours)
+        v = any ? h[16 + i * 3 + c] : colours == 4 ? kFourColours[i][c] : kDefault[i][c];
       out->palette[i][c] = v;
     }
 }
@@ -60,9 +61,9 @@ void headerPalette(const uint8_t* h, int colours, PcxImage* out) {
 }  // namespace
 
 uint8_t nearestFixedColour(uint8_t r, uint8_t g, uint8_t b) {
-  return static_cast<uint8_t>((nearestLevel(r, kRedLevels) * kGreenLevels + nearestLevel(g, kGreenLevels)) *
-                                  kBlueLevels +
-                              nearestLevel(b, kBlueLevels));
+  return static_cast<uint8_t>(
+      (nearestLevel(r, kRedLevels) * kGreenLevels + nearestLevel(g, kGreenLevels)) * kBlueLevels +
+      nearestLevel(b, kBlueLevels));
 }
 
 bool decodeOtherPcx(const uint8_t* data, size_t size, PcxImage* out) {
@@ -104,8 +105,8 @@ bool decodeOtherPcx(const uint8_t* data, size_t size, PcxImage* out) {
     for (int y = 0; y < height; ++y) {
       const uint8_t* line = &lines[y * lineBytes];
       for (int x = 0; x < width; ++x)
-        out->pixels[static_cast<size_t>(y) * width + x] = nearestFixedColour(
-            line[x], line[bytesPerLine + x], line[2 * bytesPerLine + x]);
+        out->pixels[static_cast<size_t>(y) * width + x] =
+            nearestFixedColour(line[x], line[bytesPerLine + x], line[2 * bytesPerLine + x]);
     }
     return true;
   }

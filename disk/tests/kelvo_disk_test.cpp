@@ -13,8 +13,8 @@
 
 #include "builders.h"
 #include "game_loaders.h"
-#include "level_art.h"
 #include "lettering.h"
+#include "level_art.h"
 
 namespace fs = std::filesystem;
 using namespace diskcheck;

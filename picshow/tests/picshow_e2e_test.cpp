@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <vpc/testkit.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -208,7 +206,8 @@ TEST(Picshow, AskedByTheStartMenuAKeyEndsTheShowWithCodeTwo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("PICSHOW_KEY_ENDS=") + c.keyEnds + ", " + c.script);
     tk::TempDir dir;
-    ASSERT_TRUE(dir.write("pic.pcx", gfxkit_test::pcx256(320, 200, stripes(320, 200, 40), palette(256))));
+    ASSERT_TRUE(
+        dir.write("pic.pcx", gfxkit_test::pcx256(320, 200, stripes(320, 200, 40), palette(256))));
     tk::RunOptions o;
     o.args = {"0", "pic.pcx"};
     o.env = {{"PICSHOW_KEY_ENDS", c.keyEnds}};
@@ -250,8 +249,10 @@ TEST(Picshow, ALongPathIsTakenWhole) {
   rel += ".pcx";
   const std::string decoy = rel.substr(0, 80);
   const auto pal = palette(256);
-  ASSERT_TRUE(dir.write(rel, gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, 200), pal)));
-  ASSERT_TRUE(dir.write(decoy, gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, 9), pal)));
+  ASSERT_TRUE(
+      dir.write(rel, gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, 200), pal)));
+  ASSERT_TRUE(
+      dir.write(decoy, gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, 9), pal)));
   const ShotRun r = runWithShot(dir, {"0", rel});
   EXPECT_EQ(r.result.exit_code, 0) << tk::describe(r.result);
   ASSERT_TRUE(r.during.valid());
@@ -262,7 +263,7 @@ TEST(Picshow, ALongPathIsTakenWhole) {
 // decode of the same file, within what the shown palette can hold.
 struct ForeignPicture {
   const char* name;
-  const char* write;   // shell command writing pic.pcx and the tool's decode as raw RGB in pic.rgb
+  const char* write;  // shell command writing pic.pcx and the tool's decode as raw RGB in pic.rgb
   const char* flag;
   int w, h;
   int tolerance[3];  // per component
@@ -281,29 +282,48 @@ const ForeignPicture kForeign[] = {
     {"Pillow, 24 bits in three planes",
      "python3 -c \"from PIL import Image; im = Image.new('RGB', (64, 48)); "
      "im.putdata([(x * 4, y * 5, (x + y) * 2) for y in range(48) for x in range(64)]); "
-     "im.save('pic.pcx'); open('pic.rgb', 'wb').write(Image.open('pic.pcx').convert('RGB').tobytes())\"",
-     "0", 64, 48, {kFixedError[0], kFixedError[1], kFixedError[2]}},
+     "im.save('pic.pcx'); open('pic.rgb', "
+     "'wb').write(Image.open('pic.pcx').convert('RGB').tobytes())\"",
+     "0",
+     64,
+     48,
+     {kFixedError[0], kFixedError[1], kFixedError[2]}},
     {"Pillow, 1 bit",
      "python3 -c \"from PIL import Image; im = Image.new('1', (61, 30)); "
      "im.putdata([(x * 3 + y) % 7 < 3 for y in range(30) for x in range(61)]); "
-     "im.save('pic.pcx'); open('pic.rgb', 'wb').write(Image.open('pic.pcx').convert('RGB').tobytes())\"",
-     "1", 61, 30, {kExact[0], kExact[1], kExact[2]}},
+     "im.save('pic.pcx'); open('pic.rgb', "
+     "'wb').write(Image.open('pic.pcx').convert('RGB').tobytes())\"",
+     "1",
+     61,
+     30,
+     {kExact[0], kExact[1], kExact[2]}},
     // In the 16-colour mode a true-colour picture keeps its 16 most used colours.
     {"Pillow, 24 bits of eight colours in the 16-colour mode",
      "python3 -c \"from PIL import Image; im = Image.new('RGB', (80, 40)); "
      "c = [(0, 0, 0), (255, 0, 0), (0, 146, 64), (51, 219, 255), (204, 36, 191), (255, 255, 255), "
      "(102, 109, 128), (153, 182, 0)]; "
      "im.putdata([c[(x // 10 + y // 20) % 8] for y in range(40) for x in range(80)]); "
-     "im.save('pic.pcx'); open('pic.rgb', 'wb').write(Image.open('pic.pcx').convert('RGB').tobytes())\"",
-     "1", 80, 40, {kExact[0], kExact[1], kExact[2]}},
+     "im.save('pic.pcx'); open('pic.rgb', "
+     "'wb').write(Image.open('pic.pcx').convert('RGB').tobytes())\"",
+     "1",
+     80,
+     40,
+     {kExact[0], kExact[1], kExact[2]}},
     {"ImageMagick, 24 bits in three planes",
-     "convert -size 70x40 gradient:'#ff2000-#0040e0' -rotate 0 pic.ppm && convert pic.ppm -type TrueColor pic.pcx"
+     "convert -size 70x40 gradient:'#ff2000-#0040e0' -rotate 0 pic.ppm && convert pic.ppm -type "
+     "TrueColor pic.pcx"
      " && convert pic.pcx -depth 8 rgb:pic.rgb",
-     "0", 70, 40, {kFixedError[0], kFixedError[1], kFixedError[2]}},
+     "0",
+     70,
+     40,
+     {kFixedError[0], kFixedError[1], kFixedError[2]}},
     {"ImageMagick, 24 bits and alpha in four planes",
      "convert -size 50x20 xc:red -fill blue -draw 'rectangle 3,2 20,10' -fill '#ffff00' "
      "-draw 'circle 35,10 40,14' pic.pcx && convert pic.pcx -depth 8 rgb:pic.rgb",
-     "0", 50, 20, {kFixedError[0], kFixedError[1], kFixedError[2]}},
+     "0",
+     50,
+     20,
+     {kFixedError[0], kFixedError[1], kFixedError[2]}},
 };
 
 TEST(Picshow, ShowsPicturesThatOtherToolsWrite) {

@@ -35,8 +35,10 @@ TEST(PicshowKinds, RefusesHeadersItCannotDecode) {
     const char* what;
     int bits, planes, bytesPerLine;
   };
-  const Case cases[] = {{"2 bits in two planes", 2, 2, 4}, {"16 bits", 16, 1, 16},
-                        {"8 bits in two planes", 8, 2, 8}, {"lines too short for 24 bits", 8, 3, 7},
+  const Case cases[] = {{"2 bits in two planes", 2, 2, 4},
+                        {"16 bits", 16, 1, 16},
+                        {"8 bits in two planes", 8, 2, 8},
+                        {"lines too short for 24 bits", 8, 3, 7},
                         {"lines too short for 4 bits", 4, 1, 3}};
   for (const Case& c : cases) {
     std::vector<uint8_t> file = gfxkit_test::header(c.bits, c.planes, 0, 0, 8, 2, c.bytesPerLine);
