@@ -19,7 +19,10 @@ restore_tty() {
 }
 # What a failing program said; removed at the end.
 errors=$(mktemp "${TMPDIR:-/tmp}/tandrell-disk.XXXXXX") || errors=
+pid=
 cleanup() {
+  # A picture shown in the background ignores the terminal's Ctrl-C.
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
   restore_tty
   [ -n "$errors" ] && rm -f -- "$errors"
 }
@@ -145,10 +148,14 @@ picture() { # flag, file
     if key_typed; then
       kill "$pid" 2>/dev/null
       wait "$pid"
+      pid=
       return 2
     fi
   done
   wait "$pid"
+  code=$?
+  pid=
+  return "$code"
 }
 
 # Any key skips the rest of the show.
