@@ -2,8 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "backends.h"
 #include "input_script.h"
@@ -12,6 +10,7 @@
 #include "mixer.h"
 #include "mouse_state.h"
 #include "png_file.h"
+#include "settings_input.h"
 #include "video_state.h"
 #include "wav_capture.h"
 
@@ -33,15 +32,13 @@ class HeadlessBackend final : public Backend {
 
   bool setup(std::string* error) {
     if (!s_.input.empty()) {
-      std::ifstream in(s_.input, std::ios::binary);
-      if (!in) {
-        *error = "cannot read VPC_INPUT \"" + s_.input + "\"";
+      std::string text, why;
+      if (!read_regular_file(s_.input, kMaxScriptBytes, &text, &why)) {
+        *error = "cannot read VPC_INPUT \"" + s_.input + "\": " + why;
         return false;
       }
-      std::stringstream text;
-      text << in.rdbuf();
       ScriptError err;
-      if (!parse_script(text.str(), &events_, &err)) {
+      if (!parse_script(text, &events_, &err)) {
         *error = s_.input + " line " + std::to_string(err.line) + ": " + err.message;
         return false;
       }
@@ -50,9 +47,12 @@ class HeadlessBackend final : public Backend {
       std::error_code ec;
       std::filesystem::create_directories(s_.shots, ec);
     }
-    if (!s_.audio.empty() && !wav_.open(s_.audio, kAudioRate)) {
-      *error = "cannot write VPC_AUDIO \"" + s_.audio + "\"";
-      return false;
+    if (!s_.audio.empty()) {
+      std::string why;
+      if (!wav_.open(s_.audio, kAudioRate, &why)) {
+        *error = "cannot write VPC_AUDIO \"" + s_.audio + "\": " + why;
+        return false;
+      }
     }
     set_mouse_installed(s_.mouse);
     set_joy_present(s_.joystick);
@@ -96,7 +96,12 @@ class HeadlessBackend final : public Backend {
     if (!pending_shots_.empty()) take_shots();
     if (wav_.is_open()) {
       render_audio(now_);
-      wav_.finish();
+      if (!wav_.finish()) {
+        // A capture that was cut short must not pass for a whole one.
+        std::fflush(nullptr);
+        std::fprintf(stderr, "vpc: cannot write VPC_AUDIO \"%s\"\n", s_.audio.c_str());
+        std::_Exit(kSetupErrorExit);
+      }
     }
   }
 
