@@ -69,7 +69,8 @@ int window_ask(const std::string& prompt, const std::string& allowed, int column
 }
 
 int run_menu(const MenuItems& items, MenuLook look) {
-  auto& [column, row, fg, bg, highlight_fg, highlight_bg] = look;
+  int &column = look.column, &row = look.row, &fg = look.fg, &bg = look.bg;
+  int &highlight_fg = look.highlight_fg, &highlight_bg = look.highlight_bg;
   const Colours remembered = current_colours();
   int width = 0;
   const int n = count_items(items, width);

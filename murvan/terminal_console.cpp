@@ -29,6 +29,8 @@ constexpr int kDefaultRows = 25;
 constexpr int kDefaultColumns = 80;
 // How long a terminal may take to answer where its cursor is.
 constexpr int kQueryTimeoutMs = 300;
+// Redirected input that brought no key in this many bytes has ended.
+constexpr size_t kMaxBytesWithoutKey = 1u << 20;
 // How long the rest of an escape sequence may take to arrive.
 constexpr int kSequenceGapMs = 30;
 constexpr int kIdleMs = 30;
@@ -277,23 +279,52 @@ bool TerminalConsole::read_input(int fd, int timeout_ms) {
     return false;
   }
   if (keys && !key_tty_) {
-    // Redirected input: bytes as they are, a line end as Enter.
-    for (ssize_t i = 0; i < n; ++i) {
-      char c = buffer[i] == '\n' ? '\r' : buffer[i];
-      if (pending_nul_) {
-        keys_.push_back(std::string{'\0', c});
-        pending_nul_ = false;
-      } else if (c == '\0') {
-        pending_nul_ = true;
-      } else {
-        keys_.push_back(std::string(1, c));
-      }
-    }
+    take_redirected(buffer, static_cast<size_t>(n));
     return true;
   }
   decoder_.feed(buffer, static_cast<size_t>(n));
   take_decoded();
   return true;
+}
+
+void TerminalConsole::take_redirected(const char* bytes, size_t n) {
+  for (;;) {
+    // Bytes as they are, a line end as Enter, 0 and a scan code as an
+    // extended key. 0 and 0 is no key at all.
+    bool any_key = false;
+    for (size_t i = 0; i < n; ++i) {
+      const char c = bytes[i] == '\n' ? '\r' : bytes[i];
+      if (pending_nul_) {
+        pending_nul_ = false;
+        if (c == '\0') continue;
+        keys_.push_back(std::string{'\0', c});
+        any_key = true;
+      } else if (c == '\0') {
+        pending_nul_ = true;
+      } else {
+        keys_.push_back(std::string(1, c));
+        any_key = true;
+      }
+    }
+    if (any_key) {
+      bytes_without_key_ = 0;
+      return;
+    }
+    // A stream of no keys (/dev/zero) would keep a question waiting forever.
+    bytes_without_key_ += n;
+    if (bytes_without_key_ >= kMaxBytesWithoutKey) {
+      pending_nul_ = false;
+      input_ended_ = true;
+      return;
+    }
+    // Read on while more is there at once, so such a stream ends quickly.
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return;
+    const ssize_t got = read(STDIN_FILENO, redirect_buffer_, sizeof redirect_buffer_);
+    if (got <= 0) return;
+    bytes = redirect_buffer_;
+    n = static_cast<size_t>(got);
+  }
 }
 
 void TerminalConsole::take_decoded() {

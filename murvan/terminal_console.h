@@ -62,6 +62,7 @@ class TerminalConsole : public Console, private ScreenSink {
   // Reads what input there is, waiting up to timeout_ms (-1: until some comes).
   bool read_input(int fd, int timeout_ms);
   void take_decoded();
+  void take_redirected(const char* bytes, size_t n);
   bool next_key(std::string& key);
   void ensure_platform();
   bool open_audio();
@@ -102,6 +103,8 @@ class TerminalConsole : public Console, private ScreenSink {
   std::string pending_byte_;
   bool pending_nul_ = false;
   bool input_ended_ = false;
+  size_t bytes_without_key_ = 0;
+  char redirect_buffer_[4096];
 
   bool left_ = false, right_ = false;
   bool left_pressed_ = false, right_pressed_ = false;  // pressed since last asked

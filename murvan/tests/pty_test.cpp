@@ -1,5 +1,6 @@
 // The program on a pseudo-terminal served by the test: it answers the cursor
 // query and plays the xterm mouse, which tmux cannot be made to send.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -37,18 +38,38 @@ int count_of(const std::string& text, const std::string& part) {
   return n;
 }
 
+// How the terminal and the program's standard files are set up.
+struct PtyOptions {
+  std::string term = "xterm";
+  bool answers_cursor_query = true;
+  // Standard input from this file instead of the terminal.
+  std::string stdin_path;
+  // Run through sh -c with this command instead ("$M" is the program).
+  std::string shell;
+};
+
 Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input>& inputs,
-                   const std::string& runtime) {
+                   const std::string& runtime, const PtyOptions& options = {}) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
-    setenv("TERM", "xterm", 1);
+    setenv("TERM", options.term.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     unsetenv("VPC_MOUSE");
     const std::string program = std::string(VPC_DISK_DIR) + "/murvan";
+    if (!options.stdin_path.empty()) {
+      const int fd = open(options.stdin_path.c_str(), O_RDONLY);
+      if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) _exit(126);
+      close(fd);
+    }
+    if (!options.shell.empty()) {
+      setenv("M", program.c_str(), 1);
+      execl("/bin/sh", "sh", "-c", options.shell.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -65,7 +86,8 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
       const ssize_t n = read(master, buffer, sizeof buffer);
       if (n <= 0) break;
       outcome.output.append(buffer, static_cast<size_t>(n));
-      if (std::string(buffer, static_cast<size_t>(n)).find("\x1b[6n") != std::string::npos) {
+      if (options.answers_cursor_query &&
+          std::string(buffer, static_cast<size_t>(n)).find("\x1b[6n") != std::string::npos) {
         EXPECT_EQ(write(master, "\x1b[5;1R", 6), 6);
       }
     }
@@ -141,6 +163,27 @@ TEST_F(MurvanOnPty, WritesWhereTheTerminalSaysTheCursorIs) {
   // The terminal answered row 5, column 1: the text goes there in bright white.
   EXPECT_NE(o.output.find("\x1b[0;97;40mhere"), std::string::npos);
   EXPECT_NE(o.output.find("\x1b[6;1H"), std::string::npos);
+}
+
+TEST_F(MurvanOnPty, AStreamWithoutKeysEndsLikeTheEndOfInput) {
+  // Standard input of endless zero bytes: no key ever comes, so each waiting
+  // command answers as at the end of its input instead of waiting forever.
+  PtyOptions zeros;
+  zeros.stdin_path = "/dev/zero";
+  const struct {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{"MENU", "\"a\"", "\"b\""}, 1},
+      {{"WINDMENU", "\"a\"", "\"b\""}, 1},
+      {{"ASK", "\"Go\",", "\"yn\""}, 1},
+      {{"WINDASK", "\"Go\",", "\"yn\""}, 1},
+      {{"PAUSE"}, 0},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = run_on_pty(c.args, {}, dir.file("run"), zeros);
+    EXPECT_EQ(o.code, c.code) << c.args[0];
+  }
 }
 
 }  // namespace
