@@ -29,10 +29,15 @@ bool WavCapture::open(const std::string& path, int rate, std::string* why) {
     *why = std::strerror(errno);
     return false;
   }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0 ||
+  struct stat st {}, null {};
+  const bool known = fstat(fd, &st) == 0;
+  const bool regular = known && S_ISREG(st.st_mode);
+  // /dev/null stays allowed: the way to run the audio path and keep nothing.
+  const bool discard = known && S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 &&
+                       st.st_rdev == null.st_rdev;
+  if ((!regular && !discard) || (regular && ftruncate(fd, 0) != 0) ||
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    *why = S_ISREG(st.st_mode) ? std::strerror(errno) : "not a regular file";
+    *why = regular || discard ? std::strerror(errno) : "not a regular file";
     ::close(fd);
     return false;
   }

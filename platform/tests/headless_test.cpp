@@ -249,6 +249,14 @@ TEST(Headless, SettingsNamingOtherThanARegularFileAreRefused) {
   }
 }
 
+TEST(Headless, AudioCanBeCapturedIntoNothing) {
+  TempDir dir;
+  RunOptions o = opts({"wait"});
+  o.limit_seconds = 1;
+  o.env = {{"VPC_AUDIO", "/dev/null"}};
+  EXPECT_EQ(run(VPC_PROBE, dir, o).exit_code, 3);
+}
+
 TEST(Headless, ACaptureThatCannotBeWrittenEndsWith125NamingTheFile) {
   TempDir dir;
   // A file size limit of one block, with its signal ignored: writes past it fail.
