@@ -54,7 +54,12 @@ std::string shadow_folder() {
 bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
   const size_t line_end = bytes.find('\n');
   if (line_end == std::string::npos || line_end > 100) return false;
-  const std::string header = bytes.substr(0, line_end);
+  std::string header = bytes.substr(0, line_end);
+  const std::string silent_mark = " silent";
+  const bool silent = header.size() > silent_mark.size() &&
+                      header.compare(header.size() - silent_mark.size(), silent_mark.size(),
+                                     silent_mark) == 0;
+  if (silent) header.resize(header.size() - silent_mark.size());
   const size_t magic_length = std::strlen(kMagic);
   if (header.compare(0, magic_length, kMagic) != 0) return false;
   ShadowScreen s;
@@ -72,6 +77,7 @@ bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
     return false;
   const size_t count = static_cast<size_t>(s.rows) * static_cast<size_t>(s.columns);
   if (bytes.size() != line_end + 1 + 2 * count) return false;
+  s.silent = silent;
   s.cells.resize(count);
   const char* p = bytes.data() + line_end + 1;
   for (size_t i = 0; i < count; ++i)
@@ -83,7 +89,8 @@ bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
 std::string format_shadow(const ShadowScreen& s) {
   std::string out = std::string(kMagic) + " " + std::to_string(s.rows) + " " +
                     std::to_string(s.columns) + " " + std::to_string(s.cursor_row) + " " +
-                    std::to_string(s.cursor_column) + " " + std::to_string(s.session) + "\n";
+                    std::to_string(s.cursor_column) + " " + std::to_string(s.session) +
+                    (s.silent ? " silent" : "") + "\n";
   out.reserve(out.size() + 2 * s.cells.size());
   for (const Cell& c : s.cells) {
     out += static_cast<char>(c.ch);
@@ -92,8 +99,22 @@ std::string format_shadow(const ShadowScreen& s) {
   return out;
 }
 
+bool parse_console_cells(const std::string& bytes, int rows, int columns, std::vector<Cell>& cells,
+                         int& cursor_row, int& cursor_column) {
+  const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+  if (rows < 1 || columns < 1 || bytes.size() != 4 + 2 * count) return false;
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (b[0] != rows || b[1] != columns || b[2] >= columns || b[3] >= rows) return false;
+  cells.resize(count);
+  for (size_t i = 0; i < count; ++i) cells[i] = {b[4 + 2 * i], b[5 + 2 * i]};
+  cursor_column = b[2] + 1;
+  cursor_row = b[3] + 1;
+  return true;
+}
+
 bool load_shadow(const std::string& path, ShadowScreen& shadow) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Non-blocking: a FIFO planted at the path must not hang the call.
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   std::string bytes;

@@ -1,9 +1,11 @@
 #pragma once
 #include <termios.h>
+#include <unistd.h>
 
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "key_decoder.h"
@@ -43,6 +45,7 @@ class TerminalConsole : public Console, private ScreenSink {
   void idle() override;
   void begin_overlay() override;
   void end_overlay() override;
+  void restoring(bool on) override { restoring_ = on; }
 
  private:
   void cell_changed(int row, int column, Cell cell) override;
@@ -52,6 +55,7 @@ class TerminalConsole : public Console, private ScreenSink {
 
   void open_devices();
   void load_screen();
+  bool load_console_cells(int rows, int columns);
   bool query_cursor(int& row, int& column);
   void enter_raw();
   void leave_raw();
@@ -70,11 +74,30 @@ class TerminalConsole : public Console, private ScreenSink {
   void restore_terminal();
   void end_mouse_reports();
   void save_screen();
+  void park_cursor();
+  void handle_signals();
+  void suspend();
+  void redraw(bool whole);
+  void write_plain_row(int row);
+  void write_plain_text();
 
   bool reads_keys_;
   std::unique_ptr<ScreenModel> screen_;
   std::string out_;
   bool out_tty_ = false;
+  int out_fd_ = STDOUT_FILENO;
+  // No terminal at all: text lines on standard output.
+  bool plain_text_ = false;
+  std::vector<Cell> plain_cells_;
+  std::vector<bool> plain_rows_touched_;
+  // Cells this call has drawn (what a redraw after a stop repeats).
+  std::vector<bool> drawn_;
+  // Cells whose contents on the terminal this program knows.
+  std::vector<bool> known_;
+  bool restoring_ = false;
+  std::string console_cells_path_;
+  bool can_query_cursor_ = false;
+  bool terminal_silent_ = false;
   bool key_tty_ = false;
   bool key_pollable_ = false;
   int reply_fd_ = -1;
