@@ -19,6 +19,9 @@ struct ShadowScreen {
   std::vector<Cell> cells;
   // The terminal left a cursor query unanswered: later calls do not ask.
   bool silent = false;
+  // Which cells hold what the terminal shows (others' output is unknown);
+  // empty when all do.
+  std::vector<bool> known;
 };
 
 // The folder for shadow files: $XDG_RUNTIME_DIR/murvan, else a private

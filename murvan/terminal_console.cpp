@@ -251,7 +251,10 @@ void TerminalConsole::load_screen() {
   const bool cursor_known = query_cursor(row, column);
   if (have_shadow) {
     std::vector<Cell> cells = shadow.cells;
-    known_.assign(known_.size(), true);
+    if (shadow.known.size() == known_.size())
+      known_ = shadow.known;
+    else
+      known_.assign(known_.size(), true);
     const size_t saved_at = static_cast<size_t>(shadow.cursor_row - 1) * columns +
                             static_cast<size_t>(shadow.cursor_column - 1);
     if (cursor_known) {
@@ -747,7 +750,10 @@ void TerminalConsole::cell_changed(int row, int column, Cell cell) {
   const size_t at = static_cast<size_t>(row - 1) * screen_->columns() + (column - 1);
   // Without an alternate screen a closing window gives back only the cells
   // this program knows: text others wrote there is not blanked out.
-  if (restoring_ && !overlay_ && !known_[at]) return;
+  if (restoring_ && !overlay_ && !known_under_window_[at]) {
+    known_[at] = false;
+    return;
+  }
   drawn_[at] = true;
   known_[at] = true;
   if (plain_text_) {
@@ -842,6 +848,8 @@ void TerminalConsole::repaint() {
 }
 
 void TerminalConsole::begin_overlay() {
+  if (!window_open_) known_under_window_ = known_;
+  window_open_ = true;
   if (!alt_screen_ok_ || overlay_) return;
   overlay_ = true;
   g_overlay_on = 1;
@@ -851,6 +859,7 @@ void TerminalConsole::begin_overlay() {
 }
 
 void TerminalConsole::end_overlay() {
+  window_open_ = false;
   if (!overlay_) return;
   out_ += kAltScreenOff;
   overlay_ = false;
@@ -917,6 +926,7 @@ void TerminalConsole::save_screen() {
   shadow.session = session_;
   shadow.cells = screen_->cells();
   shadow.silent = terminal_silent_;
+  if (std::find(known_.begin(), known_.end(), false) != known_.end()) shadow.known = known_;
   save_shadow(shadow_path_, shadow);
 }
 

@@ -95,6 +95,8 @@ class TerminalConsole : public Console, private ScreenSink {
   // Cells whose contents on the terminal this program knows.
   std::vector<bool> known_;
   bool restoring_ = false;
+  bool window_open_ = false;
+  std::vector<bool> known_under_window_;
   std::string console_cells_path_;
   bool can_query_cursor_ = false;
   bool terminal_silent_ = false;

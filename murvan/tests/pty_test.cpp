@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +47,7 @@ struct PtyOptions {
   std::string stdin_path;
   // Run through sh -c with this command instead ("$M" is the program).
   std::string shell;
+  std::string cwd;
 };
 
 Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input>& inputs,
@@ -60,6 +62,7 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     unsetenv("VPC_MOUSE");
     const std::string program = std::string(VPC_DISK_DIR) + "/murvan";
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     if (!options.stdin_path.empty()) {
       const int fd = open(options.stdin_path.c_str(), O_RDONLY);
       if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) _exit(126);
@@ -184,6 +187,98 @@ TEST_F(MurvanOnPty, AStreamWithoutKeysEndsLikeTheEndOfInput) {
     const Outcome o = run_on_pty(c.args, {}, dir.file("run"), zeros);
     EXPECT_EQ(o.code, c.code) << c.args[0];
   }
+}
+
+TEST_F(MurvanOnPty, ATerminalThatNeverAnswersIsAskedOncePerSession) {
+  PtyOptions silent;
+  silent.answers_cursor_query = false;
+  silent.shell = "$M 'PRINT \"a\"'; $M 'PRINT \"b\"'; $M 'PRINT \"c\"'";
+  const Outcome o = run_on_pty({}, {}, dir.file("run"), silent);
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(count_of(o.output, "\x1b[6n"), 1) << testing::PrintToString(o.output);
+  EXPECT_NE(o.output.find("c"), std::string::npos);
+}
+
+TEST_F(MurvanOnPty, TerminalsWithoutTheAbilitiesAreNotAskedForThem) {
+  // By terminfo: dumb has no cursor report and no alternate screen, vt100
+  // reports the cursor but has no alternate screen.
+  const struct {
+    const char* term;
+    int queries;
+    bool alternate_screen;
+  } cases[] = {{"dumb", 0, false}, {"vt100", 1, false}, {"xterm", 1, true}};
+  for (const auto& c : cases) {
+    PtyOptions options;
+    options.term = c.term;
+    const Outcome o = run_on_pty({"WINDASK", "\"Go\",", "\"yn\""}, {{"y", "Go"}}, dir.file("run"),
+                                 options);
+    EXPECT_EQ(o.code, 1) << c.term;
+    EXPECT_EQ(count_of(o.output, "\x1b[6n"), c.queries) << c.term;
+    EXPECT_EQ(o.output.find("\x1b[?1049h") != std::string::npos, c.alternate_screen) << c.term;
+  }
+}
+
+TEST_F(MurvanOnPty, AClosedStandardInputLeavesNoReplyForTheShell) {
+  // The reply to the cursor query must be read, not left for the next reader.
+  PtyOptions closed;
+  closed.shell = "$M 'PRINT \"x\"' <&-; echo \"code=$?\"; IFS= read -r rest; echo \"left=[$rest]\"";
+  const Outcome o = run_on_pty({}, {{"\r", "code="}}, dir.file("run"), closed);
+  EXPECT_EQ(o.code, 0);
+  EXPECT_NE(o.output.find("code=0"), std::string::npos) << testing::PrintToString(o.output);
+  EXPECT_NE(o.output.find("left=[]"), std::string::npos) << testing::PrintToString(o.output);
+}
+
+TEST_F(MurvanOnPty, OutputNotATerminalDrawsOnTheTerminal) {
+  // As in x=$(murvan MENU ...): the menu is seen and answered on the
+  // terminal, the file or pipe gets nothing.
+  PtyOptions redirected;
+  redirected.shell =
+      "$M 'PRINT \"hi\"' > out.txt; x=$($M MENU '\"a\"' '\"b\"'); echo \"menu=$? [$x]\"";
+  redirected.cwd = dir.path();
+  const Outcome o = run_on_pty({}, {{"\x1b[B\r", "b"}}, dir.file("run"), redirected);
+  EXPECT_EQ(o.code, 0);
+  EXPECT_NE(o.output.find("hi"), std::string::npos);
+  EXPECT_NE(o.output.find("menu=2 []"), std::string::npos) << testing::PrintToString(o.output);
+  EXPECT_TRUE(dir.exists("out.txt"));
+  EXPECT_EQ(dir.read("out.txt"), "");
+}
+
+TEST_F(MurvanOnPty, WhileAWindowWaitsTheCursorStandsWhereTheModelSaysAndCtrlZRedraws) {
+  // The terminal says the cursor is at row 5, column 1; the window is drawn,
+  // then the cursor goes back there before the wait. Ctrl-Z leaves the
+  // alternate screen and the raw mode; going on, both come back with the
+  // window drawn again. (In this test's process group a stop is discarded.)
+  const std::string corner = "\xE2\x95\x9D";  // the frame's lower right
+  const Outcome o = run_on_pty({"WINDASK", "\"Sure?\",", "\"yn\""},
+                               {{"\x1a", corner}, {"n", "\x1b[?1049h", 2}}, dir.file("run"));
+  EXPECT_EQ(o.code, 2);
+  const size_t drawn = o.output.find(corner);
+  ASSERT_NE(drawn, std::string::npos);
+  const size_t parked = o.output.find("\x1b[5;1H", drawn);
+  const size_t left = o.output.find("\x1b[?1049l", drawn);
+  EXPECT_NE(parked, std::string::npos);
+  EXPECT_LT(parked, left);
+  // Redrawn after the stop: the corner again after the second switch.
+  const size_t back = o.output.find("\x1b[?1049h", left);
+  ASSERT_NE(back, std::string::npos);
+  EXPECT_NE(o.output.find(corner, back), std::string::npos);
+}
+
+TEST_F(MurvanOnPty, WithNoTerminalAtAllTextComesAsPlainLines) {
+  // A new session without a controlling terminal, as under cron: text
+  // commands write lines without escape codes, a menu answers its default.
+  const std::string program = std::string(VPC_DISK_DIR) + "/murvan";
+  const std::string command = "cd '" + dir.path() + "' && XDG_RUNTIME_DIR='" + dir.file("run") +
+                              "' setsid -w sh -c '\"$0\" PRINT \\\"hi\\\" > print.txt; "
+                              "\"$0\" CENTER \\\"mid\\\" > center.txt; "
+                              "\"$0\" MENU \\\"a\\\" \\\"b\\\" > menu.txt; echo $? > menu_code.txt' '" +
+                              program + "' < /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(dir.read("print.txt"), "hi\n");
+  // Centred on 80 columns: column (80 - 3) / 2 = 38.
+  EXPECT_EQ(dir.read("center.txt"), std::string(37, ' ') + "mid\n");
+  EXPECT_EQ(dir.read("menu_code.txt"), "1\n");
+  EXPECT_EQ(dir.read("menu.txt").find('\x1b'), std::string::npos) << dir.read("menu.txt");
 }
 
 }  // namespace
