@@ -44,6 +44,8 @@ class Console {
   virtual void end_overlay() {}
   // The cells under a closing window are being given back.
   virtual void restoring(bool) {}
+  // True once after the screen took a new size (already in the model).
+  virtual bool resized() { return false; }
 };
 
 void set_console(Console* console);

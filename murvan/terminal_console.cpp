@@ -665,7 +665,36 @@ void TerminalConsole::park_cursor() {
 
 void TerminalConsole::handle_signals() {
   if (g_stop_requested) suspend();
+  if (g_resized) take_new_size();
+}
+
+void TerminalConsole::take_new_size() {
   g_resized = 0;
+  winsize ws{};
+  if (plain_text_ || ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)
+    return;
+  if (ws.ws_row == screen_->rows() && ws.ws_col == screen_->columns()) return;
+  const int old_columns = screen_->columns(), old_rows = screen_->rows();
+  auto regrid = [&](std::vector<bool>& v, bool fresh) {
+    std::vector<bool> out(static_cast<size_t>(ws.ws_row) * ws.ws_col, fresh);
+    if (v.size() == static_cast<size_t>(old_rows) * old_columns)
+      for (int r = 0; r < std::min<int>(ws.ws_row, old_rows); ++r)
+        for (int c = 0; c < std::min<int>(ws.ws_col, old_columns); ++c)
+          out[static_cast<size_t>(r) * ws.ws_col + c] = v[static_cast<size_t>(r) * old_columns + c];
+    v = std::move(out);
+  };
+  screen_->resize(ws.ws_row, ws.ws_col);
+  regrid(drawn_, false);
+  regrid(known_, false);
+  regrid(known_under_window_, false);
+  term_known_ = false;
+  if (overlay_) {
+    // The alternate screen holds only what the model says: drawn afresh.
+    out_ += "\x1b[0m\x1b[H\x1b[2J";
+    last_attr_ = -1;
+    repaint();
+  }
+  resized_ = true;
 }
 
 // Ctrl-Z or SIGTSTP: the terminal as it was found, stopped; on SIGCONT the

@@ -46,6 +46,11 @@ class TerminalConsole : public Console, private ScreenSink {
   void begin_overlay() override;
   void end_overlay() override;
   void restoring(bool on) override { restoring_ = on; }
+  bool resized() override {
+    const bool was = resized_;
+    resized_ = false;
+    return was;
+  }
 
  private:
   void cell_changed(int row, int column, Cell cell) override;
@@ -77,6 +82,7 @@ class TerminalConsole : public Console, private ScreenSink {
   void park_cursor();
   void handle_signals();
   void suspend();
+  void take_new_size();
   void redraw(bool whole);
   void write_plain_row(int row);
   void write_plain_text();
@@ -95,6 +101,7 @@ class TerminalConsole : public Console, private ScreenSink {
   // Cells whose contents on the terminal this program knows.
   std::vector<bool> known_;
   bool restoring_ = false;
+  bool resized_ = false;
   bool window_open_ = false;
   std::vector<bool> known_under_window_;
   std::string console_cells_path_;

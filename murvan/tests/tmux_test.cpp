@@ -49,6 +49,19 @@ class TmuxSession {
     return run(tmux_ + " capture-pane -p " + (colours ? "-e " : "") + "-t e2e");
   }
   void keys(const std::string& keys) { run(tmux_ + " send-keys -t e2e " + keys); }
+  void resize(int columns, int rows) {
+    run(tmux_ + " resize-window -t e2e -x " + std::to_string(columns) + " -y " +
+        std::to_string(rows));
+  }
+  // Waits until done() holds; false after some seconds without.
+  template <typename Done>
+  bool wait_until(Done done) {
+    for (int i = 0; i < 200; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
   // Waits until the pane shows the text; false after some seconds without.
   bool wait_for(const std::string& text) {
     for (int i = 0; i < 200; ++i) {
@@ -253,6 +266,23 @@ TEST_F(MurvanInTmux, CtrlZStopsTheMenuAndFgBringsItBack) {
   tmux.keys("Down Enter");
   ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "windmenu=")) << tmux.capture();
   EXPECT_EQ(read_file(dir.file("codes")), "windmenu=2\n");
+}
+
+TEST_F(MurvanInTmux, AResizeDuringAMenuLaysTheWindowOutAgain) {
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(clear
+$M WINDMENU '"One"' '"Two"'; echo "windmenu=$?" >> codes)SH"));
+  // 80 x 25: the frame's corner at column (80 - 3) / 2 = 38, row (25 - 2) / 2 = 11.
+  auto corner_at = [&](size_t row, size_t column) {
+    const std::vector<std::string> shown = lines_of(tmux.capture());
+    return shown.size() > row && shown[row].find("╔") == column;
+  };
+  ASSERT_TRUE(tmux.wait_until([&] { return corner_at(10, 37); })) << tmux.capture();
+  tmux.resize(100, 31);
+  // 100 x 31: column (100 - 3) / 2 = 48, row (31 - 2) / 2 = 14.
+  ASSERT_TRUE(tmux.wait_until([&] { return corner_at(13, 47); })) << tmux.capture();
+  tmux.keys("Down Enter");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "windmenu=2\nfinished\n");
 }
 
 }  // namespace
