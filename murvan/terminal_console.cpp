@@ -195,7 +195,12 @@ void TerminalConsole::open_devices() {
   if (out_tty_) {
     struct stat out_stat {};
     fstat(out_fd_, &out_stat);
-    if (key_tty_ && in_stat.st_rdev == out_stat.st_rdev) {
+    // Opened as /dev/tty, the file names no terminal: ask it which it is.
+    dev_t out_device = out_stat.st_rdev;
+    unsigned int real_device = 0;
+    if (out_fd_ != STDOUT_FILENO && ioctl(out_fd_, TIOCGDEV, &real_device) == 0)
+      out_device = real_device;
+    if (key_tty_ && in_stat.st_rdev == out_device) {
       reply_fd_ = STDIN_FILENO;
     } else if (out_fd_ != STDOUT_FILENO) {
       reply_fd_ = out_fd_;
@@ -205,12 +210,12 @@ void TerminalConsole::open_devices() {
     }
     session_ = tcgetsid(out_fd_);
     // A virtual console of Linux (tty1 .. tty63) shows its cells in vcsa.
-    if (major(out_stat.st_rdev) == 4 && minor(out_stat.st_rdev) >= 1 && minor(out_stat.st_rdev) <= 63)
-      console_cells_path_ = "/dev/vcsa" + std::to_string(minor(out_stat.st_rdev));
+    if (major(out_device) == 4 && minor(out_device) >= 1 && minor(out_device) <= 63)
+      console_cells_path_ = "/dev/vcsa" + std::to_string(minor(out_device));
     const std::string folder = shadow_folder();
     if (!folder.empty())
-      shadow_path_ = folder + "/tty-" + std::to_string(major(out_stat.st_rdev)) + "-" +
-                     std::to_string(minor(out_stat.st_rdev));
+      shadow_path_ = folder + "/tty-" + std::to_string(major(out_device)) + "-" +
+                     std::to_string(minor(out_device));
   }
   raw_fd_ = key_tty_ ? STDIN_FILENO : reply_fd_;
   if (raw_fd_ >= 0) foreground_ = tcgetpgrp(raw_fd_) == getpgrp();

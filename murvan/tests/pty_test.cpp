@@ -241,6 +241,8 @@ TEST_F(MurvanOnPty, OutputNotATerminalDrawsOnTheTerminal) {
   EXPECT_NE(o.output.find("menu=2 []"), std::string::npos) << testing::PrintToString(o.output);
   EXPECT_TRUE(dir.exists("out.txt"));
   EXPECT_EQ(dir.read("out.txt"), "");
+  // The shadow is the terminal's own, not one for every /dev/tty (5, 0).
+  EXPECT_FALSE(dir.exists("run/murvan/tty-5-0"));
 }
 
 TEST_F(MurvanOnPty, WhileAWindowWaitsTheCursorStandsWhereTheModelSaysAndCtrlZRedraws) {
