@@ -46,6 +46,10 @@ class HeadlessBackend final : public Backend {
     if (!s_.shots.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(s_.shots, ec);
+      if (!std::filesystem::is_directory(s_.shots, ec)) {
+        *error = "cannot write VPC_SHOTS \"" + s_.shots + "\": not a folder";
+        return false;
+      }
     }
     if (!s_.audio.empty()) {
       std::string why;
@@ -94,14 +98,18 @@ class HeadlessBackend final : public Backend {
 
   void shutdown() override {
     if (!pending_shots_.empty()) take_shots();
+    bool cut_short = !failed_shot_.empty();
     if (wav_.is_open()) {
       render_audio(now_);
       if (!wav_.finish()) {
-        // A capture that was cut short must not pass for a whole one.
-        std::fflush(nullptr);
         std::fprintf(stderr, "vpc: cannot write VPC_AUDIO \"%s\"\n", s_.audio.c_str());
-        std::_Exit(kSetupErrorExit);
+        cut_short = true;
       }
+    }
+    // A capture that was cut short must not pass for a whole one.
+    if (cut_short) {
+      std::fflush(nullptr);
+      std::_Exit(kSetupErrorExit);
     }
   }
 
@@ -111,6 +119,7 @@ class HeadlessBackend final : public Backend {
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
   std::vector<std::string> pending_shots_;
+  std::string failed_shot_;
   WavCapture wav_;
   uint64_t rendered_ = 0;
   uint64_t quit_at_ = kNever;
@@ -142,8 +151,10 @@ class HeadlessBackend final : public Backend {
       std::string path = s_.shots.empty() ? name : s_.shots + "/" + name;
       if (!ok)
         std::fprintf(stderr, "vpc: shot %s skipped: no graphics mode\n", name.c_str());
-      else if (!write_png(path, f.width, f.height, f.pixels))
+      else if (!write_png(path, f.width, f.height, f.pixels)) {
         std::fprintf(stderr, "vpc: cannot write shot %s\n", path.c_str());
+        failed_shot_ = path;
+      }
     }
     pending_shots_.clear();
   }

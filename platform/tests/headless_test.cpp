@@ -228,7 +228,7 @@ TEST(Headless, SettingsNamingOtherThanARegularFileAreRefused) {
   const Case cases[] = {
       {"VPC_INPUT", "{dir}/fifo"}, {"VPC_INPUT", "{dir}"},       {"VPC_INPUT", "/dev/zero"},
       {"VPC_INPUT", "{dir}/huge"}, {"VPC_AUDIO", "{dir}/fifo"},  {"VPC_AUDIO", "/dev/full"},
-      {"VPC_AUDIO", "{dir}"},
+      {"VPC_AUDIO", "{dir}"},      {"VPC_SHOTS", "{dir}/huge"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -247,6 +247,18 @@ TEST(Headless, SettingsNamingOtherThanARegularFileAreRefused) {
     EXPECT_EQ(r.exit_code, 125) << c.var << "=" << value << "\n" << describe(r);
     EXPECT_NE(r.err.find(std::string(c.var) + " \"" + value + "\""), std::string::npos) << r.err;
   }
+}
+
+TEST(Headless, AShotThatCannotBeWrittenEndsWith125) {
+  TempDir dir;
+  // The shot's name is taken by a folder: its file cannot be made.
+  ASSERT_TRUE(dir.write("shots/m19.png/keep", ""));
+  RunOptions o = opts({"draw"}, "at 0.25 shot m19.png\nat 0.5 close\n");
+  o.env = {{"VPC_SHOTS", dir.file("shots")}};
+  auto r = run(VPC_PROBE, dir, o);
+  EXPECT_EQ(r.exit_code, 125) << describe(r);
+  EXPECT_NE(r.err.find("cannot write shot " + dir.file("shots") + "/m19.png"), std::string::npos)
+      << r.err;
 }
 
 TEST(Headless, AudioCanBeCapturedIntoNothing) {
