@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace vpc::detail {
 
@@ -12,6 +11,12 @@ namespace {
 const char* env(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
+}
+
+// A switch is off when it reads as the number 0 (" 0" too), on otherwise.
+bool is_zero(const char* v) {
+  long n = 1;
+  return parse_integer(v, 0, 0, &n);
 }
 
 // HH:MM:SS, one or two digits each, blanks around the whole allowed.
@@ -33,12 +38,12 @@ bool parse_clock(std::string_view v, long* h, long* m, long* s) {
 
 bool read_settings(Settings* s, std::string* error) {
   *s = Settings{};
-  if (const char* v = env("VPC_HEADLESS")) s->headless = std::strcmp(v, "0") != 0;
+  if (const char* v = env("VPC_HEADLESS")) s->headless = !is_zero(v);
   if (const char* v = env("VPC_INPUT")) s->input = v;
   if (const char* v = env("VPC_SHOTS")) s->shots = v;
   if (const char* v = env("VPC_AUDIO")) s->audio = v;
-  if (const char* v = env("VPC_MOUSE")) s->mouse = std::strcmp(v, "0") != 0;
-  if (const char* v = env("VPC_JOYSTICK")) s->joystick = std::strcmp(v, "0") != 0;
+  if (const char* v = env("VPC_MOUSE")) s->mouse = !is_zero(v);
+  if (const char* v = env("VPC_JOYSTICK")) s->joystick = !is_zero(v);
   if (const char* v = env("VPC_LIMIT")) {
     double secs = 0;
     if (!parse_decimal(v, &secs) || !(secs > 0) || secs > 1e7) {

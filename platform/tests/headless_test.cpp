@@ -315,10 +315,12 @@ TEST(Headless, MouseClicksCountWithTheirPositions) {
                     "at 0.9 click left\nat 1.0 click right\n"));
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, "left 1 at 10 20\nleft 1 at 639 0\nright released at 639 0\n");
-  TempDir none;
-  RunOptions o = opts({"mouse"});
-  o.env = {{"VPC_MOUSE", "0"}};
-  EXPECT_EQ(run(VPC_PROBE, none, o).out, "no mouse\n");
+  for (const char* off : {"0", " 0 "}) {
+    TempDir none;
+    RunOptions o = opts({"mouse"});
+    o.env = {{"VPC_MOUSE", off}};
+    EXPECT_EQ(run(VPC_PROBE, none, o).out, "no mouse\n") << "VPC_MOUSE=\"" << off << "\"";
+  }
 }
 
 TEST(Headless, JoystickOnlyWhenAskedFor) {
