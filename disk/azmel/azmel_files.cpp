@@ -1,9 +1,12 @@
-// The award database goes onto the disk as the DOS text file it is.
+// The award database goes onto the disk as the DOS text file it is; the
+// database to the latest ceremony is the same 68 records, byte for byte,
+// followed by the later ceremonies compiled from their source table.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
+#include "award_table.h"
 #include "builders.h"
 
 namespace {
@@ -43,5 +46,23 @@ bool buildAzmelFiles(const std::string& src, const std::string& out) {
     std::fprintf(stderr, "disktool: cannot read %s\n", from.c_str());
     return false;
   }
-  return writeIfChanged(out + "/azmel_bp.dat", *bytes);
+  if (!writeIfChanged(out + "/azmel_bp.dat", *bytes)) return false;
+
+  const int classicRecords = countAwardRecords(*bytes);
+  if (classicRecords != 68) {
+    std::fprintf(stderr, "disktool: %s is not 68 records of 21 CR LF lines\n", from.c_str());
+    return false;
+  }
+  const std::string tablePath = src + "/azmel/awards_1996_2024.txt";
+  const std::optional<std::string> table = readWhole(tablePath);
+  if (!table) {
+    std::fprintf(stderr, "disktool: cannot read %s\n", tablePath.c_str());
+    return false;
+  }
+  std::string later, error;
+  if (!compileAwardTable(*table, classicRecords + 1, later, error)) {
+    std::fprintf(stderr, "disktool: %s: %s\n", tablePath.c_str(), error.c_str());
+    return false;
+  }
+  return writeIfChanged(out + "/azmel_all.dat", *bytes + later);
 }
