@@ -128,7 +128,8 @@ class Compiler {
     }
     const std::size_t bar = rest.find('|');
     if (bar == std::string_view::npos || rest.find('|', bar + 1) != std::string_view::npos) {
-      return fail(std::string("\"") + award.key + "\" needs \"Winner | Film\"");
+      return fail(std::string("\"") + award.key + "\" needs \"" +
+                  (award.first == song ? "Title" : "Winner") + " | Film\"");
     }
     return put(at, trim(rest.substr(0, bar))) &&
            put(static_cast<Field>(at + 1), trim(rest.substr(bar + 1)));
