@@ -1,10 +1,8 @@
 // azmel: the trivia board game about the film academy awards.
-#include <unistd.h>
+#include <filekit/files.h>
 #include <vpc/lifecycle.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "award_database.h"
 #include "command_line.h"
@@ -12,31 +10,27 @@
 #include "main_menu.h"
 #include "music.h"
 
+namespace azmel {
 namespace {
-
-// The data files are read from the current directory; started from elsewhere,
-// the program moves to the folder it was installed in.
-void findDataFolder() {
-  std::error_code ec;
-  if (std::filesystem::exists(kAwardFileName, ec)) return;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return;
-  std::filesystem::path dir = exe.parent_path();
-  if (std::filesystem::exists(dir / kAwardFileName, ec)) std::filesystem::current_path(dir, ec);
-}
 
 // Closing the window ends the program the orderly way.
 void onClose() {
   closeGraphics();
-  if (musicEnabled) stopSong();
+  if (music.enabled) stopSong();
   std::exit(0);
 }
 
 }  // namespace
+}  // namespace azmel
 
 int main(int argc, char** argv) {
+  using namespace azmel;
   setCommandLine(argc, argv);
-  findDataFolder();
+  // The data files are read from the current directory; started from elsewhere,
+  // the program moves to the folder it was installed in. Relative platform
+  // paths name files from where the user started it.
+  filekit::anchor_platform_paths();
+  filekit::enter_data_folder(kAwardFileName);
   vpc::init("All About Azmel");
   vpc::set_exit_handler(onClose);
   runStartUp();
