@@ -15,7 +15,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libx11-dev
-  xvfb xauth x11-utils xdotool tmux imagemagick time procps
+  xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps
 )
 
 install_missing() {

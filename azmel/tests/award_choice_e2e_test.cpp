@@ -134,7 +134,7 @@ TEST_F(AwardChoice, BadChoicesEndWithAMessage) {
   const Case cases[] = {
       {{"--awards=some"}, false, 2, "", "azmel: --awards takes all or classic, not \"some\"\n"},
       {{"--awards"}, false, 2, "", "azmel: --awards takes all or classic, not \"\"\n"},
-      {{"--awards=all"}, true, 1, "Can not open azmel_all.dat, aborting ...\n", ""},
+      {{"--awards=all"}, true, 1, "", "Can not open azmel_all.dat, aborting ...\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
