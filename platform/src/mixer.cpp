@@ -48,8 +48,8 @@ void Mixer::render(int16_t* out, size_t frames) {
   // Nothing sounding and the speaker's filter settled at exactly 0: the mix
   // is the stream alone (or silence), sample for sample what the full pass
   // would give.
-  const bool voices = std::any_of(voices_.begin(), voices_.end(),
-                                  [](const Voice& v) { return v.data != nullptr; });
+  const bool voices =
+      std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.data != nullptr; });
   if (!voices && speaker_hz_ <= 0 && filtered_ == 0.0f) {
     std::fill_n(out, frames, int16_t(0));
     if (fill_) fill_(out, frames, user_);

@@ -95,7 +95,6 @@ TEST(PlanarVga, OutsideTheSegmentIsIgnoredAndResetClears) {
   EXPECT_EQ(v.read_sequencer(2), 0x0F);
 }
 
-
 // Register states next to the plain one: each must keep its own semantics in
 // both the byte and the row write.
 struct RegisterState {

@@ -35,9 +35,7 @@ class FmPlayer::KeyWatch final : public Copl {
 };
 
 FmPlayer::FmPlayer(int sampleRate)
-    : sampleRate_(sampleRate),
-      chip_(std::make_unique<KeyWatch>(sampleRate)),
-      sequencer_(*chip_) {
+    : sampleRate_(sampleRate), chip_(std::make_unique<KeyWatch>(sampleRate)), sequencer_(*chip_) {
   setClockDivisor(0);
 }
 
