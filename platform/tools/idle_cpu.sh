@@ -7,7 +7,8 @@
 # program and for the X server. The cases run interleaved,
 # ROUNDS times; the medians are printed (share of one core). A still page's
 # anchor is 0: nothing on the screen changes.
-#   cases: demo kelvo-title kelvo-scores azmel-sound (the sound question)
+#   cases: demo kelvo-title kelvo-scores kelvo-help kelvo-options
+#          azmel-sound (the sound question)
 #          azmel-title azmel-menu azmel-board
 #          azmel-menu-music (the menu with its song, SDL's disk audio driver)
 #          azmel-menu-quiet (the same menu, no sound card chosen, same driver)
@@ -18,7 +19,7 @@ secs=${2:-5}
 rounds=${3:-3}
 shift $(($# < 3 ? $# : 3))
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(demo kelvo-title kelvo-scores azmel-sound azmel-title azmel-menu azmel-board)
+[ ${#cases[@]} -gt 0 ] || cases=(demo kelvo-title kelvo-scores kelvo-help kelvo-options azmel-sound azmel-title azmel-menu azmel-board)
 # IDLE_BASE=OTHER_BUILD also runs every case on another build (say, of main)
 # in the same rounds, as CASE@base.
 if [ -n "${IDLE_BASE:-}" ]; then
@@ -68,22 +69,24 @@ start_case() {
   local disk="$b/disk"
   case ${1%@base} in
     demo)
-      "$b/platform/vpcdemo" >/dev/null 2>&1 &
+      "$b/platform/vpcdemo" </dev/null >/dev/null 2>&1 &
       prog=$!
       ;;
     kelvo-*)
-      (cd "$disk" && exec ./kelvo) >/dev/null 2>&1 &
+      (cd "$disk" && exec ./kelvo) </dev/null >/dev/null 2>&1 &
       prog=$!
       w=$(window_of "$prog")
       sleep 1
       case ${1%@base} in
         kelvo-scores) key "$w" s ;;
+        kelvo-help) key "$w" r ;;
+        kelvo-options) key "$w" o ;;
         kelvo-play) key "$w" p ;;
       esac
       ;;
     azmel-*)
       (cd "$disk" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null exec ./azmel) \
-        >/dev/null 2>&1 &
+        </dev/null >/dev/null 2>&1 &
       prog=$!
       w=$(window_of "$prog")
       sleep 1.5
@@ -128,11 +131,18 @@ for round in $(seq "$rounds"); do
     p0=$(ticks "$prog") x0=$(ticks "$xvfb") t0=$(date +%s.%N)
     sleep "$secs"
     p1=$(ticks "$prog") x1=$(ticks "$xvfb") t1=$(date +%s.%N)
+    # A program that ended (or never came up) measured nothing: no sample.
+    alive=1
+    { [ -n "$p0" ] && [ "$p0" != 0 ] && kill -0 "$prog" 2>/dev/null; } || alive=0
     kill -TERM "$prog" 2>/dev/null || true
     for _ in $(seq 50); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
     kill -KILL "$prog" 2>/dev/null || true
     wait "$prog" 2>/dev/null || true
     prog=
+    if [ "$alive" = 0 ]; then
+      echo "round $round: $c was not running, no sample" >&2
+      continue
+    fi
     prog_share[$c]+="$(awk -v a="$p0" -v b="$p1" -v s="$t0" -v e="$t1" \
       'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / (e - s) }') "
     x_share[$c]+="$(awk -v a="$x0" -v b="$x1" -v s="$t0" -v e="$t1" \
