@@ -113,7 +113,7 @@ void idle(unsigned max_ms) {
   uint64_t limit = now + uint64_t(std::max(1u, max_ms)) * 1000;
   // In a window nothing a polling program can see changes between input
   // events and clock ticks: a short idle lasts to the next BIOS tick.
-  if (b.sleeps_until_needed()) limit = std::max(limit, next_bios_tick_us(now));
+  if (b.input_wakes_waits()) limit = std::max(limit, next_bios_tick_us(now));
   const uint64_t next = next_wake_us(now, limit);
   b.wait_until(std::max(next, now + 1));
   process_due();

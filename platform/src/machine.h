@@ -29,6 +29,9 @@ class Backend {
   // True when the waits may sleep past refresh boundaries and user ticks that
   // nothing needs (the window). Headless time keeps its exact steps.
   virtual bool sleeps_until_needed() const { return false; }
+  // True when input (all a program can poll besides the clock) ends a wait
+  // early: a window's events do; a terminal's keys do not.
+  virtual bool input_wakes_waits() const { return false; }
   // Before such a sleep: looks at what the program changed since the last
   // look, so that the sleep can pass refreshes that would show nothing new.
   virtual void settle() {}

@@ -145,6 +145,7 @@ class SdlBackend final : public Backend {
   }
 
   bool sleeps_until_needed() const override { return true; }
+  bool input_wakes_waits() const override { return window_ != nullptr; }
   void settle() override {
     if (!window_ || !program_may_have_drawn()) return;
     if (display_changed(true)) changed_ = true;
