@@ -18,7 +18,7 @@ int foundMode = 3;
 // Closing the window ends the show early, with the mode put back all the same.
 void onExit() {
   gfx_set_mode(foundMode);
-  std::exit(0);
+  std::exit(vpc::exit_status(0));
 }
 
 // Each argument is taken up to 80 characters.

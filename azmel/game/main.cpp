@@ -29,7 +29,7 @@ void findDataFolder() {
 void onClose() {
   closeGraphics();
   if (musicEnabled) stopSong();
-  std::exit(0);
+  std::exit(vpc::exit_status(0));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ void fatalNotFound(const char* file) {
 }
 
 void shutdown() {
-  if (shuttingDown) std::exit(0);
+  if (shuttingDown) std::exit(vpc::exit_status(0));
   shuttingDown = true;
   if (highScoresLoaded) saveHighScores();
   kbd_install(0);
@@ -93,7 +93,7 @@ void shutdown() {
   std::fflush(stdout);
   setPlayClockRate(0);
   vpc::set_user_tick_handler(nullptr);
-  std::exit(0);
+  std::exit(vpc::exit_status(0));
 }
 
 void titleMenu() {
