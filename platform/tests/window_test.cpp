@@ -39,8 +39,9 @@ class Xvfb {
     // A window read before it is mapped is an X error; by default Xlib would
     // end the test over it, but the polling loops simply look again.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    // Servers started side by side may race for a display number: try again.
-    for (int attempt = 0; attempt < 3 && !dpy_; ++attempt) start();
+    // Servers started side by side may race for a display number: try again
+    // (a busy machine once needed more than three tries).
+    for (int attempt = 0; attempt < 20 && !dpy_; ++attempt) start();
   }
   ~Xvfb() { stop(); }
   Display* dpy() const { return dpy_; }
