@@ -84,5 +84,12 @@ sed -n "s/^ *murvan \\(.*\\)/\\1/p" "$disk/start.sh" | tr -d "'" | sort -u | whi
   n=$((n + 1))
   printf '%s' "$line" >"$t/start_menu_$n"
 done
+# The screen file murvan keeps of the start menu's title screen, made on a
+# terminal of its own.
+rt=$(mktemp -d)
+{ echo "murvan() { \"$disk/murvan\" \"\$@\"; }"; sed -n '/^titles() {/,/^}/p' "$disk/start.sh"; echo titles; } >"$rt/titles.sh"
+XDG_RUNTIME_DIR=$rt script -qc "sh $rt/titles.sh" /dev/null </dev/null >/dev/null
+cp "$rt"/murvan/tty-* murvan/fuzz/input_corpus/start_menu_shadow
+rm -rf "$rt"
 printf 'at 0 close\n' >platform/tests/fuzz/input_script_corpus/smallest.txt
 du -ch kelvo/fuzz/corpus azmel/fuzz/corpus kits/*/fuzz/corpus murvan/fuzz platform/tests/fuzz | tail -n 1
