@@ -39,7 +39,7 @@ for ((i = 0; i < cores; i++)); do
 done
 
 log=$(mktemp -d)
-declare -A failures=() runs=()
+declare -A failures=() skips=() runs=()
 total=0
 for g in "${groups[@]}"; do
   count=$(cd "$build" && ctest -N ${select[$g]} | sed -n 's/^Total Tests: //p')
@@ -60,6 +60,10 @@ for ((r = 1; r <= rounds; r++)); do
         echo "round $r: FAILED $name (log: $log/$g.$r)"
       done < "$build/Testing/Temporary/LastTestsFailed.log"
     fi
+    # A test that found the machine too busy to measure says so by skipping.
+    for name in $(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*Skipped.*/\1/p' "$log/$g.$r"); do
+      skips[$name]=$((${skips[$name]:-0} + 1))
+    done
   done
   echo "round $r of $rounds done, $total failures so far"
 done
@@ -69,6 +73,7 @@ echo
 echo "Under $cores CPU hogs, ctest -j $jobs, $rounds rounds:"
 for g in "${groups[@]}"; do echo "  $g tests: ${runs[$g]} test runs"; done
 for name in "${!failures[@]}"; do echo "  $name failed ${failures[$name]} times"; done
+for name in "${!skips[@]}"; do echo "  $name skipped ${skips[$name]} times"; done
 echo "failures: $total"
 [ "$total" -eq 0 ] && rm -rf "$log"
 [ "$total" -eq 0 ]

@@ -21,12 +21,8 @@ TEST(AzmelSignals, EndTheGameWith128PlusTheSignal) {
     o.timeout_seconds = 120;
     tk::Process p(azmel_e2e::program(), dir, o);
     // The menu waits for a choice while virtual time runs on.
-    ASSERT_TRUE(tk::eventually([&] {
-      return !p.running() || tk::Image::load(dir.file(".vpc/shots/menu.png")).valid();
-    }));
-    ASSERT_TRUE(p.running()) << tk::describe(p.wait());
-    p.signal(sig);
-    const tk::RunResult r = p.wait();
+    const tk::RunResult r = p.signal_when(
+        [&] { return tk::Image::load(dir.file(".vpc/shots/menu.png")).valid(); }, sig);
     EXPECT_EQ(r.exit_code, 128 + sig) << tk::describe(r);
   }
 }

@@ -527,12 +527,8 @@ TEST(KelvoHighScores, SignalsInTheNameEntrySaveTheTableAndEndWith128PlusTheSigna
     o.env.push_back({"KELVO_SCORE_FILE", dir.file("scores/ZUBSCORE.DAT")});
     o.timeout_seconds = 120;
     tk::Process p(dir.file("kelvo"), dir, o);
-    ASSERT_TRUE(tk::eventually([&] {
-      return !p.running() || tk::Image::load(dir.file(".vpc/shots/typed.png")).valid();
-    }));
-    ASSERT_TRUE(p.running()) << tk::describe(p.wait());
-    p.signal(sig);
-    const tk::RunResult r = p.wait();
+    const tk::RunResult r = p.signal_when(
+        [&] { return tk::Image::load(dir.file(".vpc/shots/typed.png")).valid(); }, sig);
     EXPECT_EQ(r.exit_code, 128 + sig) << tk::describe(r);
     std::string expected = fileLine("Sig", 70);
     for (int i = 0; i < 9; ++i) expected += fileLine("Low", 10);

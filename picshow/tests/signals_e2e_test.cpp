@@ -30,10 +30,7 @@ TEST(PicshowSignals, EndTheShowWith128PlusTheSignal) {
     o.env = {{"PICSHOW_FIRST_FRAME_FILE", dir.file("first-frame")}};
     o.timeout_seconds = 120;
     tk::Process p(VPC_DISK_DIR "/picshow", dir, o);
-    ASSERT_TRUE(tk::eventually([&] { return !p.running() || p.catches(sig); }));
-    ASSERT_TRUE(p.running()) << tk::describe(p.wait());
-    p.signal(sig);
-    const tk::RunResult r = p.wait();
+    const tk::RunResult r = p.signal_when([&] { return p.catches(sig); }, sig);
     EXPECT_EQ(r.exit_code, 128 + sig) << tk::describe(r);
   }
 }

@@ -116,7 +116,7 @@ int tone() {
 
 // Speaker alone: 440 Hz for half a second. A busy machine may wake the wait
 // late, so the tone's length is reported as the times measured just inside
-// and just outside the two speaker calls.
+// and just outside the two speaker calls; and how long the device has run.
 int speaker() {
   if (!vpc::audio_open()) {
     std::printf("no sound card\n");
@@ -131,9 +131,10 @@ int speaker() {
   vpc::speaker_off();
   const uint64_t after_off = vpc::millis();
   vpc::wait_ms(300);
-  std::printf("speaker on for %llu to %llu ms\n",
+  std::printf("speaker on for %llu to %llu ms, audio for %llu ms\n",
               static_cast<unsigned long long>(before_off - after_on),
-              static_cast<unsigned long long>(after_off - before_on));
+              static_cast<unsigned long long>(after_off - before_on),
+              static_cast<unsigned long long>(vpc::millis()));
   return 0;
 }
 

@@ -260,12 +260,21 @@ TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
   auto r = vpc::testkit::run(VPC_PROBE, dir, o);
   // The probe asks for half a second; on a busy machine its wait may end
   // late, so it says how long the speaker was on, from inside and outside.
-  unsigned shortest = 0, longest = 0;
-  ASSERT_EQ(std::sscanf(r.out.c_str(), "speaker on for %u to %u ms", &shortest, &longest), 2)
+  unsigned shortest = 0, longest = 0, ran = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "speaker on for %u to %u ms, audio for %u ms", &shortest,
+                        &longest, &ran),
+            3)
       << describe(r);
   ASSERT_GE(shortest, 499u);
   const std::string raw = dir.read("out.raw");
   ASSERT_GT(raw.size(), 44100u);
+  // A device that fell more than four buffers behind real time is set back in
+  // step with the program, cutting what it had not played: then a length
+  // cannot be judged. Written frames short of the time it ran show that (the
+  // file driver makes up less than a buffer in a second).
+  const double behind_ms = ran - double(raw.size() / 2) * 1000 / 44100;
+  if (behind_ms > 3 * 1024 * 1000 / 44100.0)
+    GTEST_SKIP() << "the audio device fell " << behind_ms << " ms behind: too busy a machine";
   std::vector<int16_t> s(raw.size() / 2);
   std::memcpy(s.data(), raw.data(), s.size() * 2);
   int crossings = 0;

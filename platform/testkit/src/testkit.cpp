@@ -301,6 +301,12 @@ RunResult Process::wait() {
   return result_;
 }
 
+RunResult Process::signal_when(const std::function<bool()>& ready, int sig) {
+  eventually([&] { return !running() || ready(); }, timeout_);
+  signal(sig);
+  return wait();
+}
+
 RunResult run(const std::string& program, const TempDir& dir, const RunOptions& o) {
   Process p(program, dir, o);
   return p.wait();

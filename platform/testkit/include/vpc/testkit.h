@@ -116,6 +116,10 @@ class Process {
   void signal(int sig);
   // Waits until it ends or its timeout (counted from the start) runs out.
   RunResult wait();
+  // Waits until the program is where the test wants it (ready() holds), sends
+  // it sig there and waits for its end. A program that ends before, or never
+  // gets there, comes back as it ended (timed_out when killed).
+  RunResult signal_when(const std::function<bool()>& ready, int sig);
 
  private:
   int pid_ = -1;
