@@ -52,7 +52,7 @@ TEST(AzmelSettingsSave, TwoGamesSavingAtOnceLeaveOneWholeFile) {
       {{"4", "O", "M"}, {"Xaviera", "Yolanda", "Zebulon", "Wilhelmina"}, 4,
        "4\r\nn\r\nn\r\nXaviera\r\nYolanda\r\nZebulon\r\nWilhelmina\r\n"},
   };
-  const int kSaves = 150;
+  const int kSaves = 500;
   // One disk folder for both; each game runs from a folder of its own (for
   // its script and output) and finds the disk beside its program.
   tk::TempDir disk, run[2];
