@@ -47,9 +47,10 @@ TEST(AzmelSettingsSave, TwoGamesSavingAtOnceLeaveOneWholeFile) {
   // Every line differs between the two, and the files differ in length, so
   // that any mix of the two shows.
   const Game games[2] = {
-      {{"4", "S", "T"}, {"Ann", "Bo", "Cy", "Di"}, 3,
-       "3\r\ny\r\ny\r\nAnn\r\nBo\r\nCy\r\nDi\r\n"},
-      {{"4", "O", "M"}, {"Xaviera", "Yolanda", "Zebulon", "Wilhelmina"}, 4,
+      {{"4", "S", "T"}, {"Ann", "Bo", "Cy", "Di"}, 3, "3\r\ny\r\ny\r\nAnn\r\nBo\r\nCy\r\nDi\r\n"},
+      {{"4", "O", "M"},
+       {"Xaviera", "Yolanda", "Zebulon", "Wilhelmina"},
+       4,
        "4\r\nn\r\nn\r\nXaviera\r\nYolanda\r\nZebulon\r\nWilhelmina\r\n"},
   };
   const int kSaves = 500;
@@ -72,19 +73,22 @@ TEST(AzmelSettingsSave, TwoGamesSavingAtOnceLeaveOneWholeFile) {
   }
   // Whenever the file is there, it is one of the two.
   std::set<std::string> seen, mixed;
-  tk::eventually([&] {
-    if (disk.exists("azmel.ini")) {
-      const std::string text = disk.read("azmel.ini");
-      (text == games[0].file || text == games[1].file ? seen : mixed).insert(text);
-    }
-    return !p[0]->running() && !p[1]->running();
-  }, 120);
+  tk::eventually(
+      [&] {
+        if (disk.exists("azmel.ini")) {
+          const std::string text = disk.read("azmel.ini");
+          (text == games[0].file || text == games[1].file ? seen : mixed).insert(text);
+        }
+        return !p[0]->running() && !p[1]->running();
+      },
+      120);
   for (int i = 0; i < 2; ++i) {
     const tk::RunResult r = p[i]->wait();
     ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
     EXPECT_TRUE(r.shot("end.png").valid()) << "game " << i << " did not reach its last save";
   }
-  for (const std::string& text : mixed) ADD_FAILURE() << "a mixed or partial file: " << testing::PrintToString(text);
+  for (const std::string& text : mixed)
+    ADD_FAILURE() << "a mixed or partial file: " << testing::PrintToString(text);
   const std::string last = disk.read("azmel.ini");
   EXPECT_TRUE(last == games[0].file || last == games[1].file) << last;
   // Nothing else is left behind.

@@ -522,8 +522,9 @@ TEST(KelvoHighScores, SignalsInTheNameEntrySaveTheTableAndEndWith128PlusTheSigna
     tk::RunOptions o;
     // The entry waits for Enter while virtual time runs on: the shot shows
     // the program is there, with the name typed.
-    o.script = "at 0.5 press P\nat 50 press Space\nat 51 press N\nat 52 type \"Sig\"\n"
-               "at 53 shot typed.png\n";
+    o.script =
+        "at 0.5 press P\nat 50 press Space\nat 51 press N\nat 52 type \"Sig\"\n"
+        "at 53 shot typed.png\n";
     o.env.push_back({"KELVO_SCORE_FILE", dir.file("scores/ZUBSCORE.DAT")});
     o.timeout_seconds = 120;
     tk::Process p(dir.file("kelvo"), dir, o);

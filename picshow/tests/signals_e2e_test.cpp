@@ -19,8 +19,9 @@ TEST(PicshowSignals, EndTheShowWith128PlusTheSignal) {
   for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(strsignal(sig));
     tk::TempDir dir;
-    ASSERT_TRUE(dir.write("pic.pcx", gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, 1),
-                                                         {{0, 0, 0}, {255, 0, 0}})));
+    ASSERT_TRUE(
+        dir.write("pic.pcx", gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, 1),
+                                                 {{0, 0, 0}, {255, 0, 0}})));
     // Headless, the show's 40 ticks pass at once. Its first-frame report
     // opens a FIFO nobody reads, which holds the show on its first frame
     // until the signal comes.

@@ -81,7 +81,8 @@ class Xvfb {
     display_ = number.empty() ? "" : ":" + number;
     if (!display_.empty()) dpy_ = XOpenDisplay(display_.c_str());
     if (!dpy_)
-      why_ += "attempt: display '" + display_ + "', server said: " + vpc::testkit::read_file(log) + "\n";
+      why_ += "attempt: display '" + display_ + "', server said: " + vpc::testkit::read_file(log) +
+              "\n";
   }
   void stop() {
     if (dpy_) XCloseDisplay(dpy_);
@@ -199,8 +200,11 @@ TEST_F(WindowTest, ShowsTheFrameScaledAtFourThirdsAndMapsTheMouseBack) {
   const struct {
     int x, y;
     Rgb colour;
-  } resized[] = {{100, 300, kBlack}, {181, 61, kBlue}, {818, 538, kRed},
-                 {821, 300, kBlack}, {500, 59, kBlack}};
+  } resized[] = {{100, 300, kBlack},
+                 {181, 61, kBlue},
+                 {818, 538, kRed},
+                 {821, 300, kBlack},
+                 {500, 59, kBlack}};
   EXPECT_TRUE(eventually([&] {
     for (const auto& c : resized)
       if (pixel(d, w, c.x, c.y) != c.colour) return false;
@@ -320,9 +324,8 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
     SCOPED_TRACE(c.down);
     expected += std::string(c.line) + "\n";
     ASSERT_EQ(std::system((xdo + "keydown " + c.down).c_str()), 0);
-    const bool read = eventually([&] {
-      return vpc::testkit::read_file(dir.file(".vpc/stdout")).size() >= expected.size();
-    });
+    const bool read = eventually(
+        [&] { return vpc::testkit::read_file(dir.file(".vpc/stdout")).size() >= expected.size(); });
     ASSERT_EQ(std::system((xdo + "keyup " + c.up).c_str()), 0);
     ASSERT_TRUE(read) << vpc::testkit::read_file(dir.file(".vpc/stdout"));
   }

@@ -313,8 +313,8 @@ RunResult run(const std::string& program, const TempDir& dir, const RunOptions& 
 }
 
 bool eventually(const std::function<bool()>& condition, double limit_seconds) {
-  const auto end = std::chrono::steady_clock::now() +
-                   std::chrono::milliseconds(int64_t(limit_seconds * 1000));
+  const auto limit = std::chrono::milliseconds(int64_t(limit_seconds * 1000));
+  const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
