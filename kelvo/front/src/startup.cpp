@@ -83,7 +83,7 @@ void fatalNotFound(const char* file) {
 }
 
 void shutdown() {
-  if (session.shuttingDown) std::exit(session.failed ? 1 : 0);
+  if (session.shuttingDown) std::exit(vpc::exit_status(session.failed ? 1 : 0));
   session.shuttingDown = true;
   if (scoreBoard.highScoresLoaded) saveHighScores();
   kbd_install(0);
@@ -95,7 +95,7 @@ void shutdown() {
   std::fprintf(stderr, "%s\n", session.exitMessage);
   setPlayClockRate(0);
   vpc::set_user_tick_handler(nullptr);
-  std::exit(session.failed ? 1 : 0);
+  std::exit(vpc::exit_status(session.failed ? 1 : 0));
 }
 
 void titleMenu() {
