@@ -65,9 +65,7 @@ bool songsReadable() {
 // The driver must stop writing into this program's memory when it ends.
 void withdrawStatusByte() {
   if (music.driverVector == 0) return;
-  fmdrv::Regs regs;
-  regs.bx = fmdrv::kSetStatusByte;
-  fmdrv::call(music.driverVector, regs);
+  fmdrv::Driver(music.driverVector).setStatusByte(nullptr);
 }
 
 }  // namespace
@@ -93,9 +91,7 @@ bool findMusicDriver() {
     const uint8_t* segment = fmdrv::vectorSegment(v);
     if (std::memcmp(segment + fmdrv::kSignatureOffset, "FMDR", 4) != 0) continue;
     music.driverVector = v;
-    fmdrv::Regs reset;
-    reset.bx = fmdrv::kReset;
-    if (fmdrv::call(v, reset) == 0) return true;
+    if (fmdrv::Driver(v).reset()) return true;
     music.driverVector = 0;  // a driver that does not reset is not called again
     music.error = 110;
     return false;
@@ -109,10 +105,7 @@ void initMusicDriver() {
   music.error = 0;
   if (findMusicDriver()) {
     musicStatus.store(0);
-    fmdrv::Regs regs;
-    regs.bx = fmdrv::kSetStatusByte;
-    regs.status = &musicStatus;
-    fmdrv::call(music.driverVector, regs);
+    fmdrv::Driver(music.driverVector).setStatusByte(&musicStatus);
   }
 }
 
