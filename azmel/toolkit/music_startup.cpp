@@ -1,7 +1,6 @@
 // The start-up question about music, and finding and starting the FM driver.
 #include <filekit/files.h>
 #include <fmdrv/driver.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vpc/sound.h>
 
@@ -20,8 +19,7 @@ constexpr const char* kDriverFile = "sbfmdrv.com";
 constexpr const char* kSongFiles[] = {"azmel1.cmf", "azmel2.cmf", "azmel3.cmf"};
 
 bool isFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return filekit::path_kind(path) == filekit::PathKind::regular;
 }
 
 std::string currentDirectory() {
