@@ -2,6 +2,7 @@
 
 #include <gfxkit/gfx.h>
 #include <vpc/clock.h>
+#include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
 
 #include <cstdio>
@@ -16,7 +17,6 @@
 #include "front/game_data.h"
 #include "front/help_pages.h"
 #include "front/high_scores.h"
-#include "front/keys.h"
 #include "front/sound_effects.h"
 #include "front/sprite_loader.h"
 
@@ -101,17 +101,17 @@ void shutdown() {
 void titleMenu() {
   bool leave = false;
   while (!leave) {
-    if (kbd_is_down(kScanR)) {
+    if (kbd_is_down(vpc::kScanR)) {
       helpPages();
       showPicture("main.pcx", 0);
     }
-    if (kbd_is_down(kScanP)) leave = true;
-    if (kbd_is_down(kScanQ)) shutdown();
-    if (kbd_is_down(kScanS)) {
+    if (kbd_is_down(vpc::kScanP)) leave = true;
+    if (kbd_is_down(vpc::kScanQ)) shutdown();
+    if (kbd_is_down(vpc::kScanS)) {
       highScorePage();
       showPicture("main.pcx", 0);
     }
-    if (kbd_is_down(kScanO)) {
+    if (kbd_is_down(vpc::kScanO)) {
       optionsPage();
       showPicture("main.pcx", 0);
     }
