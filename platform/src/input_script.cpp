@@ -179,6 +179,18 @@ bool parse_script(const std::string& text, std::vector<ScriptEvent>* events, Scr
       e.kind = ScriptEvent::NumLock;
       e.a = lower(arg(0)) == "on";
       push(e);
+    } else if (verb == "focus") {
+      if (n != 1 || (lower(arg(0)) != "lost" && lower(arg(0)) != "gained"))
+        return fail("focus takes lost or gained");
+      e.kind = ScriptEvent::Focus;
+      e.a = lower(arg(0)) == "gained";
+      push(e);
+    } else if (verb == "key") {
+      if (n != 1 || (lower(arg(0)) != "f12" && lower(arg(0)) != "pause"))
+        return fail("key takes F12 or Pause (other keys: press)");
+      e.kind = ScriptEvent::DesktopKey;
+      e.name = lower(arg(0)) == "f12" ? "F12" : "Pause";
+      push(e);
     } else if (verb == "joy") {
       if (n == 2 && (lower(arg(0)) == "x" || lower(arg(0)) == "y")) {
         if (!parse_int(arg(1), 0, 255, &e.b)) return fail("joy axis value must be 0..255");
