@@ -1,4 +1,7 @@
+#include <vpc/desktop.h>
+
 #include <cstring>
+#include <optional>
 
 #include "engine/actor.h"
 #include "engine/level_end.h"
@@ -160,6 +163,12 @@ void runFrameWork() {
 
 void runLevel() {
   requestPanelRender();
+  // Looking away from the window (or Pause) holds play here, and only here.
+  struct PauseDuringPlay {
+    PauseDuringPlay() { vpc::set_pause_allowed(true); }
+    ~PauseDuringPlay() { vpc::set_pause_allowed(false); }
+  };
+  std::optional<PauseDuringPlay> pausable(std::in_place);
   for (;;) {
     measureElapsedTicks();
     if (lives == 0) {
@@ -169,9 +178,11 @@ void runLevel() {
     }
     if (kbd_is_down(60)) {
       toggleSound();
+      vpc::show_notice(soundOff == 0 ? "Sound on" : "Sound off");
       wait_ticks(5);
     }
     if (levelEndReached(levelIndex, waveClock)) {
+      pausable.reset();
       // The screen sets levelCompleted or playState and makes its own closing wait.
       showLevelEnd();
       return;

@@ -18,6 +18,7 @@ int joyLastButtons = 0;
 namespace {
 
 constexpr int kScanAlt = 56;
+constexpr int kScanCtrl = 29;  // left and right Ctrl alike
 constexpr int kScanUp = 72;
 constexpr int kScanLeft = 75;
 constexpr int kScanRight = 77;
@@ -69,7 +70,8 @@ ShipControls readShipControls() {
   c.left = kbd_is_down(kScanLeft) != 0;
   c.down = kbd_is_down(kScanDown) != 0;
   c.up = kbd_is_down(kScanUp) != 0;
-  c.alt = kbd_is_down(kScanAlt) != 0;
+  // Ctrl fires too: on desktops Alt+Tab, Alt+drag and Alt+F2 belong to the window manager.
+  c.alt = kbd_is_down(kScanAlt) != 0 || kbd_is_down(kScanCtrl) != 0;
   return c;
 }
 

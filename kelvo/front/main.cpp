@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "front/command_line.h"
 #include "front/startup.h"
+#include "front/user_settings.h"
 
 namespace {
 
@@ -39,10 +41,12 @@ void anchorPathSettings() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const kelvo::CommandLine commandLine = kelvo::readCommandLine(argc, argv);
   anchorPathSettings();
   findDataFolder();
-  vpc::init("kelvo");
+  kelvo::applyUserSettings(commandLine);
+  vpc::init("Kelvo");
   startUp();
   gameLoop();
 }

@@ -17,6 +17,7 @@
 #include "front/high_scores.h"
 #include "front/sound_effects.h"
 #include "front/sprite_loader.h"
+#include "front/user_settings.h"
 
 int16_t levelCount = 0;
 int16_t joystickOff = 0;
@@ -85,6 +86,7 @@ void shutdown() {
   if (shuttingDown) std::exit(0);
   shuttingDown = true;
   if (highScoresLoaded) saveHighScores();
+  kelvo::saveUserSettings();
   kbd_install(0);
   gfx_set_mode(3);
   gfx_reset();
