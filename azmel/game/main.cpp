@@ -11,6 +11,7 @@
 #include "graphics_startup.h"
 #include "main_menu.h"
 #include "music.h"
+#include "user_settings.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void findDataFolder() {
 
 // Closing the window ends the program the orderly way.
 void onClose() {
+  azmel::saveUserSettings();
   closeGraphics();
   if (musicEnabled) stopSong();
   std::exit(0);
@@ -35,12 +37,15 @@ void onClose() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setCommandLine(argc, argv);
+  static azmel::StartOptions options = azmel::readStartOptions(argc, argv);
+  setCommandLine(static_cast<int>(options.dosArguments.size()) - 1, options.dosArguments.data());
   findDataFolder();
+  azmel::applyUserSettings(options);
   vpc::init("All About Azmel");
   vpc::set_exit_handler(onClose);
   runStartUp();
   runMainMenu();
+  azmel::saveUserSettings();
   runClosing();
   return 0;
 }

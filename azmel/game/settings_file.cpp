@@ -1,13 +1,17 @@
 #include "settings_file.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include <filekit/files.h>
+
 #include "game_state.h"
+#include "user_settings.h"
 
 namespace {
+
+// Far above the seven lines of names of 255 characters.
+constexpr std::size_t kSettingsCap = 64 * 1024;
 
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -77,13 +81,17 @@ std::string formatSettings(const Settings& s) {
   return text;
 }
 
+std::string userSettingsPath() {
+  return azmel::userConfigFolder() + "/" + kSettingsFileName;
+}
+
 void loadSettings() {
   Settings s;
-  std::ifstream in(kSettingsFileName, std::ios::binary);
-  if (in) {
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    s = parseSettings(text);
-  }
+  // The user's own file; until there is one, the disk folder's is the default.
+  filekit::ReadResult r = filekit::read_regular_file(userSettingsPath(), kSettingsCap);
+  if (r.status == filekit::ReadStatus::missing)
+    r = filekit::read_regular_file(kSettingsFileName, kSettingsCap);
+  if (r.ok()) s = parseSettings(r.bytes);
   playerCount = s.playerCount;
   soundEffectsOn = s.soundEffectsOn;
   trueFalseMode = s.trueFalseMode;
@@ -97,21 +105,8 @@ bool saveSettings() {
   s.trueFalseMode = trueFalseMode;
   for (int p = 1; p <= kMaxPlayers; ++p)
     s.playerNames[p] = playerNames[p].substr(0, kPlayerNameCapacity);
-  const std::string text = formatSettings(s);
-  const std::string temporary = std::string(kSettingsFileName) + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), kSettingsFileName) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  const std::string path = userSettingsPath();
+  if (!filekit::make_parent_folders(path)) return false;
+  filekit::remove_stale_temporaries(path, 60);
+  return filekit::save_atomically(path, formatSettings(s));
 }

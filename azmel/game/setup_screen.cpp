@@ -11,6 +11,7 @@
 #include "questions.h"
 #include "random_numbers.h"
 #include "settings_file.h"
+#include "setup_message.h"
 
 int categoryOfColour[6] = {0, 1, 2, 3, 4, 5};
 
@@ -287,7 +288,7 @@ bool perform(SetupAction action) {
       startNewGame();
       break;
     case SetupAction::disk:
-      saveSettings();
+      azmel::setSetupMessage(saveSettings() ? "Settings saved" : "Cannot save the settings");
       break;
     case SetupAction::trueFalse:
       trueFalseMode = true;
@@ -381,6 +382,7 @@ void runSetupScreen() {
   for (;;) {
     if (full) drawSetupInFull();
     drawSetupValues(full);
+    azmel::drawSetupMessage();
     pointer->showPointer();
     int code = 0, x = 0, y = 0;
     for (;;) {
@@ -390,6 +392,7 @@ void runSetupScreen() {
     }
     pointer->hidePointer();
     const SetupAction action = code == -1 ? setupActionForClick(x, y) : setupActionForKey(code);
+    azmel::clearSetupMessage();
     if (!perform(action)) return;
     full = setupActionRedrawsAll(action);
   }

@@ -67,7 +67,13 @@ void withdrawStatusByte() {
   fmdrv::call(musicDriverVector, regs);
 }
 
+std::optional<bool> musicAnswer;
+
 }  // namespace
+
+void setMusicAnswer(std::optional<bool> answer) {
+  musicAnswer = answer;
+}
 
 bool musicWanted(int argc, char** argv) {
   bool wanted = true;
@@ -120,7 +126,7 @@ void offerMusic(int argc, char** argv) {
   if (!vpc::audio_open()) return;
   const std::string driver = findDriverFile();
   if (driver.empty() || !songsReadable()) return;
-  musicEnabled = askYesNo(140, 200, "Do you want to use Sound Blaster?");
+  musicEnabled = musicAnswer ? *musicAnswer : askYesNo(140, 200, "Do you want to use Sound Blaster?");
   if (!musicEnabled) return;
   const int dosError = fmdrv::startProgram(driver);
   if (dosError != 0) {
