@@ -1,12 +1,15 @@
 // Shows one PCX picture for 40 BIOS ticks, then puts back the mode it found.
 // Reads no keys, prints nothing, exits with 0 whatever happens.
+#include <desktopkit/command_line.h>
 #include <gfxkit/gfx.h>
+#include <vpc/desktop.h>
 #include <vpc/lifecycle.h>
 #include <vpc/video.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "picshow.h"
 #include "wait_clock.h"
@@ -42,9 +45,23 @@ void reportFirstFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  desktopkit::Options options = desktopkit::parse_options(
+      argc, argv,
+      {"picshow", "[MODE [FILE]]",
+       "Shows one PCX picture for about two seconds (MODE 1: 640 x 480, 16 colours; else 320 x 200).",
+       "F12 takes a screenshot into the pictures folder.\n"},
+      {});
+  argc = static_cast<int>(options.rest.size()) - 1;
+  argv = options.rest.data();
   char flag[81], file[81];
   takeArgument(argc, argv, 1, flag);
   takeArgument(argc, argv, 2, file);
+  const std::string title = file[0] != '\0' ? std::string("picshow - ") + file : "picshow";
+  vpc::AppInfo app;
+  app.id = "picshow";
+  app.title = title.c_str();
+  app.hide_desktop_pointer = true;  // a picture, no pointer
+  vpc::set_app(app);
   vpc::init("picshow");
   vpc::set_exit_handler(onExit);
   foundMode = gfx_get_mode();

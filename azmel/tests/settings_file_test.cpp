@@ -79,7 +79,7 @@ class SettingsInFolder : public ::testing::Test {
   void SetUp() override { folder_.emplace("azmel_ini_test_"); }
   void TearDown() override { folder_.reset(); }
   static std::string fileText() {
-    std::ifstream in(kSettingsFileName, std::ios::binary);
+    std::ifstream in(userSettingsPath(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   std::optional<CurrentTempFolder> folder_;
@@ -104,7 +104,12 @@ TEST_F(SettingsInFolder, SaveThenLoad) {
   for (int p = 1; p <= 4; ++p) playerNames[p] = "Player " + std::to_string(p);
   ASSERT_TRUE(saveSettings());
   EXPECT_EQ(fileText(), "3\r\ny\r\nn\r\nPlayer 1\r\nPlayer 2\r\nPlayer 3\r\nPlayer 4\r\n");
-  EXPECT_FALSE(std::filesystem::exists(std::string(kSettingsFileName) + ".tmp"));
+  EXPECT_EQ(userSettingsPath(), (folder_->path() / "config/azmel/azmel.ini").string());
+  EXPECT_FALSE(std::filesystem::exists(kSettingsFileName)) << "the disk folder is not written";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_->path() / "config/azmel"),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "no temporary file left";
 
   playerCount = 1;
   trueFalseMode = true;
@@ -118,16 +123,25 @@ TEST_F(SettingsInFolder, SaveThenLoad) {
   EXPECT_EQ(playerNames[4], "Player 4");
 }
 
-TEST_F(SettingsInFolder, FailedSaveKeepsTheOldFile) {
+TEST_F(SettingsInFolder, TheDiskFoldersFileIsTheDefaultUntilTheUserSaves) {
+  std::ofstream(kSettingsFileName, std::ios::binary) << "3\r\nn\r\ny\r\nAnn\r\n";
+  loadSettings();
+  EXPECT_EQ(playerCount, 3);
+  EXPECT_TRUE(trueFalseMode);
+  EXPECT_EQ(playerNames[1], "Ann");
   playerCount = 2;
   ASSERT_TRUE(saveSettings());
-  const std::string before = fileText();
-  // A folder in the way of the temporary file makes the write fail.
-  std::filesystem::create_directory(folder_->path() / (std::string(kSettingsFileName) + ".tmp"));
-  std::filesystem::create_directory(folder_->path() / (std::string(kSettingsFileName) + ".tmp") / "x");
+  playerCount = 0;
+  loadSettings();
+  EXPECT_EQ(playerCount, 2) << "the user's own file wins";
+}
+
+TEST_F(SettingsInFolder, FailedSaveSaysSoAndWritesNothingElsewhere) {
+  // A file where the config folder should be: the folder cannot be made.
+  std::ofstream("config", std::ios::binary) << "x";
   playerCount = 4;
   EXPECT_FALSE(saveSettings());
-  EXPECT_EQ(fileText(), before);
+  EXPECT_FALSE(std::filesystem::exists(kSettingsFileName));
 }
 
 }  // namespace
