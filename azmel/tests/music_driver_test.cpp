@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../kits/fmdrv/tests/cmf_fixture.h"
-#include "../../kits/fmdrv/tests/headless_platform.h"
+#include <fmdrv_test/cmf_fixture.h>
+#include <fmdrv_test/headless_platform.h>
 #include "music.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../kits/fmdrv/tests/cmf_fixture.h"
+#include <fmdrv_test/cmf_fixture.h>
 #include "music.h"
 
 namespace fs = std::filesystem;

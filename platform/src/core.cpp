@@ -10,15 +10,11 @@
 
 namespace vpc::detail {
 
-void run_exit_if_requested();
-void check_signals();
-
 namespace {
 std::unique_ptr<Backend> g_backend;
 bool g_quit = false;
 int g_refresh_hz = 0;
 uint64_t g_refresh_index = 0;
-int g_depth = 0;
 }  // namespace
 
 Backend& backend() {
@@ -69,7 +65,6 @@ void refresh_if_due(uint64_t now) {
 
 void process_due() {
   Backend& b = backend();
-  ++g_depth;
   check_signals();
   uint64_t now = b.now_us();
   b.handle_events(now);
@@ -80,7 +75,6 @@ void process_due() {
     now = b.now_us();
   }
   deliver_user_ticks(now);
-  --g_depth;
   run_exit_if_requested();
 }
 

@@ -11,11 +11,6 @@
 namespace vpc {
 namespace detail {
 
-Mixer& mixer();
-void check_signals();
-void refresh_if_due(uint64_t now);
-void skip_user_ticks(uint64_t now);
-
 namespace {
 
 constexpr uint64_t kNoticeUs = 1'000'000;

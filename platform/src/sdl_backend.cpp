@@ -24,8 +24,6 @@
 
 namespace vpc::detail {
 
-Mixer& mixer();
-
 namespace {
 
 // Sends stderr to /dev/null while it lives.
