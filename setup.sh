@@ -14,7 +14,7 @@ packages=(
   libadplug-dev libbinio-dev hershey-fonts-data libpng-dev librsvg2-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libx11-dev
+  libx11-dev libxfixes-dev
   xvfb xauth x11-utils xdotool tmux imagemagick time procps appstream
 )
 
