@@ -15,7 +15,7 @@ constexpr const char* kMore =
     "  Pause            pause (so does leaving the window); any key goes on\n"
     "  F12              screenshot into the pictures folder\n"
     "  Alt+Enter        full screen or window\n"
-    "On the title: P play, H help, S high scores, O options, Q quit.\n"
+    "On the title: P play, R help, S high scores, O options, Q quit.\n"
     "\n"
     "Files:\n"
     "  ~/.config/kelvo/settings.ini   sound, joystick, fullscreen and scale\n"
