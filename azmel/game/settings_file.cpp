@@ -1,17 +1,15 @@
 #include "settings_file.h"
 
-#include <cstdio>
-#include <vector>
-
 #include <filekit/files.h>
+
+#include <vector>
 
 #include "game_state.h"
 #include "user_settings.h"
 
-namespace {
+namespace azmel {
 
-// Far above the seven lines of names of 255 characters.
-constexpr std::size_t kSettingsCap = 64 * 1024;
+namespace {
 
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -82,31 +80,25 @@ std::string formatSettings(const Settings& s) {
 }
 
 std::string userSettingsPath() {
-  return azmel::userConfigFolder() + "/" + kSettingsFileName;
+  return userConfigFolder() + "/" + kSettingsFileName;
 }
 
 void loadSettings() {
-  Settings s;
-  // The user's own file; until there is one, the disk folder's is the default.
-  filekit::ReadResult r = filekit::read_regular_file(userSettingsPath(), kSettingsCap);
-  if (r.status == filekit::ReadStatus::missing)
-    r = filekit::read_regular_file(kSettingsFileName, kSettingsCap);
-  if (r.ok()) s = parseSettings(r.bytes);
-  playerCount = s.playerCount;
-  soundEffectsOn = s.soundEffectsOn;
-  trueFalseMode = s.trueFalseMode;
-  for (int p = 1; p <= kMaxPlayers; ++p) playerNames[p] = s.playerNames[p];
+  // The user's own file; until there is one, the disk folder's is the default. A
+  // file that cannot be read (a folder, a FIFO, far too big) leaves the defaults.
+  filekit::ReadResult file = filekit::read_regular_file(userSettingsPath(), kSettingsFileCap);
+  if (file.status == filekit::ReadStatus::missing)
+    file = filekit::read_regular_file(kSettingsFileName, kSettingsFileCap);
+  settings = file.ok() ? parseSettings(file.bytes) : Settings{};
 }
 
 bool saveSettings() {
-  Settings s;
-  s.playerCount = playerCount;
-  s.soundEffectsOn = soundEffectsOn;
-  s.trueFalseMode = trueFalseMode;
-  for (int p = 1; p <= kMaxPlayers; ++p)
-    s.playerNames[p] = playerNames[p].substr(0, kPlayerNameCapacity);
+  Settings s = settings;
+  for (int p = 1; p <= kMaxPlayers; ++p) s.playerNames[p] = s.playerNames[p].substr(0, kPlayerNameCapacity);
   const std::string path = userSettingsPath();
   if (!filekit::make_parent_folders(path)) return false;
   filekit::remove_stale_temporaries(path, 60);
   return filekit::save_atomically(path, formatSettings(s));
 }
+
+}  // namespace azmel

@@ -1,23 +1,23 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "game_state.h"
+
+namespace azmel {
 
 // azmel.ini: player count, sound, question type and the four player names.
 
 inline constexpr const char* kSettingsFileName = "azmel.ini";
-
-struct Settings {
-  int playerCount = 0;
-  bool soundEffectsOn = true;
-  bool trueFalseMode = false;
-  std::string playerNames[5] = {"", "Player 1", "Player 2", "Player 3", "Player 4"};
-};
+// Far above the largest file the game writes (seven lines, names of 255).
+inline constexpr std::size_t kSettingsFileCap = 64 * 1024;
 
 // Reads the text of a settings file. What cannot be read keeps its default; a
 // player count outside 0..4 counts as 0 (ask).
 Settings parseSettings(std::string_view text);
 // The seven CR LF lines of the file.
-std::string formatSettings(const Settings& settings);
+std::string formatSettings(const Settings& values);
 
 // Where the user's azmel.ini is: $XDG_CONFIG_HOME/azmel/azmel.ini.
 std::string userSettingsPath();
@@ -27,3 +27,5 @@ void loadSettings();
 // Writes the game's settings to the user's azmel.ini (through a temporary file
 // and a rename, a link kept a link). False when it failed.
 bool saveSettings();
+
+}  // namespace azmel

@@ -15,6 +15,8 @@
 
 namespace tk = vpc::testkit;
 using azmel_e2e::ega;
+using azmel::formatSettings;
+using azmel::Settings;
 
 namespace {
 

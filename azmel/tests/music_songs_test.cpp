@@ -8,6 +8,8 @@
 #include "fmdrv/cmf_sequencer.h"
 #include "music.h"
 
+using namespace azmel;
+
 namespace {
 
 unsigned word(const Song& s, unsigned at) {

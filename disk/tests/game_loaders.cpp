@@ -14,6 +14,8 @@
 
 namespace diskcheck {
 
+using namespace kelvo;
+
 std::optional<Bytes> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -35,10 +37,10 @@ std::optional<Picture> loadPicture(const Bytes& file) {
 std::optional<std::vector<LevelNames>> loadLevelList(const Bytes& file) {
   if (parseLevelList(reinterpret_cast<const char*>(file.data()), file.size()) != nullptr)
     return std::nullopt;
-  std::vector<LevelNames> levels(static_cast<size_t>(levelCount));
-  for (int l = 0; l < levelCount; ++l)
-    for (int n = 0; n < kNamesPerLevel; ++n) levels[l].push_back(levelTable[l][n]);
-  return levels;
+  std::vector<LevelNames> list(static_cast<size_t>(levels.levelCount));
+  for (int l = 0; l < levels.levelCount; ++l)
+    for (int n = 0; n < kNamesPerLevel; ++n) list[l].push_back(levels.levelTable[l][n]);
+  return list;
 }
 
 std::optional<std::vector<std::string>> loadSpriteList(const Bytes& file) {
@@ -62,12 +64,12 @@ std::optional<std::vector<Sprite>> loadSpriteSet(const Bytes& file) {
 std::optional<LevelMap> loadMap(const Bytes& file) {
   if (parseMapFile(file.data(), file.size()) != nullptr) return std::nullopt;
   LevelMap m;
-  m.w = mapWidth;
-  m.h = mapHeight;
+  m.w = tileMap.mapWidth;
+  m.h = tileMap.mapHeight;
   for (int c = 0; c < m.w; ++c)
     for (int r = 0; r < m.h; ++r) {
-      m.back.push_back(backgroundLayer[c * kMapRows + r]);
-      m.fore.push_back(foregroundLayer[c * kMapRows + r]);
+      m.back.push_back(tileMap.backgroundLayer[c * kMapRows + r]);
+      m.fore.push_back(tileMap.foregroundLayer[c * kMapRows + r]);
     }
   return m;
 }
