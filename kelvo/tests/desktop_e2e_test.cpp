@@ -172,6 +172,9 @@ TEST(KelvoControls, CtrlFiresAsAltDoes) {
 
 TEST(KelvoSettings, TheSoundSwitchLastsInTheConfigFolder) {
   tk::TempDir dir;
+  const tk::RunResult untouched = runKelvo(dir, "at 0.5 press P\nat 2.0 close\n", true);
+  ASSERT_EQ(untouched.exit_code, 0) << tk::describe(untouched);
+  EXPECT_FALSE(dir.exists(".vpc/config/kelvo/settings.ini")) << "nothing changed, nothing written";
   const tk::RunResult first = runKelvo(dir,
                                        "at 0.5 press P\nat 1.0 press F2\n"
                                        "at 2.0 close\n",

@@ -53,9 +53,14 @@ void saveUserSettings() {
   Loaded& l = loaded();
   if (l.path.empty()) return;
   desktopkit::KeyValueFile file = l.file;
-  // A switch forced off by missing hardware is no choice of the player's.
-  if (settings.soundUnavailable == 0) file.set_bool("sound", settings.soundOff == 0);
-  if (joy_init(1) >= 0) file.set_bool("joystick", settings.joystickOff == 0);
+  // Only what the player changed is written: a switch that reads as the file
+  // (or the default) says stays as it is, and one forced off by missing
+  // hardware is no choice of the player's.
+  auto keep = [&](const char* key, bool value, bool byDefault) {
+    if (file.get_bool(key).value_or(byDefault) != value) file.set_bool(key, value);
+  };
+  if (settings.soundUnavailable == 0) keep("sound", settings.soundOff == 0, true);
+  if (joy_init(1) >= 0) keep("joystick", settings.joystickOff == 0, true);
   if (vpc::window_fullscreen() != l.fullscreenAtStart)
     file.set_bool("fullscreen", vpc::window_fullscreen());
   if (file.format() == l.file.format()) return;
