@@ -98,6 +98,63 @@ TEST_F(DesktopWindow, TheGamesNameTheirClassAsTheirDesktopEntriesDoAndShowTheirI
   }
 }
 
+TEST_F(DesktopWindow, TheWindowsSizeFollowsTheOptionsAndTheSettingsFile) {
+  // Without a window manager a full-screen window keeps its size; it asks the
+  // window manager for full screen, and the test listens for that.
+  const struct {
+    std::vector<std::string> args;
+    const char* settings;
+    int width, height;
+    bool fullscreen;
+  } cases[] = {
+      {{}, nullptr, 960, 720, false},  // the largest whole step that fits 80% of 1280 x 1024
+      {{"--scale", "2"}, nullptr, 640, 480, false},
+      {{}, "scale=1\n", 320, 240, false},
+      {{"--scale=2"}, "scale=1\n", 640, 480, false},  // the option wins
+      {{"--fullscreen"}, nullptr, 960, 720, true},
+      {{}, "fullscreen=yes\n", 960, 720, true},
+      {{"--window"}, "fullscreen=yes\nscale=1\n", 320, 240, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " " + (c.settings ? c.settings : "-"));
+    tk::TempDir dir;
+    if (c.settings) {
+      ASSERT_TRUE(dir.write(".vpc/config/kelvo/settings.ini", c.settings));
+    }
+    Display* d = x_.dpy();
+    x_display::RootWatcher wm(d);
+    tk::Process p(std::string(VPC_DISK_DIR) + "/kelvo", dir, in_window(dir, c.args));
+    const Window w = wait_for_window("Kelvo");
+    ASSERT_NE(w, 0u) << tk::describe(p.wait());
+    XWindowAttributes a{};
+    EXPECT_TRUE(eventually([&] {
+      return XGetWindowAttributes(d, w, &a) && a.width == c.width && a.height == c.height;
+    })) << a.width << " x " << a.height;
+    if (c.fullscreen) {
+      EXPECT_TRUE(eventually([&] { return wm.asked_for_fullscreen(w); }));
+    }
+    close_window(w);
+    EXPECT_EQ(wm.asked_for_fullscreen(w), c.fullscreen);
+    EXPECT_EQ(p.wait().exit_code, 0);
+  }
+}
+
+TEST_F(DesktopWindow, FullScreenChosenWithAltEnterLasts) {
+  tk::TempDir dir;
+  Display* d = x_.dpy();
+  x_display::RootWatcher wm(d);
+  tk::Process p(std::string(VPC_DISK_DIR) + "/kelvo", dir, in_window(dir));
+  const Window w = wait_for_window("Kelvo");
+  ASSERT_NE(w, 0u) << tk::describe(p.wait());
+  ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+  ASSERT_EQ(xdotool("key alt+Return"), 0);
+  EXPECT_TRUE(eventually([&] { return wm.asked_for_fullscreen(w); }));
+  close_window(w);
+  const tk::RunResult r = p.wait();
+  EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_EQ(dir.read(".vpc/config/kelvo/settings.ini"), "fullscreen=yes\n");
+}
+
 TEST_F(DesktopWindow, KelvoHidesTheDesktopPointerPausesWithoutFocusAndSaysWhereF12Wrote) {
   tk::TempDir dir;
   tk::Process p(std::string(VPC_DISK_DIR) + "/kelvo", dir, in_window(dir));

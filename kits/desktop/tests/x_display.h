@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Last: its macros (None, Bool, Status) clash with the test framework.
 #include <X11/Xatom.h>
@@ -134,6 +135,35 @@ inline std::pair<long, long> window_icon_size(Display* d, Window w) {
   if (data) XFree(data);
   return size;
 }
+
+// Listens on the root window as a window manager would: a window asks for full
+// screen with a _NET_WM_STATE message to the root.
+class RootWatcher {
+ public:
+  explicit RootWatcher(Display* d) : d_(d) {
+    XSelectInput(d_, DefaultRootWindow(d_), SubstructureNotifyMask);
+    XFlush(d_);
+  }
+  // Whether `w` has asked for full screen since the watcher began.
+  bool asked_for_fullscreen(Window w) {
+    const Atom state = XInternAtom(d_, "_NET_WM_STATE", False);
+    const Atom full = XInternAtom(d_, "_NET_WM_STATE_FULLSCREEN", False);
+    while (XPending(d_)) {
+      XEvent e;
+      XNextEvent(d_, &e);
+      if (e.type == ClientMessage && e.xclient.message_type == state &&
+          e.xclient.data.l[0] == 1 && Atom(e.xclient.data.l[1]) == full)
+        asked_.push_back(e.xclient.window);
+    }
+    for (Window a : asked_)
+      if (a == w) return true;
+    return false;
+  }
+
+ private:
+  Display* d_;
+  std::vector<Window> asked_;
+};
 
 // Pixels of one colour in a rectangle of the window.
 inline int count_colour(Display* d, Window w, int x, int y, int width, int height,
