@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace tk = vpc::testkit;
 
@@ -128,6 +131,37 @@ TEST(KelvoPause, TheTitleDoesNotPause) {
   ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
   EXPECT_FALSE(showsPausedMark(r.shot("title.png")));
   EXPECT_FALSE(showsPausedMark(r.shot("title_key.png")));
+}
+
+TEST(KelvoScreenshot, F12WritesTheFrameIntoThePicturesFolderWithoutThePlatformsMarks) {
+  tk::TempDir dir;
+  const tk::RunResult r = runKelvo(dir,
+                                   "at 0.5 press P\n"
+                                   "at 2.0 key Pause\n"
+                                   "at 2.5 shot held.png\n"
+                                   "at 2.6 key F12\n"
+                                   "at 3.0 close\n");
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.file(".vpc/pictures")))
+    names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(std::regex_match(names[0], std::regex("kelvo-[0-9]{8}-[0-9]{6}\\.png"))) << names[0];
+  const tk::Image f12 = tk::Image::load(dir.file(".vpc/pictures/" + names[0]));
+  const tk::Image held = r.shot("held.png");
+  ASSERT_TRUE(f12.valid() && held.valid());
+  EXPECT_TRUE(showsPausedMark(held));
+  EXPECT_FALSE(showsPausedMark(f12));
+  // The same frame: only the box of the mark (41 x 13 at the centre) differs.
+  int differ = 0, outside = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (!(f12.at(x, y) == held.at(x, y))) {
+        ++differ;
+        if (x < 140 || x > 180 || y < 93 || y > 105) ++outside;
+      }
+  EXPECT_GT(differ, 100);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST(KelvoNotice, F2SaysSoundOnOrOffForASecond) {
