@@ -66,7 +66,7 @@ void init(const char* name) {
   if (s.headless) {
     b = make_headless_backend(s, &err);
   } else {
-    b = make_sdl_backend(app().title.c_str(), s, &err);
+    b = make_sdl_backend(name ? name : "vpc", s, &err);
   }
   if (!b) setup_error(err);
   install_backend(std::move(b));

@@ -54,7 +54,7 @@ constexpr uint64_t kPollIntervalUs = 1000;
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(std::string title, const Settings& s) : title_(std::move(title)), s_(s) {}
+  explicit SdlBackend(const Settings& s) : s_(s) {}
 
   bool setup(std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -231,7 +231,6 @@ class SdlBackend final : public Backend {
     uint32_t divisor;
   };
 
-  std::string title_;
   Settings s_;
   std::string video_error_;  // why there can be no window, if so
   std::chrono::steady_clock::time_point start_;
@@ -555,7 +554,8 @@ class SdlBackend final : public Backend {
 
 std::unique_ptr<Backend> make_sdl_backend(const char* title, const Settings& s,
                                           std::string* error) {
-  auto b = std::make_unique<SdlBackend>(title, s);
+  app_default_name(title);  // unless the program named itself with set_app
+  auto b = std::make_unique<SdlBackend>(s);
   if (!b->setup(error)) return nullptr;
   return b;
 }

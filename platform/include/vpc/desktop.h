@@ -31,7 +31,7 @@ struct WindowOptions {
   bool fullscreen = false;
   int scale = 0;  // whole steps of the frame's size; 0: the largest that fits the desktop
 };
-// Before the first graphics mode; later calls change nothing.
+// Before init; the window opens with them at the first graphics mode.
 void set_window_options(const WindowOptions& options);
 // Whether the window is full screen now (the player may have pressed Alt+Enter).
 bool window_fullscreen();
