@@ -94,7 +94,8 @@ void loadSettings() {
 
 bool saveSettings() {
   Settings s = settings;
-  for (int p = 1; p <= kMaxPlayers; ++p) s.playerNames[p] = s.playerNames[p].substr(0, kPlayerNameCapacity);
+  for (int p = 1; p <= kMaxPlayers; ++p)
+    s.playerNames[p] = s.playerNames[p].substr(0, kPlayerNameCapacity);
   const std::string path = userSettingsPath();
   if (!filekit::make_parent_folders(path)) return false;
   filekit::remove_stale_temporaries(path, 60);
