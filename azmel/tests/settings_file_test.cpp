@@ -221,7 +221,7 @@ TEST_F(SettingsInFolder, TwoGamesSavingAtOnceLeaveOneWholeFile) {
   const std::string last = fileText();
   EXPECT_TRUE(last == textA || last == textB) << last;
   int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(folder_->root())) {
+  for (const auto& e : std::filesystem::directory_iterator(folder_->root() / "config/azmel")) {
     ++entries;
     EXPECT_EQ(e.path().filename(), kSettingsFileName) << "left behind";
   }

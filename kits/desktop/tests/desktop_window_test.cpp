@@ -140,11 +140,13 @@ TEST_F(DesktopWindow, TheWindowsSizeFollowsTheOptionsAndTheSettingsFile) {
 }
 
 TEST_F(DesktopWindow, FullScreenChosenWithAltEnterLasts) {
+  // azmel: no keyboard handler of its own, so Alt+Enter reaches the platform on
+  // every screen.
   tk::TempDir dir;
   Display* d = x_.dpy();
   x_display::RootWatcher wm(d);
-  tk::Process p(std::string(VPC_DISK_DIR) + "/kelvo", dir, in_window(dir));
-  const Window w = wait_for_window("Kelvo");
+  tk::Process p(std::string(VPC_DISK_DIR) + "/azmel", dir, in_window(dir));
+  const Window w = wait_for_window("All About Azmel");
   ASSERT_NE(w, 0u) << tk::describe(p.wait());
   ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
   ASSERT_EQ(xdotool("key alt+Return"), 0);
@@ -152,7 +154,7 @@ TEST_F(DesktopWindow, FullScreenChosenWithAltEnterLasts) {
   close_window(w);
   const tk::RunResult r = p.wait();
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
-  EXPECT_EQ(dir.read(".vpc/config/kelvo/settings.ini"), "fullscreen=yes\n");
+  EXPECT_EQ(dir.read(".vpc/config/azmel/settings.ini"), "fullscreen=yes\n");
 }
 
 TEST_F(DesktopWindow, KelvoHidesTheDesktopPointerPausesWithoutFocusAndSaysWhereF12Wrote) {
