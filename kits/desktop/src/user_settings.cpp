@@ -47,7 +47,7 @@ KeyValueFile KeyValueFile::parse(std::string_view text) {
     const std::size_t end = text.find('\n');
     std::string_view raw = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     const std::string_view line = trim(raw);
     const std::size_t eq = line.find('=');
     Line l;
@@ -102,6 +102,8 @@ void KeyValueFile::set(const std::string& key, const std::string& value) {
   std::string clean = value;
   for (char& c : clean)
     if (c == '\n' || c == '\r') c = ' ';
+  // As the file is read: blanks round a value are not part of it.
+  clean = std::string(trim(clean));
   for (Line& l : lines_)
     if (l.key == key) {
       l.text = clean;

@@ -27,8 +27,9 @@ TEST(KeyValueFile, ReadsItsLinesAndIgnoresDamagedOnes) {
 TEST(KeyValueFile, WritingKeepsWhatItDoesNotKnow) {
   KeyValueFile f = KeyValueFile::parse("# my notes\nfuture=thing\nsound=on\n");
   f.set_bool("sound", false);
-  f.set("scale", "2\nsound=on");  // a value stays on its own line
+  f.set("scale", "2\nsound=on\n");  // a value stays on its own line, without blanks round it
   EXPECT_EQ(f.format(), "# my notes\nfuture=thing\nsound=no\nscale=2 sound=on\n");
+  EXPECT_EQ(KeyValueFile::parse(f.format()).format(), f.format());
   EXPECT_EQ(KeyValueFile::parse(f.format()).get_bool("sound"), false);
 }
 
