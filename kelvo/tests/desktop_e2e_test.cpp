@@ -4,9 +4,9 @@
 #include <vpc/testkit.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -146,7 +146,13 @@ TEST(KelvoScreenshot, F12WritesTheFrameIntoThePicturesFolderWithoutThePlatformsM
   for (const auto& e : std::filesystem::directory_iterator(dir.file(".vpc/pictures")))
     names.push_back(e.path().filename().string());
   ASSERT_EQ(names.size(), 1u);
-  EXPECT_TRUE(std::regex_match(names[0], std::regex("kelvo-[0-9]{8}-[0-9]{6}\\.png"))) << names[0];
+  // kelvo-YYYYMMDD-HHMMSS.png
+  const std::string& n = names[0];
+  bool named = n.size() == 25 && n.rfind("kelvo-", 0) == 0 && n[14] == '-' &&
+               n.substr(21) == ".png";
+  for (size_t i : {6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20})
+    named = named && n.size() > i && std::isdigit(static_cast<unsigned char>(n[i]));
+  EXPECT_TRUE(named) << n;
   const tk::Image f12 = tk::Image::load(dir.file(".vpc/pictures/" + names[0]));
   const tk::Image held = r.shot("held.png");
   ASSERT_TRUE(f12.valid() && held.valid());
