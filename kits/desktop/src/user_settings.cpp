@@ -30,7 +30,7 @@ bool plain_key(std::string_view k) {
 }  // namespace
 
 std::string config_folder(const std::string& program) {
-  // The base directory specification ignores a relative XDG_CONFIG_HOME.
+  // A relative XDG_CONFIG_HOME is to be ignored, as every desktop program does.
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/')
     return std::string(x) + "/" + program;
   std::string home;
