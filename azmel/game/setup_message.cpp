@@ -14,16 +14,15 @@ void setSetupMessage(const char* text) {
   message = text ? text : "";
 }
 
-void clearSetupMessage() {
-  if (message.empty()) return;
+bool clearSetupMessage() {
+  const bool shown = !message.empty();
   message.clear();
-  bgi::set_fill_style(bgi::kSolidFill, bgi::kLightCyan);
-  bgi::bar(250, 218, 366, 250);
+  return shown;
 }
 
 void drawSetupMessage() {
   if (message.empty()) return;
-  // Between the OK and Disk buttons, in the panel's own colours.
+  // Between the OK and Disk buttons, over the award table's line until the next action.
   bgi::set_fill_style(bgi::kSolidFill, bgi::kLightCyan);
   bgi::bar(250, 218, 366, 250);
   bgi::set_color(bgi::kRed);

@@ -12,6 +12,8 @@ namespace azmel {
 namespace {
 
 constexpr const char* kMore =
+    "  --awards=all|classic  the award table: through the 97th ceremony, or the disk's 68\n"
+    "\n"
     "Switches after the options, as on the original disk:\n"
     "  t / m            true-or-false or multiple-choice questions\n"
     "  1 to 4           that many players (no question)\n"
