@@ -11,6 +11,7 @@
 #include "questions.h"
 #include "random_numbers.h"
 #include "settings_file.h"
+#include "setup_message.h"
 
 namespace azmel {
 
@@ -294,7 +295,7 @@ bool perform(SetupAction action) {
       startNewGame();
       break;
     case SetupAction::disk:
-      saveSettings();
+      azmel::setSetupMessage(saveSettings() ? "Settings saved" : "Cannot save the settings");
       break;
     case SetupAction::trueFalse:
       settings.trueFalseMode = true;
@@ -389,6 +390,7 @@ void runSetupScreen() {
   for (;;) {
     if (full) drawSetupInFull();
     drawSetupValues(full);
+    azmel::drawSetupMessage();
     pointer->showPointer();
     int code = 0, x = 0, y = 0;
     for (;;) {
@@ -398,8 +400,9 @@ void runSetupScreen() {
     }
     pointer->hidePointer();
     const SetupAction action = code == -1 ? setupActionForClick(x, y) : setupActionForKey(code);
+    const bool hadMessage = azmel::clearSetupMessage();
     if (!perform(action)) return;
-    full = setupActionRedrawsAll(action);
+    full = setupActionRedrawsAll(action) || hadMessage;
   }
 }
 

@@ -203,7 +203,7 @@ TEST_F(SetupScreenRun, PlayersNamesAndDisk) {
        key('o')});
   EXPECT_EQ(settings.playerNames[1], "Ann");
   EXPECT_EQ(settings.playerNames[2], "Bo");
-  std::ifstream in(kSettingsFileName, std::ios::binary);
+  std::ifstream in(userSettingsPath(), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "2\r\nn\r\nn\r\nAnn\r\nBo\r\nPlayer 3\r\nPlayer 4\r\n");
 }
