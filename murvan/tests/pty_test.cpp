@@ -235,6 +235,9 @@ TEST_F(MurvanOnPty, ATerminalWithoutCursorMovesGetsPlainText) {
        {{"n", "Go"}}, "code=2", false},
       {"dumb", "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"", {{"y", "Sure?"}},
        "code=1", false},
+      {"dumb",
+       "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
+       {{"\x03", "Sure?"}}, "code=130", false},
       {"vt100", "$M 'PRINT \"x\", RED'", {}, "x", true},
   };
   for (const auto& c : cases) {
