@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,12 +26,20 @@ struct Outcome {
 };
 
 // One input, sent once the output holds `after` at least `times` times (a
-// sign that the program has reacted to what came before).
+// sign that the program has reacted to what came before) and the terminal is
+// in raw mode (the program reads keys: earlier, Ctrl-C would be a signal to a
+// program that may not have its handlers yet, and bytes would be echoed).
 struct Input {
   std::string bytes;
   std::string after;
   int times = 1;
+  bool to_program = true;  // false: for the shell after it, which reads lines
 };
+
+bool reads_keys(int master) {
+  termios t{};
+  return tcgetattr(master, &t) == 0 && (t.c_lflag & ICANON) == 0;
+}
 
 int count_of(const std::string& text, const std::string& part) {
   if (part.empty()) return 1 << 20;
@@ -95,11 +104,13 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
       }
     }
     if (sent < inputs.size() &&
-        count_of(outcome.output, inputs[sent].after) >= inputs[sent].times) {
+        count_of(outcome.output, inputs[sent].after) >= inputs[sent].times &&
+        (!inputs[sent].to_program || reads_keys(master))) {
       const std::string& in = inputs[sent++].bytes;
       EXPECT_EQ(write(master, in.data(), in.size()), static_cast<ssize_t>(in.size()));
     }
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
+    // Far more than a busy machine needs: a hung program fails, not blocks.
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
       kill(pid, SIGKILL);
       break;
     }
@@ -218,11 +229,49 @@ TEST_F(MurvanOnPty, TerminalsWithoutTheAbilitiesAreNotAskedForThem) {
   }
 }
 
+TEST_F(MurvanOnPty, ATerminalWithoutCursorMovesGetsPlainText) {
+  // dumb has no cursor addressing and no colours: lines of text, no escape
+  // sequence, a question seen before it is answered and the terminal left
+  // as it was; vt100 moves the cursor but has no colours.
+  const struct {
+    const char* term;
+    std::string shell;
+    std::vector<Input> inputs;
+    std::string shown;
+    bool escapes;
+  } cases[] = {
+      {"dumb", "$M 'PRINT \"x\", RED'", {}, "x\r\n", false},
+      {"dumb", "$M 'PRINT \"x\", RED' | cat", {}, "x\r\n", false},
+      {"dumb", "$M ASK '\"Go\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
+       {{"n", "Go"}}, "code=2", false},
+      {"dumb", "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"", {{"y", "Sure?"}},
+       "code=1", false},
+      {"dumb",
+       "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
+       {{"\x03", "Sure?"}}, "code=130", false},
+      {"vt100", "$M 'PRINT \"x\", RED'", {}, "x", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + ": " + c.shell);
+    PtyOptions options;
+    options.term = c.term;
+    options.shell = c.shell;
+    const Outcome o = run_on_pty({}, c.inputs, dir.file("run"), options);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_NE(o.output.find(c.shown), std::string::npos) << testing::PrintToString(o.output);
+    EXPECT_EQ(o.output.find('\x1b') != std::string::npos, c.escapes)
+        << testing::PrintToString(o.output);
+    // No colour on either.
+    EXPECT_EQ(o.output.find("\x1b[0;"), std::string::npos) << testing::PrintToString(o.output);
+    EXPECT_EQ(o.output.find("-icanon"), std::string::npos) << "left in raw mode";
+  }
+}
+
 TEST_F(MurvanOnPty, AClosedStandardInputLeavesNoReplyForTheShell) {
   // The reply to the cursor query must be read, not left for the next reader.
   PtyOptions closed;
   closed.shell = "$M 'PRINT \"x\"' <&-; echo \"code=$?\"; IFS= read -r rest; echo \"left=[$rest]\"";
-  const Outcome o = run_on_pty({}, {{"\r", "code="}}, dir.file("run"), closed);
+  const Outcome o = run_on_pty({}, {{"\r", "code=", 1, false}}, dir.file("run"), closed);
   EXPECT_EQ(o.code, 0);
   EXPECT_NE(o.output.find("code=0"), std::string::npos) << testing::PrintToString(o.output);
   EXPECT_NE(o.output.find("left=[]"), std::string::npos) << testing::PrintToString(o.output);
