@@ -9,7 +9,7 @@
 # anchor is 0: nothing on the screen changes.
 #   cases: demo kelvo-title kelvo-scores kelvo-help kelvo-options
 #          azmel-sound (the sound question)
-#          azmel-title azmel-menu azmel-board
+#          azmel-title azmel-menu azmel-facts (the fact sheet) azmel-board
 #          azmel-menu-music (the menu with its song, SDL's disk audio driver)
 #          azmel-menu-quiet (the same menu, no sound card chosen, same driver)
 #          kelvo-play (in play: the ship flies, nothing pressed)
@@ -19,7 +19,7 @@ secs=${2:-5}
 rounds=${3:-3}
 shift $(($# < 3 ? $# : 3))
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(demo kelvo-title kelvo-scores kelvo-help kelvo-options azmel-sound azmel-title azmel-menu azmel-board)
+[ ${#cases[@]} -gt 0 ] || cases=(demo kelvo-title kelvo-scores kelvo-help kelvo-options azmel-sound azmel-title azmel-menu azmel-facts azmel-board)
 # IDLE_BASE=OTHER_BUILD also runs every case on another build (say, of main)
 # in the same rounds, as CASE@base.
 if [ -n "${IDLE_BASE:-}" ]; then
@@ -102,6 +102,13 @@ start_case() {
           key "$w" y
           sleep 1
           click "$w" 320 240
+          ;;
+        azmel-facts)
+          key "$w" n
+          sleep 1
+          click "$w" 320 240
+          sleep 1
+          key "$w" f
           ;;
         azmel-board)
           key "$w" n
