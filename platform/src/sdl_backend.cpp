@@ -454,10 +454,10 @@ class SdlBackend final : public Backend {
   void key_pressed(const SDL_KeyboardEvent& k) {
     pending_scan_ = 0;
     swallow_text_ = false;
-    // An Alt the BIOS never saw pressed (held since the program captured the
-    // keys) does not make Alt+Enter.
+    // An Alt held since before the program stopped capturing the keys (fire
+    // held into the name entry) does not make Alt+Enter.
     if (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT) &&
-        bios_modifiers({false, false, true}).alt) {
+        hotkey_modifiers({false, false, true}).alt) {
       if (!k.repeat) toggle_fullscreen();
       swallow_text_ = true;
       return;
