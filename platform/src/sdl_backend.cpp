@@ -159,9 +159,9 @@ class SdlBackend final : public Backend {
     clear_program_ran();
   }
   bool refresh_wanted() const override {
-    return window_ && (dirty_ || events_seen_ || changed_ || program_may_have_drawn() ||
-                       overlays_shown() || overlay_version() != overlay_version_ ||
-                       title_version() != title_version_);
+    return window_ &&
+           (dirty_ || events_seen_ || changed_ || program_may_have_drawn() || overlays_shown() ||
+            overlay_version() != overlay_version_ || title_version() != title_version_);
   }
 
   void refresh() override {
@@ -349,9 +349,8 @@ class SdlBackend final : public Backend {
     }
     // Overlays are drawn over the whole frame: with one shown or just gone,
     // every row is sent again.
-    const bool whole = dirty_ || !direct || surface->w != surface_w_ ||
-                       surface->h != surface_h_ || overlays_shown() ||
-                       overlay_version() != overlay_version_;
+    const bool whole = dirty_ || !direct || surface->w != surface_w_ || surface->h != surface_h_ ||
+                       overlays_shown() || overlay_version() != overlay_version_;
     if (whole) {
       SDL_FillRect(target, nullptr, 0);
       surface_w_ = surface->w;
