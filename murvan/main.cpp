@@ -18,6 +18,11 @@ bool reads_keys(const std::string& word) {
   return false;
 }
 
+// LOCATE sets both coordinates before anything uses the cursor.
+bool places_cursor(const std::string& word) {
+  return word == "LOCATE";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,7 +35,8 @@ int main(int argc, char** argv) {
   argc = static_cast<int>(options.rest.size()) - 1;
   argv = options.rest.data();
   const std::string line = murvan::tail_from_arguments(argc, argv);
-  murvan::TerminalConsole terminal(reads_keys(murvan::make_command_tail(line).word));
+  const std::string word = murvan::make_command_tail(line).word;
+  murvan::TerminalConsole terminal(reads_keys(word), places_cursor(word));
   murvan::set_console(&terminal);
   terminal.finish(murvan::run_command_line(line));
 }

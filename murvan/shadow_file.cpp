@@ -133,7 +133,20 @@ bool save_shadow(const std::string& path, const ShadowScreen& shadow) {
   if (fd < 0) return false;
   const bool ok = filekit::write_all(fd, format_shadow(shadow));
   close(fd);
-  if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // Some file systems (ext4) push the new file's data out to the disk before
+  // a rename replaces a file: milliseconds on every call. Exchanging the two
+  // names is as atomic for a reader and spares that; the old copy then goes.
+  struct stat old {};
+  if (lstat(path.c_str(), &old) == 0 && (S_ISREG(old.st_mode) || S_ISLNK(old.st_mode)) &&
+      renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    unlink(temp.c_str());
+    return true;
+  }
+  if (rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
     return false;
   }

@@ -154,7 +154,8 @@ std::string cup(int row, int column) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(bool reads_keys) : reads_keys_(reads_keys) {
+TerminalConsole::TerminalConsole(bool reads_keys, bool places_cursor)
+    : reads_keys_(reads_keys), places_cursor_(places_cursor) {
   fill_closed_standard_fds();
   install_signal_handlers();
   open_devices();
@@ -252,6 +253,20 @@ void TerminalConsole::load_screen() {
                            shadow.session == session_;
   if (have_shadow) terminal_silent_ = shadow.silent;
   int row = 1, column = 1;
+  // The reply serves two things: where to draw, and which shadow cells
+  // others may have written over since. When the command places the cursor
+  // itself and the shadow knows no cell, it would serve nothing: the round
+  // trip is most of a short call's time on a terminal.
+  const bool nothing_to_keep = !have_shadow || (shadow.known.size() == known_.size() &&
+                                                std::find(shadow.known.begin(), shadow.known.end(),
+                                                          true) == shadow.known.end());
+  if (places_cursor_ && nothing_to_keep) {
+    if (have_shadow) screen_->load(shadow.cells, shadow.cursor_row, shadow.cursor_column);
+    // Where the terminal's cursor stands is not known: the first output moves it.
+    term_known_ = false;
+    screen_->set_sink(this);
+    return;
+  }
   const bool cursor_known = query_cursor(row, column);
   if (have_shadow) {
     std::vector<Cell> cells = shadow.cells;

@@ -20,7 +20,9 @@ namespace murvan {
 class TerminalConsole : public Console, private ScreenSink {
  public:
   // reads_keys: the command waits for keys, so type-ahead belongs to it.
-  explicit TerminalConsole(bool reads_keys);
+  // places_cursor: the command sets the cursor before it uses it, so where
+  // the terminal's cursor stands now is not needed.
+  TerminalConsole(bool reads_keys, bool places_cursor);
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
   ~TerminalConsole() override;
@@ -88,6 +90,7 @@ class TerminalConsole : public Console, private ScreenSink {
   void write_plain_text();
 
   bool reads_keys_;
+  bool places_cursor_;
   std::unique_ptr<ScreenModel> screen_;
   std::string out_;
   bool out_tty_ = false;

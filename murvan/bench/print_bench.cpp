@@ -85,11 +85,12 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void compare(benchmark::State& state, double (*runner)(const std::vector<const char*>&)) {
+void compare(benchmark::State& state, double (*runner)(const std::vector<const char*>&),
+             const char* command = "PRINT", const char* argument = "\"x\"") {
   vpc::testkit::TempDir runtime;
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
   setenv("TERM", "xterm", 1);
-  const std::vector<const char*> murvan{kMurvan.c_str(), "PRINT", "\"x\"", nullptr};
+  const std::vector<const char*> murvan{kMurvan.c_str(), command, argument, nullptr};
   const std::vector<const char*> tput{"/usr/bin/tput", "setaf", "1", nullptr};
   std::vector<double> murvan_us, tput_us;
   for (auto _ : state) {
@@ -109,8 +110,14 @@ void BM_PrintVsTputOnPty(benchmark::State& state) {
   compare(state, run_on_pty);
 }
 
+// A call that places the cursor itself needs no cursor query.
+void BM_LocateVsTputOnPty(benchmark::State& state) {
+  compare(state, run_on_pty, "LOCATE", "5,10");
+}
+
 BENCHMARK(BM_PrintVsTputToNull)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrintVsTputOnPty)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocateVsTputOnPty)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

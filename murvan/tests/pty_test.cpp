@@ -210,6 +210,37 @@ TEST_F(MurvanOnPty, ATerminalThatNeverAnswersIsAskedOncePerSession) {
   EXPECT_NE(o.output.find("c"), std::string::npos);
 }
 
+TEST_F(MurvanOnPty, ACallThatPlacesTheCursorAsksOnlyWhenTheShadowHasCellsToKeep) {
+  // LOCATE does not need the terminal's cursor; the query is still made when
+  // the shadow knows cells that others may have written over since.
+  const struct {
+    const char* shell;
+    int queries;
+    const char* move;  // the cursor's last move, as before
+  } cases[] = {
+      {"$M 'LOCATE 3, 7'", 0, "\x1b[3;7H"},
+      {"$M 'LOCATE 3, 7'; $M 'LOCATE 12'", 0, "\x1b[12;1H"},
+      {"$M 'LOCATE 40, 99'", 0, "\x1b[25;80H"},
+      {"$M 'PRINT \"a\"'; $M 'LOCATE 3, 7'", 2, "\x1b[3;7H"},
+      {"$M 'LOCATE 3, 7'; $M 'PRINT \"a\"'", 1, "\x1b[6;1H"},
+  };
+  for (const auto& c : cases) {
+    vpc::testkit::TempDir runtime;
+    ASSERT_TRUE(runtime.write("run/.keep", ""));
+    chmod(runtime.file("run").c_str(), 0700);
+    PtyOptions options;
+    options.shell = c.shell;
+    const Outcome o = run_on_pty({}, {}, runtime.file("run"), options);
+    EXPECT_EQ(o.code, 0) << c.shell;
+    EXPECT_EQ(count_of(o.output, "\x1b[6n"), c.queries) << c.shell;
+    const size_t last_move = o.output.rfind(c.move);
+    ASSERT_NE(last_move, std::string::npos) << c.shell << testing::PrintToString(o.output);
+    // Nothing but the cursor's look follows the last move.
+    EXPECT_EQ(o.output.find('H', last_move + std::string(c.move).size()), std::string::npos)
+        << c.shell << testing::PrintToString(o.output);
+  }
+}
+
 TEST_F(MurvanOnPty, TerminalsWithoutTheAbilitiesAreNotAskedForThem) {
   // By terminfo: dumb has no cursor report and no alternate screen, vt100
   // reports the cursor but has no alternate screen.

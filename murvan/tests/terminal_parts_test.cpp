@@ -1,8 +1,11 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "key_decoder.h"
 #include "shadow_file.h"
@@ -131,6 +134,32 @@ TEST(MurvanShadowFile, PrivateFolderAndAtomicSave) {
   const std::string link = folder + "/tty-9-9";
   ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
   EXPECT_FALSE(load_shadow(link, back));
+
+  // Saving again replaces a shadow, and a link in its place, not its target.
+  s.cells.assign(4, Cell{'b', 7});
+  for (const std::string& at : {path, link}) {
+    ASSERT_TRUE(save_shadow(at, s)) << at;
+    ASSERT_TRUE(load_shadow(at, back)) << at;
+    EXPECT_EQ(back.cells, s.cells) << at;
+  }
+  s.cells.assign(4, Cell{'c', 7});
+  ASSERT_TRUE(save_shadow(link, s));
+  ASSERT_TRUE(load_shadow(path, back));
+  EXPECT_EQ(back.cells[0].ch, 'b');
+  // A folder in its place stays, and no scratch copy is left behind.
+  const std::string taken = folder + "/tty-3-3";
+  ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+  EXPECT_FALSE(save_shadow(taken, s));
+  ASSERT_EQ(stat(taken.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (const dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"tty-1-2", "tty-3-3", "tty-9-9"}));
 
   // A folder open to others is not used.
   chmod(folder.c_str(), 0755);
