@@ -33,7 +33,7 @@ class DesktopWindow : public testing::Test {
   void SetUp() override {
     if (access(x_display::kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start";
+    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
   }
   tk::RunOptions in_window(const tk::TempDir& dir, std::vector<std::string> args = {}) {
     tk::RunOptions o;
