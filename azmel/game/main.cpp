@@ -1,10 +1,8 @@
 // azmel: the trivia board game about the film academy awards.
-#include <unistd.h>
+#include <filekit/files.h>
 #include <vpc/lifecycle.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "award_database.h"
 #include "command_line.h"
@@ -13,17 +11,6 @@
 #include "music.h"
 
 namespace {
-
-// The data files are read from the current directory; started from elsewhere,
-// the program moves to the folder it was installed in.
-void findDataFolder() {
-  std::error_code ec;
-  if (std::filesystem::exists(kAwardFileName, ec)) return;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return;
-  std::filesystem::path dir = exe.parent_path();
-  if (std::filesystem::exists(dir / kAwardFileName, ec)) std::filesystem::current_path(dir, ec);
-}
 
 // Closing the window ends the program the orderly way.
 void onClose() {
@@ -36,7 +23,9 @@ void onClose() {
 
 int main(int argc, char** argv) {
   setCommandLine(argc, argv);
-  findDataFolder();
+  // The data files are read from the current directory; started from elsewhere,
+  // the program moves to its data folder (the built disk, or the installed one).
+  filekit::enter_data_folder(kAwardFileName);
   vpc::init("All About Azmel");
   vpc::set_exit_handler(onClose);
   runStartUp();

@@ -6,7 +6,10 @@ set -u
 
 self=$(readlink -f -- "$0" 2>/dev/null) || self=$0
 disk=$(cd -- "$(dirname -- "$self")" && pwd) || exit 1
-cd "$disk" || exit 1
+# The data files, from the programs' folder: beside them on the built disk; the
+# install writes the installed layout's path on this line.
+data_from_here=.
+cd "$disk/$data_from_here" || exit 1
 
 murvan() { "$disk/murvan" "$@"; }
 
@@ -37,10 +40,10 @@ titles() {
 
 show() {
   display_missing && return 0
-  ./picshow 2 main.pcx
-  ./picshow 1 neon2.pic
-  ./picshow 2 gclear.pcx
-  ./picshow 1 azmel4.pic
+  "$disk/picshow" 2 main.pcx
+  "$disk/picshow" 1 neon2.pic
+  "$disk/picshow" 2 gclear.pcx
+  "$disk/picshow" 1 azmel4.pic
 }
 
 if ! [ -t 0 ] || ! [ -t 1 ]; then
@@ -55,8 +58,8 @@ while :; do
   murvan WINDMENU '"Kelvo"' '"All About Azmel"' '"Picture show"' '"Quit"'
   choice=$?
   case $choice in
-    1) if display_missing; then no_display; else ./kelvo; fi ;;
-    2) if display_missing; then no_display; else ./azmel; fi ;;
+    1) if display_missing; then no_display; else "$disk/kelvo"; fi ;;
+    2) if display_missing; then no_display; else "$disk/azmel"; fi ;;
     3) if display_missing; then no_display; else show; fi ;;
     *) break ;;
   esac

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <ctime>
 
+#ifndef FILEKIT_DATA_FROM_PROGRAM
+#define FILEKIT_DATA_FROM_PROGRAM "."
+#endif
+
 namespace filekit {
 
 namespace {
@@ -186,8 +190,14 @@ bool enter_data_folder(const char* marker) {
   char* slash = std::strrchr(exe, '/');
   if (slash == nullptr) return false;
   *slash = '\0';
-  if (chdir(exe[0] != '\0' ? exe : "/") != 0) return false;
-  return access(marker, R_OK) == 0;
+  const std::string own = exe[0] != '\0' ? exe : "/";
+  // The built disk keeps the data beside the programs; an install keeps it
+  // where the build was configured to put it.
+  const std::string installed = own + "/" + FILEKIT_DATA_FROM_PROGRAM;
+  for (const std::string& folder : {own, installed}) {
+    if (access((folder + "/" + marker).c_str(), R_OK) == 0) return chdir(folder.c_str()) == 0;
+  }
+  return false;
 }
 
 }  // namespace filekit
