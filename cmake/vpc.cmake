@@ -86,3 +86,19 @@ function(vpc_add_benchmark name)
   target_compile_definitions(${name} PRIVATE
     VPC_DISK_DIR="${VPC_DISK_DIR}" VPC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VPC_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
+
+# vpc_allow_false_restrict(target source ...)
+# GCC 12 at -O3 (Release) reports a false -Wrestrict inside std::string's
+# inlined copy when a string is built from a literal and another string (GCC
+# bug 105651): the buffers are distinct. Switched off only for the sources
+# where it fires, so a real overlap elsewhere still stops a -Werror build.
+function(vpc_allow_false_restrict target)
+  # Benchmarks exist only with VPC_BENCH.
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+      PROPERTIES COMPILE_OPTIONS -Wno-restrict)
+  endif()
+endfunction()

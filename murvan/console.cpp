@@ -1,12 +1,13 @@
 #include "console.h"
 
+#include <vpc/clock.h>
+
 #include <cstdlib>
 
 namespace murvan {
 namespace {
 Console* active = nullptr;
 constexpr float kBiosTicksPerSecond = 18.206481f;
-constexpr uint32_t kBiosTicksPerDay = 0x1800B0;
 }  // namespace
 
 void set_console(Console* c) {
@@ -112,7 +113,7 @@ float seconds_since_midnight() {
 }
 
 float seconds_per_day() {
-  return static_cast<float>(kBiosTicksPerDay) / kBiosTicksPerSecond;
+  return static_cast<float>(vpc::kTicksPerDay) / kBiosTicksPerSecond;
 }
 
 void idle() {

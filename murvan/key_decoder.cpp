@@ -38,6 +38,69 @@ int scan_of_letter(char letter) {
   return -1;
 }
 
+void push_extended(KeyDecoder& d, int scan) {
+  if (scan >= 0) d.keys.push_back(std::string{'\0', static_cast<char>(scan)});
+}
+
+// A control sequence read up to its final byte.
+struct Csi {
+  std::vector<int> params{0};
+  bool any_digit = false;
+  char last = 0;
+};
+using CsiHandler = void (*)(KeyDecoder& d, const Csi& s);
+
+void letter_key(KeyDecoder& d, const Csi& s) {
+  push_extended(d, scan_of_letter(s.last));
+}
+
+// "CSI row ; column R" answers the cursor query; with other parameters it is F3.
+void cursor_report(KeyDecoder& d, const Csi& s) {
+  if (s.params.size() != 2 || !s.any_digit) return letter_key(d, s);
+  d.cursor_reported = true;
+  d.cursor_row = s.params[0];
+  d.cursor_column = s.params[1];
+}
+
+void tilde_key(KeyDecoder& d, const Csi& s) {
+  for (const TildeKey& k : kTildeKeys)
+    if (k.number == s.params[0]) push_extended(d, k.scan);
+}
+
+void back_tab(KeyDecoder& d, const Csi&) {
+  push_extended(d, kShiftTab);
+}
+
+struct CsiFinal {
+  char last;
+  CsiHandler handle;
+};
+constexpr CsiFinal kCsiFinals[] = {{'R', cursor_report}, {'~', tilde_key}, {'Z', back_tab}};
+
+CsiHandler handler_of(char last) {
+  for (const CsiFinal& f : kCsiFinals)
+    if (f.last == last) return f.handle;
+  return letter_key;
+}
+
+MouseReport mouse_report(int code, bool pressed, int column, int row) {
+  MouseReport m;
+  m.button = code & 3;
+  m.motion = (code & 32) != 0;
+  m.pressed = pressed && !m.motion;
+  m.column = column;
+  m.row = row;
+  return m;
+}
+
+// "CSI < code ; column ; row M" (press) or "m" (release).
+void sgr_mouse(KeyDecoder& d, const Csi& s) {
+  if ((s.last != 'M' && s.last != 'm') || s.params.size() < 3) return;
+  const int code = s.params[0];
+  // Wheel turns are not buttons.
+  if ((code & 64) == 0) d.mouse.push_back(mouse_report(code, s.last == 'M', s.params[1], s.params[2]));
+}
+
 int utf8_length(uint8_t lead) {
   if ((lead & 0xE0) == 0xC0) return 2;
   if ((lead & 0xF0) == 0xE0) return 3;
@@ -114,30 +177,27 @@ size_t KeyDecoder::decode_one(bool final) {
   return 1;
 }
 
+size_t KeyDecoder::decode_legacy_mouse(bool final) {
+  // ESC [ M and three bytes offset by 32.
+  if (buffer_.size() < 6) {
+    if (!final) return 0;
+    add_key(27);
+    return 1;
+  }
+  const int code = static_cast<uint8_t>(buffer_[3]) - 32;
+  const MouseReport m = mouse_report(code, (code & 3) != 3, static_cast<uint8_t>(buffer_[4]) - 32,
+                                     static_cast<uint8_t>(buffer_[5]) - 32);
+  if ((code & 64) == 0) mouse.push_back(m);
+  return 6;
+}
+
 size_t KeyDecoder::decode_csi(bool final) {
+  if (buffer_.size() > 2 && buffer_[2] == 'M') return decode_legacy_mouse(final);
   // ESC [ then parameter bytes (0x30-0x3F), intermediates (0x20-0x2F), a final byte.
   size_t i = 2;
-  if (i < buffer_.size() && buffer_[i] == 'M') {
-    // Legacy mouse report: ESC [ M and three bytes offset by 32.
-    if (buffer_.size() < 6) {
-      if (!final) return 0;
-      add_key(27);
-      return 1;
-    }
-    const int code = static_cast<uint8_t>(buffer_[3]) - 32;
-    MouseReport m;
-    m.button = code & 3;
-    m.motion = (code & 32) != 0;
-    m.pressed = m.button != 3 && !m.motion;
-    m.column = static_cast<uint8_t>(buffer_[4]) - 32;
-    m.row = static_cast<uint8_t>(buffer_[5]) - 32;
-    if ((code & 64) == 0) mouse.push_back(m);
-    return 6;
-  }
-  const bool sgr_mouse = i < buffer_.size() && buffer_[i] == '<';
-  if (sgr_mouse) ++i;
-  std::vector<int> params(1, 0);
-  bool any_digit = false;
+  const bool sgr = i < buffer_.size() && buffer_[i] == '<';
+  if (sgr) ++i;
+  Csi s;
   for (;; ++i) {
     if (i >= buffer_.size()) {
       // Unfinished: wait for the rest, or give up on it as an Esc key.
@@ -147,53 +207,21 @@ size_t KeyDecoder::decode_csi(bool final) {
     }
     const auto c = static_cast<uint8_t>(buffer_[i]);
     if (c >= '0' && c <= '9') {
-      if (params.back() < 100000) params.back() = params.back() * 10 + (c - '0');
-      any_digit = true;
+      if (s.params.back() < 100000) s.params.back() = s.params.back() * 10 + (c - '0');
+      s.any_digit = true;
     } else if (c == ';') {
-      if (params.size() < 16) params.push_back(0);
-    } else if (c >= 0x20 && c <= 0x3F) {
-      // other parameter or intermediate bytes: skipped
+      if (s.params.size() < 16) s.params.push_back(0);
     } else if (c >= 0x40 && c <= 0x7E) {
       break;
-    } else {
+    } else if (c < 0x20 || c > 0x3F) {
       // Not a control sequence after all.
       add_key(27);
       return 1;
-    }
+    }  // other parameter or intermediate bytes: skipped
   }
-  const char last = buffer_[i];
-  const size_t used = i + 1;
-  if (sgr_mouse) {
-    if ((last == 'M' || last == 'm') && params.size() >= 3) {
-      const int code = params[0];
-      MouseReport m;
-      m.button = code & 3;
-      m.motion = (code & 32) != 0;
-      m.pressed = last == 'M' && !m.motion;
-      m.column = params[1];
-      m.row = params[2];
-      if ((code & 64) == 0) mouse.push_back(m);  // wheel turns are not buttons
-    }
-    return used;
-  }
-  if (last == 'R' && params.size() == 2 && any_digit) {
-    cursor_reported = true;
-    cursor_row = params[0];
-    cursor_column = params[1];
-    return used;
-  }
-  if (last == '~') {
-    for (const TildeKey& k : kTildeKeys)
-      if (k.number == params[0]) add_extended(k.scan);
-    return used;
-  }
-  if (last == 'Z') {
-    add_extended(kShiftTab);
-    return used;
-  }
-  const int scan = scan_of_letter(last);
-  if (scan >= 0) add_extended(static_cast<uint8_t>(scan));
-  return used;
+  s.last = buffer_[i];
+  (sgr ? sgr_mouse : handler_of(s.last))(*this, s);
+  return i + 1;
 }
 
 }  // namespace murvan

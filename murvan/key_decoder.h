@@ -37,6 +37,7 @@ class KeyDecoder {
   // Decodes from the front of buffer_; returns bytes used, 0 when incomplete.
   size_t decode_one(bool final);
   size_t decode_csi(bool final);
+  size_t decode_legacy_mouse(bool final);
   void add_key(uint8_t code) { keys.push_back(std::string(1, static_cast<char>(code))); }
   void add_extended(uint8_t scan) { keys.push_back(std::string{'\0', static_cast<char>(scan)}); }
   std::string buffer_;

@@ -1,8 +1,9 @@
 #include "memory_console.h"
 
+#include <vpc/clock.h>
+
 namespace murvan {
 namespace {
-constexpr uint32_t kTicksPerDay = 0x1800B0;
 // About two virtual hours of idling: far beyond any real wait in a test.
 constexpr uint64_t kIdleBudget = 131072;
 }  // namespace
@@ -95,7 +96,7 @@ void MemoryConsole::idle() {
 }
 
 void MemoryConsole::advance(uint32_t n) {
-  ticks = static_cast<uint32_t>((static_cast<uint64_t>(ticks) + n) % kTicksPerDay);
+  ticks = static_cast<uint32_t>((static_cast<uint64_t>(ticks) + n) % vpc::kTicksPerDay);
   apply_mouse();
 }
 

@@ -59,19 +59,17 @@ int ask_key(const std::string& prompt, const std::string& allowed, int fg, int b
 int window_ask(const std::string& prompt, const std::string& allowed, int column, int row, int fg,
                int bg) {
   const std::string a = upper(allowed);
-  const std::vector<std::string> list{prompt};
-  window(list, column, row, fg, bg, true);
+  open_window({prompt}, {column, row, fg, bg});
   int pos = 0;
   do {
     pos = allowed_position(a, upper(read_char()));
   } while (pos == 0);
-  int c = 0, r = 0, f = 0, b = 0;
-  window(list, c, r, f, b, false);
+  close_window();
   return pos;
 }
 
-int run_menu(const MenuItems& items, int& column, int& row, int& fg, int& bg, int& highlight_fg,
-             int& highlight_bg) {
+int run_menu(const MenuItems& items, MenuLook look) {
+  auto& [column, row, fg, bg, highlight_fg, highlight_bg] = look;
   const Colours remembered = current_colours();
   int width = 0;
   const int n = count_items(items, width);
@@ -135,23 +133,21 @@ int run_menu(const MenuItems& items, int& column, int& row, int& fg, int& bg, in
   return sel;
 }
 
-int window_menu(const MenuItems& items, int column, int row, int fg, int bg, int highlight_fg,
-                int highlight_bg) {
+int window_menu(const MenuItems& items, MenuLook look) {
   const int saved_row = cursor_row(), saved_column = cursor_column();
   int width = 0;
   const int n = count_items(items, width);
-  int wc = column, wr = row;
+  int wc = look.column, wr = look.row;
   const int columns = screen_columns(), rows = screen_rows();
   if (wc == 0) wc = (columns - width) / 2;
   if (wr == 0) wr = (rows - n) / 2;
   if (width + wc > columns - 5) wc = columns - 4 - width;
   if (n + wr > rows - 1) wr = rows - 1 - n;
   const std::vector<std::string> lines(items.begin(), items.end());
-  window(lines, wc, wr, fg, bg, true);
-  int item_column = wc + 2, item_row = wr + 1;
-  const int answer = run_menu(items, item_column, item_row, fg, bg, highlight_fg, highlight_bg);
-  int c = 0, r = 0, f = 0, b = 0;
-  window(lines, c, r, f, b, false);
+  const WindowPlace place = open_window(lines, {wc, wr, look.fg, look.bg});
+  const int answer = run_menu(items, {place.column + 2, place.row + 1, place.fg, place.bg,
+                                      look.highlight_fg, look.highlight_bg});
+  close_window();
   locate(saved_row, saved_column);
   return answer;
 }
@@ -207,11 +203,10 @@ int menu_command(const CommandTail& tail, bool in_window) {
   const int n = parse_menu_items(tail.raw, in_window ? std::max(columns - 4, 1) : columns, items);
   int answer = 0;
   if (in_window) {
-    answer = window_menu(items, 0, 0, 0, 0, 0, 0);
+    answer = window_menu(items, {});
   } else {
     const int row0 = cursor_row();
-    int column = 0, row = row0, fg = 0, bg = 0, hfg = 0, hbg = 0;
-    answer = run_menu(items, column, row, fg, bg, hfg, hbg);
+    answer = run_menu(items, {.row = row0});
     const int rows = screen_rows();
     if (n + row0 + 1 < rows) {
       locate(n + row0 + 1, 1);

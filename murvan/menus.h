@@ -14,10 +14,20 @@ using MenuItems = std::array<std::string, kMenuSlots>;
 int ask_key(const std::string& prompt, const std::string& allowed, int fg, int bg);
 int window_ask(const std::string& prompt, const std::string& allowed, int column, int row, int fg,
                int bg);
-int run_menu(const MenuItems& items, int& column, int& row, int& fg, int& bg, int& highlight_fg,
-             int& highlight_bg);
-int window_menu(const MenuItems& items, int column, int row, int fg, int bg, int highlight_fg,
-                int highlight_bg);
+// Where a menu stands and its colours: column or row 0 centres it, fg + bg == 0
+// takes white, highlight_fg + highlight_bg == 0 black on grey.
+struct MenuLook {
+  int column = 0;
+  int row = 0;
+  int fg = 0;
+  int bg = 0;
+  int highlight_fg = 0;
+  int highlight_bg = 0;
+};
+
+// Both return the chosen item, 1-based (0 for a menu without items).
+int run_menu(const MenuItems& items, MenuLook look);
+int window_menu(const MenuItems& items, MenuLook look);
 
 // The quoted items of a menu command, cut to max_length and padded to one
 // width; returns how many quote pairs were read.

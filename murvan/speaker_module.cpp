@@ -4,19 +4,9 @@
 #include "vpc/lifecycle.h"
 #include "vpc/sound.h"
 
-namespace vpc::detail {
-class Mixer;
-Mixer& mixer();
-}  // namespace vpc::detail
-
 namespace {
 
 void start() {
-  // The platform's mixer is a function-local static, made on first use, and
-  // its exit step (which still renders into it) is registered by init: made
-  // after init, the mixer would be destroyed before that step runs. Made
-  // first, it outlives it.
-  vpc::detail::mixer();
   vpc::init("murvan");
 }
 

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <vpc/clock.h>
+
 #include "cp437.h"
 #include "shadow_file.h"
 #include "speaker_module.h"
@@ -110,7 +112,7 @@ uint32_t local_bios_ticks() {
   localtime_r(&now.tv_sec, &local);
   const double seconds =
       local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
-  return static_cast<uint32_t>(seconds * 1193182.0 / 65536.0) % 0x1800B0;
+  return static_cast<uint32_t>(seconds * vpc::kTicksPerSecond) % vpc::kTicksPerDay;
 }
 
 std::string cup(int row, int column) {
@@ -439,26 +441,15 @@ void TerminalConsole::ensure_platform() {
   if (was_raw) enter_raw();
 }
 
-// Opens the audio device with the error output of sound libraries out of
-// the way: a machine without sound is silent, not chatty on our screen.
-bool TerminalConsole::open_audio_quietly() {
-  if (audio_state_ >= 0) return audio_state_ == 1;
-  const int saved = dup(STDERR_FILENO);
-  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
-  audio_state_ = api_->audio_open() ? 1 : 0;
-  if (saved >= 0) {
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-  }
-  if (null_fd >= 0) close(null_fd);
+bool TerminalConsole::open_audio() {
+  if (audio_state_ < 0) audio_state_ = api_->audio_open() ? 1 : 0;
   return audio_state_ == 1;
 }
 
 void TerminalConsole::speaker_on(uint16_t divisor) {
   ensure_platform();
   speaker_ = true;
-  if (api_ && open_audio_quietly()) api_->speaker_divisor(divisor);
+  if (api_ && open_audio()) api_->speaker_divisor(divisor);
 }
 
 void TerminalConsole::speaker_off() {

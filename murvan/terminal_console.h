@@ -64,7 +64,7 @@ class TerminalConsole : public Console, private ScreenSink {
   void take_decoded();
   bool next_key(std::string& key);
   void ensure_platform();
-  bool open_audio_quietly();
+  bool open_audio();
   [[noreturn]] void interrupted();
   void restore_terminal();
   void end_mouse_reports();

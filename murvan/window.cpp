@@ -31,9 +31,9 @@ void remember_entry_state() {
   window_state.saved_cursor_column = cursor_column();
 }
 
-void open_window(const std::vector<std::string>& all_lines, int& column, int& row, int& fg,
-                 int& bg) {
+WindowPlace draw_window(const std::vector<std::string>& all_lines, WindowRequest request) {
   WindowState& w = window_state;
+  int column = request.column, row = request.row, fg = request.fg, bg = request.bg;
   w.open = true;
   std::vector<std::string> lines;
   for (const std::string& line : all_lines) {
@@ -84,6 +84,15 @@ void open_window(const std::vector<std::string>& all_lines, int& column, int& ro
   put_text(row + n + 1, column, kBottomLeft + bar + kBottomRight);
   set_colour(w.saved_fg, w.saved_bg);
   locate(w.saved_cursor_row, w.saved_cursor_column);
+  return {column, row, fg, bg};
+}
+
+void restore_covered_cells() {
+  const WindowState& w = window_state;
+  ScreenModel& screen = console().screen();
+  size_t i = 0;
+  for (int r = w.row; r <= w.row + w.lines + 1; ++r)
+    for (int c = w.column; c <= w.column + w.width + 3; ++c) screen.put_cell(r, c, w.saved[i++]);
 }
 
 }  // namespace
@@ -93,26 +102,20 @@ Colours current_colours() {
   return {(attr & 15) + ((attr & 0x80) ? 16 : 0), (attr >> 4) & 7};
 }
 
-void window(const std::vector<std::string>& lines, int& column, int& row, int& fg, int& bg,
-            bool open_request) {
+WindowPlace open_window(const std::vector<std::string>& lines, WindowRequest request) {
+  remember_entry_state();
+  if (window_state.open) restore_covered_cells();
+  return draw_window(lines, request);
+}
+
+void close_window() {
   WindowState& w = window_state;
   remember_entry_state();
-  if (!w.open && open_request) {
-    open_window(lines, column, row, fg, bg);
-    return;
-  }
   if (!w.open) {
     write_line("No window on screen.");
     return;
   }
-  ScreenModel& screen = console().screen();
-  size_t i = 0;
-  for (int r = w.row; r <= w.row + w.lines + 1; ++r)
-    for (int c = w.column; c <= w.column + w.width + 3; ++c) screen.put_cell(r, c, w.saved[i++]);
-  if (open_request) {
-    open_window(lines, column, row, fg, bg);
-    return;
-  }
+  restore_covered_cells();
   locate(w.saved_cursor_row, w.saved_cursor_column);
   set_colour(w.saved_fg, w.saved_bg);
   w.saved.clear();

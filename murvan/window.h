@@ -30,10 +30,27 @@ struct Colours {
 };
 Colours current_colours();
 
-// Opens (open_request true) or closes the window; column, row, fg and bg
-// come back as the routine placed and coloured it.
-void window(const std::vector<std::string>& lines, int& column, int& row, int& fg, int& bg,
-            bool open_request);
+// Where a window is wanted: column or row 0 centres it, fg + bg == 0 takes
+// white on blue.
+struct WindowRequest {
+  int column = 0;
+  int row = 0;
+  int fg = 0;
+  int bg = 0;
+};
+// Where it went (pulled onto the screen) and in which colours.
+struct WindowPlace {
+  int column;
+  int row;
+  int fg;
+  int bg;
+};
+
+// Opens the window over the lines up to the first empty one; an open window
+// is closed first.
+WindowPlace open_window(const std::vector<std::string>& lines, WindowRequest request);
+// Gives the covered cells back, or says there is no window.
+void close_window();
 
 int box_command(const CommandTail& tail);
 int frame_command(const CommandTail& tail);

@@ -15,6 +15,8 @@
 #include "graphics_startup.h"
 #include "picture_loader.h"
 
+using namespace azmel;
+
 namespace {
 
 // A picture with some detail so that the runs are short, like a drawn board.

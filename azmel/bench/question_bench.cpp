@@ -9,12 +9,14 @@
 #include "questions.h"
 #include "random_numbers.h"
 
+using namespace azmel;
+
 namespace {
 
 bool loadDiskTable() {
   std::ifstream in(std::string(VPC_SOURCE_DIR) + "/disk/azmel/azmel_bp.dat", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return parseAwardDatabase(bytes, awardTable) == kRecordCount;
+  return parseAwardDatabase(bytes, awards.records) == kRecordCount;
 }
 
 // The whole question of a random category, as a landing on a square asks it.
@@ -27,7 +29,7 @@ void BM_GenerateQuestion(benchmark::State& state) {
   for (auto _ : state) {
     const int type = pickQuestionType(1 + randomBelow(kCategoryCount));
     benchmark::DoNotOptimize(generateQuestion(type));
-    benchmark::DoNotOptimize(currentQuestion.correctSlot);
+    benchmark::DoNotOptimize(questions.current.correctSlot);
   }
 }
 BENCHMARK(BM_GenerateQuestion)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -9,6 +9,8 @@
 #include "questions.h"
 #include "random_numbers.h"
 
+using namespace azmel;
+
 namespace {
 uint32_t fixedClock() {
   return 4242;
@@ -19,23 +21,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setTimeOfDaySource(fixedClock);
   seedRandom(size);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const int complete = parseAwardDatabase(bytes, awardTable);
+  const int complete = parseAwardDatabase(bytes, awards.records);
   if (complete < 0 || complete > kRecordCount) __builtin_trap();
   for (int n = 1; n <= kRecordCount; ++n) {
     for (const AwardField& f : kAwardFields) {
-      if ((awardTable[n].*f.member).size() > f.capacity) __builtin_trap();
+      if ((awards.records[n].*f.member).size() > f.capacity) __builtin_trap();
     }
     factSheetLines(n);
   }
-  findPerson(awardTable[1].actor);
-  findMovie(awardTable[1].picture);
-  findYear(awardTable[1].year);
+  findPerson(awards.records[1].actor);
+  findMovie(awards.records[1].picture);
+  findYear(awards.records[1].year);
   // A table the start-up check passes must give every question type four
   // different answers.
-  if (checkAwardTable(awardTable, complete).empty()) {
+  if (checkAwardTable(awards.records, complete).empty()) {
     for (int type = 1; type <= kQuestionTypeCount; ++type) {
       if (!generateQuestion(type)) __builtin_trap();
-      const Question& q = currentQuestion;
+      const Question& q = questions.current;
       for (int a = 1; a <= 4; ++a) {
         for (int b = a + 1; b <= 4; ++b) {
           if (q.answers[a] == q.answers[b]) __builtin_trap();

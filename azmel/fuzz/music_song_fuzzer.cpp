@@ -12,6 +12,8 @@
 
 #include "music.h"
 
+using namespace azmel;
+
 namespace {
 std::string songPath;
 }
@@ -31,7 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (fmdrv::startProgram(driver) != 0) std::abort();
   std::remove(driver.c_str());
   initMusicDriver();
-  if (musicDriverVector == 0) std::abort();
+  if (music.driverVector == 0) std::abort();
   std::atexit([] { std::remove(songPath.c_str()); });
   return 0;
 }

@@ -6,6 +6,8 @@
 
 #include "picture_decoder.h"
 
+using namespace azmel;
+
 namespace {
 
 uint8_t gPlanes[4][kScreenRows * kScreenRowBytes];

@@ -6,6 +6,8 @@
 
 #include "settings_file.h"
 
+using namespace azmel;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Settings s = parseSettings(std::string_view(reinterpret_cast<const char*>(data), size));
   if (s.playerCount < 0 || s.playerCount > 4) __builtin_trap();

@@ -10,7 +10,7 @@
 #include "questions.h"
 #include "random_numbers.h"
 
-bool pieces[5][6];
+namespace azmel {
 
 namespace {
 
@@ -29,21 +29,21 @@ const ChoiceBand kMultipleChoiceBands[] = {
 }  // namespace
 
 void clearPieces() {
-  for (auto& player : pieces) {
+  for (auto& player : play.pieces) {
     for (bool& owned : player) owned = false;
   }
 }
 
 void awardPiece(int colour) {
-  if (currentPlayer >= 1 && currentPlayer <= kMaxPlayers && colour >= 1 && colour <= 5) {
-    pieces[currentPlayer][colour] = true;
+  if (play.currentPlayer >= 1 && play.currentPlayer <= kMaxPlayers && colour >= 1 && colour <= 5) {
+    play.pieces[play.currentPlayer][colour] = true;
   }
 }
 
 bool holdsAllPieces(int player) {
   if (player < 1 || player > kMaxPlayers) return false;
   for (int c = 1; c <= 5; ++c) {
-    if (!pieces[player][c]) return false;
+    if (!play.pieces[player][c]) return false;
   }
   return true;
 }
@@ -94,7 +94,7 @@ ResultReport resultReport(AnswerResult result, bool trueFalse, int choice) {
     case AnswerResult::wrong:
       break;
   }
-  const Question& q = currentQuestion;
+  const Question& q = questions.current;
   if (!trueFalse) return {true, false, "Incorrect the answer is", std::to_string(q.correctSlot)};
   if (choice == kChoiceTrue)
     return {true, false, "Incorrect the answer is", q.answers[q.correctSlot]};
@@ -141,11 +141,11 @@ void drawQuestionHeader(int colour, int category) {
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 6);
   bgi::set_user_char_size(7, 5, 2, 1);
   bgi::set_text_justify(bgi::kRightText, bgi::kTopText);
-  bgi::out_text_xy(430, 4, playerNames[currentPlayer].c_str());
-  bgi::out_text_xy(430, 3, playerNames[currentPlayer].c_str());
+  bgi::out_text_xy(430, 4, settings.playerNames[play.currentPlayer].c_str());
+  bgi::out_text_xy(430, 3, settings.playerNames[play.currentPlayer].c_str());
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
-  bgi::out_text_xy(20, 4, categoryNames[category].c_str());
-  bgi::out_text_xy(20, 3, categoryNames[category].c_str());
+  bgi::out_text_xy(20, 4, questions.categoryNames[category].c_str());
+  bgi::out_text_xy(20, 3, questions.categoryNames[category].c_str());
 }
 
 void drawQuestionText() {
@@ -154,7 +154,7 @@ void drawQuestionText() {
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 6);
   bgi::set_user_char_size(3, 2, 2, 1);
   std::string line1, line2;
-  splitQuestionText(currentQuestion.questionLead, currentQuestion.questionTail, &line1, &line2);
+  splitQuestionText(questions.current.questionLead, questions.current.questionTail, &line1, &line2);
   boldText(20, 30, line1);
   boldText(20, 55, line2);
 }
@@ -190,22 +190,22 @@ AnswerResult askMultipleChoice() {
   for (int n = 1; n <= 4; ++n) {
     const int y = 85 + 25 * (n - 1);
     boldText(20, y, kNumbers[n]);
-    boldText(45, y, currentQuestion.answers[n]);
+    boldText(45, y, questions.current.answers[n]);
   }
   const int choice = readChoice(kMultipleChoiceButtons, multipleChoiceFor);
   if (choice == kChoiceQuit) return AnswerResult::quit;
-  return choice == currentQuestion.correctSlot ? AnswerResult::right : AnswerResult::wrong;
+  return choice == questions.current.correctSlot ? AnswerResult::right : AnswerResult::wrong;
 }
 
 AnswerResult askTrueFalse(int* choiceOut) {
   const bool statementTrue = randomBelow(2) == 1;
-  int slot = currentQuestion.correctSlot;
+  int slot = questions.current.correctSlot;
   if (!statementTrue) {
     do {
       slot = 1 + randomBelow(4);
-    } while (slot == currentQuestion.correctSlot);
+    } while (slot == questions.current.correctSlot);
   }
-  boldText(85, 135, currentQuestion.answers[slot]);
+  boldText(85, 135, questions.current.answers[slot]);
   bgi::out_text_xy(60, 110, "Answer:");
   bgi::out_text_xy(60, 111, "Answer:");
   const int choice = readChoice(kTrueFalseButtons, trueFalseChoiceFor);
@@ -226,9 +226,10 @@ AnswerResult askQuestion(int category, int colour) {
   drawQuestionText();
   bgi::set_color(bgi::kBlue);
   int choice = 0;
-  const AnswerResult result = trueFalseMode ? askTrueFalse(&choice) : askMultipleChoice();
-  const ResultReport report = resultReport(result, trueFalseMode, choice);
-  if (report.shown) showResult(report.good, report.first.c_str(), report.second.c_str());
+  const AnswerResult result = settings.trueFalseMode ? askTrueFalse(&choice) : askMultipleChoice();
+  const ResultReport report = resultReport(result, settings.trueFalseMode, choice);
+  if (report.shown)
+    showResult(report.good, report.first.c_str(), report.second.c_str(), settings.soundEffectsOn);
   return result;
 }
 
@@ -238,15 +239,15 @@ void drawPieceWheels() {
   bgi::set_text_justify(bgi::kCenterText, bgi::kTopText);
   bgi::set_user_char_size(1, 1, 1, 1);
   bgi::set_color(bgi::kWhite);
-  for (int p = 1; p <= playerCount && p <= kMaxPlayers; ++p) {
-    bgi::out_text_xy(kNameX[p], kNameY[p], playerNames[p].c_str());
+  for (int p = 1; p <= settings.playerCount && p <= kMaxPlayers; ++p) {
+    bgi::out_text_xy(kNameX[p], kNameY[p], settings.playerNames[p].c_str());
   }
-  if (currentPlayer >= 1 && currentPlayer <= kMaxPlayers) {
+  if (play.currentPlayer >= 1 && play.currentPlayer <= kMaxPlayers) {
     bgi::set_color(bgi::kYellow);
-    bgi::out_text_xy(kNameX[currentPlayer], kNameY[currentPlayer],
-                     playerNames[currentPlayer].c_str());
+    bgi::out_text_xy(kNameX[play.currentPlayer], kNameY[play.currentPlayer],
+                     settings.playerNames[play.currentPlayer].c_str());
   }
-  for (int p = 1; p <= playerCount && p <= kMaxPlayers; ++p) {
+  for (int p = 1; p <= settings.playerCount && p <= kMaxPlayers; ++p) {
     const int cx = kNameX[p], cy = kNameY[p] + 40;
     bgi::set_color(kPlayerColours[p]);
     bgi::circle(cx, cy, 25);
@@ -254,9 +255,11 @@ void drawPieceWheels() {
     for (int slice = 0; slice < 5; ++slice)
       bgi::pie_slice(cx, cy, 72 * slice, 72 * (slice + 1), 25);
     for (int c = 1; c <= 5; ++c) {
-      if (!pieces[p][c]) continue;
+      if (!play.pieces[p][c]) continue;
       bgi::set_fill_style(bgi::kSolidFill, kPieceColours[c]);
       bgi::pie_slice(cx, cy, 72 * (c - 1), 72 * c, 25);
     }
   }
 }
+
+}  // namespace azmel

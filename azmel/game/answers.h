@@ -1,15 +1,14 @@
 #pragma once
 #include <string>
 
+namespace azmel {
+
 // The question screen, its judging, and the pieces the players hold.
 
 enum class AnswerResult { right, wrong, quit };
 
-// pieces[player][colour], players 1..4, colours 1..5.
-extern bool pieces[5][6];
-
 void clearPieces();
-void awardPiece(int colour);  // for currentPlayer
+void awardPiece(int colour);  // for play.currentPlayer
 bool holdsAllPieces(int player);
 
 // Shows a question of the category in the square's colour, reads and judges
@@ -39,3 +38,5 @@ struct ResultReport {
 };
 // choice (kChoiceTrue or kChoiceFalse) matters only in true/false mode.
 ResultReport resultReport(AnswerResult result, bool trueFalse, int choice);
+
+}  // namespace azmel

@@ -1,10 +1,12 @@
 #include "award_database.h"
 
-#include <fstream>
-#include <iterator>
+#include <filekit/files.h>
+
 #include <set>
 
 #include "questions.h"
+
+namespace azmel {
 
 const AwardField kAwardFields[kFieldsPerRecord] = {
     {&AwardRecord::year, 7, "year"},
@@ -29,11 +31,9 @@ const AwardField kAwardFields[kFieldsPerRecord] = {
     {&AwardRecord::songFilm, 39, "song's film"},
 };
 
-AwardRecord awardTable[kRecordCount + 1];
+AwardData awards;
 
 namespace {
-
-std::string loadError;
 
 constexpr char kEndOfFile = 0x1a;  // DOS text files may end with Ctrl-Z
 
@@ -131,25 +131,30 @@ std::string checkAwardTable(const AwardRecord* table, int completeRecords) {
 }
 
 bool loadAwardDatabase() {
-  std::ifstream in(kAwardFileName, std::ios::binary);
-  if (!in) {
-    loadError = std::string("Can not open ") + kAwardFileName + ", aborting ...";
-    parseAwardDatabase({}, awardTable);
+  const filekit::ReadResult file = filekit::read_regular_file(kAwardFileName, kAwardFileCap);
+  if (file.status == filekit::ReadStatus::too_big) {
+    awards.loadError = std::string(kAwardFileName) + " is damaged: over " +
+                       std::to_string(kAwardFileCap) + " bytes, aborting ...";
+  } else if (!file.ok()) {
+    // Missing, a folder or FIFO, or unreadable: all the same to the player.
+    awards.loadError = std::string("Can not open ") + kAwardFileName + ", aborting ...";
+  }
+  if (!file.ok()) {
+    parseAwardDatabase({}, awards.records);
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const int complete = parseAwardDatabase(bytes, awardTable);
-  const std::string fault = checkAwardTable(awardTable, complete);
+  const int complete = parseAwardDatabase(file.bytes, awards.records);
+  const std::string fault = checkAwardTable(awards.records, complete);
   if (!fault.empty()) {
-    loadError = fault + ", aborting ...";
+    awards.loadError = fault + ", aborting ...";
     return false;
   }
-  loadError.clear();
+  awards.loadError.clear();
   return true;
 }
 
 const std::string& awardDatabaseError() {
-  return loadError;
+  return awards.loadError;
 }
 
 std::string ceremonyOrdinal(int n) {
@@ -163,3 +168,5 @@ std::string ceremonyOrdinal(int n) {
   }
   return std::to_string(n) + suffix + " ";
 }
+
+}  // namespace azmel

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace azmel {
+
 // The award winners, one record per ceremony, read once from azmel_bp.dat.
 
 inline constexpr int kRecordCount = 68;
@@ -10,6 +12,8 @@ inline constexpr int kFieldsPerRecord = 20;
 inline constexpr int kLinesPerRecord = 21;  // the 20 fields and a separator
 inline constexpr const char* kAwardFileName = "azmel_bp.dat";
 inline constexpr const char* noEntryMark = "z";
+// Far above any table the record format can hold (255 records of full fields).
+inline constexpr std::size_t kAwardFileCap = 1024 * 1024;
 
 // Every field is cut to its capacity when read (see kAwardFields).
 struct AwardRecord {
@@ -43,8 +47,13 @@ struct AwardField {
 // The fields in file order with their capacities.
 extern const AwardField kAwardFields[kFieldsPerRecord];
 
-// Records 1..68; slot 0 is unused so that ceremony n is awardTable[n].
-extern AwardRecord awardTable[kRecordCount + 1];
+// The table read at start-up: records 1..68, slot 0 unused so that ceremony n
+// is records[n]; loadError is the message of a failed load.
+struct AwardData {
+  AwardRecord records[kRecordCount + 1];
+  std::string loadError;
+};
+extern AwardData awards;
 
 // True when the field holds something other than the no-entry mark.
 bool present(const std::string& field);
@@ -60,11 +69,13 @@ int parseAwardDatabase(std::string_view bytes, AwardRecord* table);
 // question); otherwise a one-line description of the first fault found.
 std::string checkAwardTable(const AwardRecord* table, int completeRecords);
 
-// Reads azmel_bp.dat from the current directory into awardTable. Returns false
-// when the file is missing, short or damaged; awardDatabaseError() then holds
-// the one-line message for the user.
+// Reads azmel_bp.dat from the current directory into awards.records. Returns false
+// when the file is missing, cannot be read, is over kAwardFileCap, short or
+// damaged; awardDatabaseError() then holds the one-line message for the user.
 bool loadAwardDatabase();
 const std::string& awardDatabaseError();
 
 // "1st ", "2d ", "3d ", "4th " ... "68th " (note the trailing space).
 std::string ceremonyOrdinal(int n);
+
+}  // namespace azmel

@@ -15,9 +15,9 @@
 #include "speaker_sounds.h"
 #include "vpc/clock.h"
 
-BoardSquare boardSquares[kSquareCount + 1];
-uint8_t tokenSquare[5] = {0, 1, 1, 1, 1};
-int lastDieFace = 6;
+namespace azmel {
+
+BoardScreen board;
 QuestionAsker questionAsker = askQuestion;
 
 namespace {
@@ -28,10 +28,6 @@ constexpr int kPlayerColours[5] = {0, bgi::kRed, bgi::kBlue, bgi::kGreen, bgi::k
 constexpr int kLegendColours[6] = {
     0, bgi::kLightRed, bgi::kLightBlue, bgi::kYellow, bgi::kLightGreen, bgi::kLightMagenta};
 constexpr int kTokenRadius = 15;
-
-// The screen under each token, 31 x 31 pixels; kept for the whole run.
-std::vector<uint8_t> tokenBackground[5];
-bool backgroundSaved[5];
 
 struct Pip {
   int x, y;
@@ -78,28 +74,28 @@ void panelViewport() {
 }
 
 SpotPoint spotOf(int player) {
-  return boardSquares[tokenSquare[player]].spots[player];
+  return board.squares[play.tokenSquare[player]].spots[player];
 }
 
 void ensureBackgroundBuffers() {
   const unsigned size = bgi::image_size(0, 0, 2 * kTokenRadius, 2 * kTokenRadius);
   for (int p = 1; p <= kMaxPlayers; ++p) {
-    tokenBackground[p].assign(size, 0);
-    backgroundSaved[p] = false;
+    board.tokenBackground[p].assign(size, 0);
+    board.backgroundSaved[p] = false;
   }
 }
 
 void saveBackground(int player) {
   const SpotPoint s = spotOf(player);
   bgi::get_image(s.x - kTokenRadius, s.y - kTokenRadius, s.x + kTokenRadius, s.y + kTokenRadius,
-                 tokenBackground[player].data());
-  backgroundSaved[player] = true;
+                 board.tokenBackground[player].data());
+  board.backgroundSaved[player] = true;
 }
 
 void restoreBackground(int player) {
-  if (!backgroundSaved[player]) return;
+  if (!board.backgroundSaved[player]) return;
   const SpotPoint s = spotOf(player);
-  bgi::put_image(s.x - kTokenRadius, s.y - kTokenRadius, tokenBackground[player].data(),
+  bgi::put_image(s.x - kTokenRadius, s.y - kTokenRadius, board.tokenBackground[player].data(),
                  bgi::kCopyPut);
 }
 
@@ -113,7 +109,7 @@ void drawLegend() {
   bgi::set_user_char_size(3, 2, 2, 1);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
   for (int n = 1; n <= 5; ++n) {
-    bgi::out_text_xy(100, 20 + 35 * (n - 1), categoryNames[categoryOfColour[n]].c_str());
+    bgi::out_text_xy(100, 20 + 35 * (n - 1), questions.categoryNames[play.categoryOfColour[n]].c_str());
   }
 }
 
@@ -131,7 +127,7 @@ void fillBoardSquares() {
     } else {
       x = 30, y = 100 + 80 * (22 - n), dx3 = 30;
     }
-    BoardSquare& sq = boardSquares[n];
+    BoardSquare& sq = board.squares[n];
     sq.spots[1] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
     sq.spots[2] = {static_cast<int16_t>(x), static_cast<int16_t>(y + dy2)};
     sq.spots[3] = {static_cast<int16_t>(x + dx3), static_cast<int16_t>(y)};
@@ -145,7 +141,7 @@ int nextSquare(int square) {
 }
 
 int nextPlayer(int player) {
-  return player >= playerCount ? 1 : player + 1;
+  return player >= settings.playerCount ? 1 : player + 1;
 }
 
 bool panelChoiceFor(int code, int x, int y, PanelChoice* choice) {
@@ -168,23 +164,23 @@ bool panelChoiceFor(int code, int x, int y, PanelChoice* choice) {
 
 void setUpGame() {
   loadSettings();
-  for (int p = 1; p <= kMaxPlayers; ++p) tokenSquare[p] = 1;
-  lastDieFace = 6;
+  for (int p = 1; p <= kMaxPlayers; ++p) play.tokenSquare[p] = 1;
+  play.lastDieFace = 6;
   ensureBackgroundBuffers();
   fillBoardSquares();
 }
 
 void saveStartSquareBackgrounds() {
-  if (tokenBackground[1].empty()) ensureBackgroundBuffers();
-  if (boardSquares[1].spots[1].x == 0) fillBoardSquares();
+  if (board.tokenBackground[1].empty()) ensureBackgroundBuffers();
+  if (board.squares[1].spots[1].x == 0) fillBoardSquares();
   bgi::ViewPort saved;
   bgi::get_view_settings(&saved);
   wholeScreenViewport();
   for (int p = 1; p <= kMaxPlayers; ++p) {
-    const SpotPoint s = boardSquares[1].spots[p];
+    const SpotPoint s = board.squares[1].spots[p];
     bgi::get_image(s.x - kTokenRadius, s.y - kTokenRadius, s.x + kTokenRadius, s.y + kTokenRadius,
-                   tokenBackground[p].data());
-    backgroundSaved[p] = true;
+                   board.tokenBackground[p].data());
+    board.backgroundSaved[p] = true;
   }
   bgi::set_viewport(saved.left, saved.top, saved.right, saved.bottom, saved.clip);
 }
@@ -222,13 +218,13 @@ PanelChoice runPanel() {
   bgi::bar(2, 2, 453, 254);
   drawLegend();
   drawPieceWheels();
-  drawDieFace(lastDieFace);
+  drawDieFace(play.lastDieFace);
   for (const PanelButton& b : kPanelButtons) drawButton(b.x, 195, b.caption);
   bgi::set_color(bgi::kWhite);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
   bgi::set_user_char_size(1, 1, 1, 1);
   bgi::out_text_xy(100, 232, "Click a box with the left mouse button");
-  if (firstPanelFlag && soundEffectsOn) startTune();
+  if (play.firstPanelFlag && settings.soundEffectsOn) startTune();
 
   PanelChoice choice = PanelChoice::roll;
   pointer->showPointer();
@@ -245,7 +241,7 @@ PanelChoice runPanel() {
   }
   if (choice == PanelChoice::roll) {
     rollDie();
-    moveToken(currentPlayer, lastDieFace);
+    moveToken(play.currentPlayer, play.lastDieFace);
   }
   return choice;
 }
@@ -259,10 +255,10 @@ void rollDie() {
     drawDieFace(0);
     vpc::wait_ms(50);
     drawDieFace(face);
-    if (soundEffectsOn) dieTick();
+    if (settings.soundEffectsOn) dieTick();
     vpc::wait_ms(50);
   }
-  lastDieFace = face;
+  play.lastDieFace = face;
 }
 
 void moveToken(int player, int count) {
@@ -270,28 +266,28 @@ void moveToken(int player, int count) {
   wholeScreenViewport();
   for (int i = 0; i < count; ++i) {
     restoreBackground(player);
-    tokenSquare[player] = static_cast<uint8_t>(nextSquare(tokenSquare[player]));
+    play.tokenSquare[player] = static_cast<uint8_t>(nextSquare(play.tokenSquare[player]));
     saveBackground(player);
     drawToken(player);
-    if (soundEffectsOn) stepChirp();
+    if (settings.soundEffectsOn) stepChirp();
     vpc::wait_ms(100);
   }
   panelViewport();
 }
 
 void playTurn() {
-  int colour = boardSquares[tokenSquare[currentPlayer]].colour;
+  int colour = board.squares[play.tokenSquare[play.currentPlayer]].colour;
   if (colour == kRandomColour) colour = 1 + randomBelow(5);
   if (colour == kBlankColour) return;
-  switch (questionAsker(categoryOfColour[colour], colour)) {
+  switch (questionAsker(play.categoryOfColour[colour], colour)) {
     case AnswerResult::wrong:
-      currentPlayer = nextPlayer(currentPlayer);
+      play.currentPlayer = nextPlayer(play.currentPlayer);
       break;
     case AnswerResult::right:
       awardPiece(colour);
       break;
     case AnswerResult::quit:
-      quitRequested = true;
+      play.quitRequested = true;
       break;
   }
 }
@@ -301,10 +297,10 @@ void checkForWinner() {
   for (int p = 1; p <= kMaxPlayers; ++p) {
     if (!holdsAllPieces(p)) continue;
     winner = true;
-    const std::string message = playerNames[p] + " Won!  Play Again?";
-    quitRequested = !askYesNo(35, 75, message.c_str());
+    const std::string message = settings.playerNames[p] + " Won!  Play Again?";
+    play.quitRequested = !askYesNo(35, 75, message.c_str());
   }
-  if (winner && !quitRequested) startNewGame();
+  if (winner && !play.quitRequested) startNewGame();
 }
 
 void startNewGame() {
@@ -312,9 +308,11 @@ void startNewGame() {
   for (int p = 1; p <= kMaxPlayers; ++p) restoreBackground(p);
   saveStartSquareBackgrounds();
   clearPieces();
-  for (int p = 1; p <= kMaxPlayers; ++p) tokenSquare[p] = 1;
-  currentPlayer = 1;
-  for (int p = 1; p <= playerCount; ++p) drawToken(p);
+  for (int p = 1; p <= kMaxPlayers; ++p) play.tokenSquare[p] = 1;
+  play.currentPlayer = 1;
+  for (int p = 1; p <= settings.playerCount; ++p) drawToken(p);
   panelViewport();
-  if (soundEffectsOn) startTune();
+  if (settings.soundEffectsOn) startTune();
 }
+
+}  // namespace azmel

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <vector>
+
+namespace azmel {
 
 // The ring of 22 squares, the tokens, the die, the panel and the turns.
 
@@ -17,10 +20,15 @@ struct BoardSquare {
   uint8_t colour;      // 0 blank, 1..5 a category colour, 6 random
 };
 
-// Squares 1..22 clockwise from the top-left corner; slot 0 unused.
-extern BoardSquare boardSquares[kSquareCount + 1];
-extern uint8_t tokenSquare[5];  // players 1..4
-extern int lastDieFace;         // 0..6
+// The drawn board: the square table and the screen under each token.
+struct BoardScreen {
+  // Squares 1..22 clockwise from the top-left corner; slot 0 unused.
+  BoardSquare squares[kSquareCount + 1] = {};
+  // The screen under each token, 31 x 31 pixels; kept for the whole run.
+  std::vector<uint8_t> tokenBackground[5];
+  bool backgroundSaved[5] = {};
+};
+extern BoardScreen board;
 
 enum class PanelChoice { roll, setUp, instr, newGame, quit };
 enum class AnswerResult;
@@ -33,7 +41,7 @@ extern QuestionAsker questionAsker;
 void fillBoardSquares();
 // The square after one step, 22 wrapping to 1.
 int nextSquare(int square);
-// The player after the current one, playerCount wrapping to 1.
+// The player after the current one, settings.playerCount wrapping to 1.
 int nextPlayer(int player);
 // Input of the panel's wait mapped to a choice; false when the input is not
 // one the panel takes. code is waitInput's value (-1 a click); x the pointer's
@@ -56,3 +64,5 @@ void moveToken(int player, int count);
 void playTurn();
 void checkForWinner();
 void startNewGame();
+
+}  // namespace azmel

@@ -3,13 +3,14 @@
 #include "award_database.h"
 #include "bgi/graphics.h"
 #include "buttons.h"
+#include "game_state.h"
 #include "dialogs.h"
 #include "fact_sheet.h"
 #include "music.h"
 #include "picture_loader.h"
 #include "pointer.h"
 
-int currentRecord = 1;
+namespace azmel {
 
 namespace {
 
@@ -72,7 +73,7 @@ int findPerson(const std::string& typed) {
   std::string text = typed;
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
   for (int n = 1; n <= kRecordCount; ++n) {
-    const AwardRecord& r = awardTable[n];
+    const AwardRecord& r = awards.records[n];
     if (text == r.actor || text == r.actress || text == r.director || text == r.supportingActor ||
         text == r.supportingActress) {
       return n;
@@ -83,7 +84,7 @@ int findPerson(const std::string& typed) {
 
 int findYear(const std::string& typed) {
   for (int n = 1; n < kRecordCount; ++n) {
-    if (awardTable[n].year == typed) return n;
+    if (awards.records[n].year == typed) return n;
   }
   return kRecordCount;
 }
@@ -92,7 +93,7 @@ int findMovie(const std::string& typed) {
   // The no-entry mark of a year without supporting awards is no film title.
   if (typed.empty() || !present(typed)) return 0;
   for (int n = 1; n <= kRecordCount; ++n) {
-    const AwardRecord& r = awardTable[n];
+    const AwardRecord& r = awards.records[n];
     if (typed == r.picture || typed == r.directorFilm || typed == r.actorFilm ||
         typed == r.actressFilm || typed == r.supportingActorFilm ||
         typed == r.supportingActressFilm) {
@@ -127,14 +128,14 @@ constexpr int kSheetX = 50, kSheetY = 205;
 
 void show(int record) {
   if (record < 1) return;
-  currentRecord = record;
-  drawFactSheet(currentRecord, kSheetX, kSheetY);
+  screens.currentRecord = record;
+  drawFactSheet(screens.currentRecord, kSheetX, kSheetY);
 }
 
 }  // namespace
 
 void runFactSheetBrowser() {
-  if (musicEnabled) startSong(3);
+  if (music.enabled) startSong(3);
   bgi::set_viewport(0, 0, 639, 479, true);
   if (!showPicture("azmel2.pic")) {
     bgi::set_fill_style(bgi::kSolidFill, bgi::kLightGray);
@@ -145,7 +146,7 @@ void runFactSheetBrowser() {
 
   bool quit = false;
   while (!quit) {
-    if (musicEnabled) keepSongPlaying();
+    if (music.enabled) keepSongPlaying();
     pointer->showPointer();
     int code = 0, x = 0, y = 0;
     do {
@@ -160,10 +161,10 @@ void runFactSheetBrowser() {
     }
     switch (action) {
       case BrowserAction::prev:
-        show(previousRecord(currentRecord));
+        show(previousRecord(screens.currentRecord));
         break;
       case BrowserAction::next:
-        show(followingRecord(currentRecord));
+        show(followingRecord(screens.currentRecord));
         break;
       case BrowserAction::person:
         show(findPerson(askText(140, 55, "Type a Person's Name to search for")));
@@ -181,5 +182,7 @@ void runFactSheetBrowser() {
         break;
     }
   }
-  if (musicEnabled) stopSong();
+  if (music.enabled) stopSong();
 }
+
+}  // namespace azmel

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-// The fact-sheet browser: one ceremony at a time, in a ring, with searches.
+namespace azmel {
 
-extern int currentRecord;  // 1..68
+// The fact-sheet browser: one ceremony at a time, in a ring, with searches.
 
 void runFactSheetBrowser();
 
@@ -23,3 +23,5 @@ int findMovie(const std::string& typed);
 
 int previousRecord(int record);
 int followingRecord(int record);
+
+}  // namespace azmel

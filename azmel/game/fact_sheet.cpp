@@ -3,9 +3,11 @@
 #include "award_database.h"
 #include "bgi/graphics.h"
 
+namespace azmel {
+
 std::vector<std::string> factSheetLines(int n) {
   if (n < 1 || n > kRecordCount) return {};
-  const AwardRecord& r = awardTable[n];
+  const AwardRecord& r = awards.records[n];
   std::vector<std::string> lines;
   lines.push_back("Picture: " + r.picture);
   lines.push_back("Director: " + r.director + " for " + r.directorFilm);
@@ -36,7 +38,7 @@ void drawFactSheet(int n, int x, int y) {
   bgi::set_text_style(bgi::kSansSerifFont, bgi::kHorizDir, 4);
   bgi::set_text_justify(bgi::kCenterText, bgi::kCenterText);
   // The headings centre on the screen's middle, not the box's.
-  bgi::out_text_xy(320, y + 10, awardTable[n].year.c_str());
+  bgi::out_text_xy(320, y + 10, awards.records[n].year.c_str());
   bgi::out_text_xy(320, y + 195, (ceremonyOrdinal(n) + "Academy Awards").c_str());
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 5);
   bgi::set_text_justify(bgi::kLeftText, bgi::kCenterText);
@@ -46,3 +48,5 @@ void drawFactSheet(int n, int x, int y) {
     lineY += 20;
   }
 }
+
+}  // namespace azmel

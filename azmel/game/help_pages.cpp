@@ -7,10 +7,11 @@
 #include <string>
 
 #include "buttons.h"
+#include "game_state.h"
 #include "input_source.h"
 #include "pointer.h"
 
-int helpPage = 1;
+namespace azmel {
 
 namespace {
 
@@ -24,7 +25,7 @@ struct TextLine {
 const TextLine kPage1[] = {
     {10, 55, "   The aim of the game is simple.  You"},
     {10, 70, "must move your token around the board and"},
-    {10, 85, "collect five pieces to fill your token.  "},
+    {10, 85, "collect five play.pieces to fill your token.  "},
     {10, 100, "You are awarded a colored piece every time"},
     {10, 115, "you correctly answer a question of a"},
     {10, 130, "particular category."},
@@ -108,7 +109,7 @@ const TextLine kKeyboardUsage[] = {
 };
 
 std::string counterCaption() {
-  return std::to_string(helpPage) + " of " + std::to_string(kPageCount);
+  return std::to_string(screens.helpPage) + " of " + std::to_string(kPageCount);
 }
 
 void drawFrame() {
@@ -143,11 +144,11 @@ void drawPageTitle() {
 }
 
 void drawPage() {
-  if (helpPage == 1) drawPageTitle();
+  if (screens.helpPage == 1) drawPageTitle();
   bgi::set_color(bgi::kBlack);
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 6);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
-  const PageText& p = kPages[helpPage - 1];
+  const PageText& p = kPages[screens.helpPage - 1];
   for (int i = 0; i < p.count; ++i) bgi::out_text_xy(p.lines[i].x, p.lines[i].y, p.lines[i].text);
 }
 
@@ -178,7 +179,7 @@ bool onHeaderButton(int x, int y) {
 }  // namespace
 
 void showHelpPages() {
-  helpPage = 1;
+  screens.helpPage = 1;
   drawFrame();
   drawHeader();
   drawPage();
@@ -194,13 +195,13 @@ void showHelpPages() {
     pointer->hidePointer();
     if (code >= '1' && code <= '4') {
       pressSmallButton(380, 228, counterCaption().c_str(), true);
-      helpPage = code - '0';
+      screens.helpPage = code - '0';
     } else if ((x >= 480 && x <= 520) || code == 'n' || code == 'N') {
       pressSmallButton(380, 5, "Next", true);
-      helpPage = helpPage == kPageCount ? 1 : helpPage + 1;
+      screens.helpPage = screens.helpPage == kPageCount ? 1 : screens.helpPage + 1;
     } else if ((x >= 100 && x <= 145) || code == 'p' || code == 'P') {
       pressSmallButton(10, 5, "Prev", true);
-      helpPage = helpPage == 1 ? kPageCount : helpPage - 1;
+      screens.helpPage = screens.helpPage == 1 ? kPageCount : screens.helpPage - 1;
     } else if ((x >= 300 && x <= 340) || code == 'd' || code == 'D') {
       pressSmallButton(200, 5, "Done", true);
       done = true;
@@ -247,3 +248,5 @@ void waitForContinue() {
   while (!input().keyReady() && !pointer->buttonPressed(eitherButton)) input().idle();
   pointer->hidePointer();
 }
+
+}  // namespace azmel

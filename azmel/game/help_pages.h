@@ -1,6 +1,6 @@
 #pragma once
 
-extern int helpPage;  // 1..4
+namespace azmel {
 
 // The four instruction pages inside the panel viewport; returns on Done.
 void showHelpPages();
@@ -8,3 +8,5 @@ void showHelpPages();
 void showKeyboardUsage();
 // "Click mouse or hit any key to continue ..." and the wait for it.
 void waitForContinue();
+
+}  // namespace azmel

@@ -25,6 +25,8 @@
 #include "random_numbers.h"
 #include "setup_screen.h"
 
+namespace azmel {
+
 namespace {
 
 void wholeScreen() {
@@ -51,7 +53,7 @@ void pressMenuButton(int index, bool underline) {
 
 void askPlayers() {
   wholeScreen();
-  playerCount = askPlayerCount(135, 215, "How many players?");
+  settings.playerCount = askPlayerCount(135, 215, "How many players?");
 }
 
 }  // namespace
@@ -88,7 +90,7 @@ void runMainMenu() {
     showOrAbort("azmel4.pic");
     bgi::set_fill_style(bgi::kSolidFill, bgi::kBlack);
     bgi::bar(632, 0, 639, 479);
-    if (musicEnabled) startSong(1);
+    if (music.enabled) startSong(1);
     for (const MenuButton& b : kMenuButtons) drawSizedButton(b.x, 452, 120, 25, b.caption, true);
     pointer->showPointer();
     int code = 0, x = 0, y = 0;
@@ -97,7 +99,7 @@ void runMainMenu() {
       pointer->readPointerPosition(x, y);
     } while (!menuInputTaken(code, x, y));
     pointer->hidePointer();
-    if (musicEnabled) stopSong();
+    if (music.enabled) stopSong();
     switch (menuChoiceFor(code, x, y)) {
       case MenuChoice::boardGame:
         pressMenuButton(0, true);
@@ -121,27 +123,24 @@ void applyCommandLineOptions() {
 
 void runBoardGame() {
   showOrAbort("azmel1.pic");
-  if (musicEnabled) startSong(2);
-  clearPieces();
+  if (music.enabled) startSong(2);
+  play = {};  // no pieces, tokens on square 1, die face 6, player 1, categories 1..5
   setUpGame();
-  currentPlayer = 1;
   saveStartSquareBackgrounds();
   fillCategoryNames();
-  firstPanelFlag = true;
+  play.firstPanelFlag = true;
   reseedFromTimeOfDay();
   applyCommandLineOptions();
-  if (playerCount == 0) askPlayers();
-  for (int p = 1; p <= playerCount; ++p) drawToken(p);
+  if (settings.playerCount == 0) askPlayers();
+  for (int p = 1; p <= settings.playerCount; ++p) drawToken(p);
   bgi::set_color(bgi::kYellow);
   bgi::rectangle(94, 141, 547, 395);
   panelViewport();
   bgi::set_bk_color(bgi::kBlack);
-  resetCategories();
-  quitRequested = false;
   do {
-    if (musicEnabled) keepSongPlaying();
+    if (music.enabled) keepSongPlaying();
     PanelChoice choice = runPanel();
-    firstPanelFlag = false;
+    play.firstPanelFlag = false;
     switch (choice) {
       case PanelChoice::roll:
         playTurn();
@@ -160,12 +159,12 @@ void runBoardGame() {
         resetCategories();
         break;
       case PanelChoice::quit:
-        quitRequested = true;
+        play.quitRequested = true;
         break;
     }
-    if (quitRequested) quitRequested = askYesNo(35, 75, "Do you want to Quit?");
-  } while (!quitRequested);
-  if (musicEnabled) stopSong();
+    if (play.quitRequested) play.quitRequested = askYesNo(35, 75, "Do you want to Quit?");
+  } while (!play.quitRequested);
+  if (music.enabled) stopSong();
 }
 
 void runClosing() {
@@ -175,6 +174,8 @@ void runClosing() {
   wholeScreen();
   waitForContinue();
   closeGraphics();
-  if (musicEnabled) stopSong();
+  if (music.enabled) stopSong();
   std::exit(0);
 }
+
+}  // namespace azmel

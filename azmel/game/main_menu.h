@@ -1,5 +1,7 @@
 #pragma once
 
+namespace azmel {
+
 // The spine of the program: start-up, main menu, the board-game frame, closing.
 void runStartUp();
 void runMainMenu();
@@ -9,3 +11,5 @@ void runClosing();  // ends the program with exit code 0
 [[noreturn]] void abortNoBoard();
 // Applies the command-line options of a board game (after the settings file).
 void applyCommandLineOptions();
+
+}  // namespace azmel

@@ -3,6 +3,8 @@
 #include "game_state.h"
 #include "pointer.h"
 
+namespace azmel {
+
 bool menuInputTaken(int code, int pointerX, int pointerY) {
   switch (code) {
     case 'B':
@@ -32,27 +34,29 @@ void applyBoardGameOption(const char* param) {
   switch (param[0]) {
     case 's':
     case 'S':
-      soundEffectsOn = true;
+      settings.soundEffectsOn = true;
       break;
     case 'o':
     case 'O':
-      soundEffectsOn = false;
+      settings.soundEffectsOn = false;
       break;
     case '1':
     case '2':
     case '3':
     case '4':
-      playerCount = param[0] - '0';
+      settings.playerCount = param[0] - '0';
       break;
     case 't':
     case 'T':
-      trueFalseMode = true;
+      settings.trueFalseMode = true;
       break;
     case 'm':
     case 'M':
-      trueFalseMode = false;
+      settings.trueFalseMode = false;
       break;
     default:
       break;  // "+" and "-" belong to the music question
   }
 }
+
+}  // namespace azmel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace azmel {
+
 // The main menu's reading of its input.
 enum class MenuChoice { none, boardGame, factSheet, quit };
 
@@ -13,3 +15,5 @@ MenuChoice menuChoiceFor(int code, int pointerX, int pointerY);
 // The command-line options of a board game, applied after the settings file:
 // only each parameter's first character counts.
 void applyBoardGameOption(const char* param);
+
+}  // namespace azmel

@@ -2,8 +2,9 @@
 
 #include "random_numbers.h"
 
-std::string categoryNames[kCategoryCount + 1];
-Question currentQuestion;
+namespace azmel {
+
+QuestionState questions;
 
 namespace {
 
@@ -134,7 +135,7 @@ bool answersDistinct(const Question& q) {
 // The answers in record order from a random start: used only when the random
 // draws keep repeating a text.
 bool fillAnswersInOrder(int type, int record) {
-  Question& q = currentQuestion;
+  Question& q = questions.current;
   const int first = firstQuestionRecord(type);
   const int span = lastAnswerRecord(type) - first + 1;
   const int start = randomBelow(span);
@@ -164,7 +165,7 @@ bool fillAnswersInOrder(int type, int record) {
 }  // namespace
 
 void fillCategoryNames() {
-  for (int c = 0; c <= kCategoryCount; ++c) categoryNames[c] = kCategoryNameTable[c];
+  for (int c = 0; c <= kCategoryCount; ++c) questions.categoryNames[c] = kCategoryNameTable[c];
 }
 
 int pickQuestionType(int category) {
@@ -188,7 +189,7 @@ const std::string& answerField(int type, int record, const AwardRecord* table) {
 
 void drawAnswerSet(int type, int record) {
   type = validType(type);
-  Question& q = currentQuestion;
+  Question& q = questions.current;
   reseedFromTimeOfDay();
   q.correctSlot = 1 + randomBelow(4);
   const int first = firstQuestionRecord(type);
@@ -211,10 +212,10 @@ bool generateQuestionFor(int type, int record) {
   if (record < firstQuestionRecord(type) || record > lastQuestionRecord(type)) {
     record = firstQuestionRecord(type);
   }
-  Question& q = currentQuestion;
+  Question& q = questions.current;
   q.record = record;
-  q.questionLead = build(kTemplates[type].lead, awardTable[record]);
-  q.questionTail = build(kTemplates[type].tail, awardTable[record]);
+  q.questionLead = build(kTemplates[type].lead, awards.records[record]);
+  q.questionTail = build(kTemplates[type].tail, awards.records[record]);
   for (int attempt = 0; attempt < kMaxAnswerDraws; ++attempt) {
     drawAnswerSet(type, record);
     if (answersDistinct(q)) return true;
@@ -227,3 +228,5 @@ bool generateQuestion(int type) {
   const int first = firstQuestionRecord(type);
   return generateQuestionFor(type, first + randomBelow(lastQuestionRecord(type) - first + 1));
 }
+
+}  // namespace azmel

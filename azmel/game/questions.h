@@ -4,6 +4,8 @@
 
 #include "award_database.h"
 
+namespace azmel {
+
 // Questions made on the spot from the award table.
 
 inline constexpr int kCategoryCount = 7;
@@ -12,8 +14,6 @@ inline constexpr int kQuestionTypeCount = 26;
 inline constexpr std::size_t kQuestionTextCapacity = 50;
 inline constexpr std::size_t kAnswerCapacity = 40;
 
-// Categories 1..7; slot 0 unused.
-extern std::string categoryNames[kCategoryCount + 1];
 void fillCategoryNames();
 
 struct Question {
@@ -23,12 +23,18 @@ struct Question {
   int correctSlot = 1;       // 1..4
   int record = 1;            // the ceremony asked about
 };
-extern Question currentQuestion;
+
+// The category names (1..7; slot 0 unused) and the question on the screen.
+struct QuestionState {
+  std::string categoryNames[kCategoryCount + 1];
+  Question current;
+};
+extern QuestionState questions;
 
 // Category 1 gives type 1 or 2; category c (2..7) gives 4c - 5 .. 4c - 2.
 int pickQuestionType(int category);
 
-// Fills currentQuestion for a question of the type (1..26) about a random
+// Fills questions.current for a question of the type (1..26) about a random
 // record. Returns false only when the table cannot give four different
 // answers for it (a table that checkAwardTable accepts always can).
 bool generateQuestion(int questionType);
@@ -37,7 +43,7 @@ bool generateQuestion(int questionType);
 bool generateQuestionFor(int questionType, int recordNumber);
 
 // One draw of the four answers for a question about the record: fills
-// currentQuestion.answers and correctSlot. The answers may repeat a text;
+// questions.current.answers and correctSlot. The answers may repeat a text;
 // generateQuestion retries until they do not.
 void drawAnswerSet(int questionType, int recordNumber);
 
@@ -50,4 +56,6 @@ int lastAnswerRecord(int questionType);
 
 // The field that the answers of a type are taken from.
 const std::string& answerField(int questionType, int recordNumber,
-                               const AwardRecord* table = awardTable);
+                               const AwardRecord* table = awards.records);
+
+}  // namespace azmel

@@ -2,19 +2,24 @@
 
 #include "vpc/clock.h"
 
-namespace {
+namespace azmel {
 
-uint64_t state = 0x853c49e6748fea9bULL;
+namespace {
 
 uint32_t biosTimeOfDay() {
   return vpc::bios_ticks();
 }
-TimeOfDaySource timeOfDay = biosTimeOfDay;
+
+struct Generator {
+  uint64_t state = 0x853c49e6748fea9bULL;
+  TimeOfDaySource timeOfDay = biosTimeOfDay;
+};
+Generator generator;
 
 // splitmix64: full-period, good enough for dice and answer draws.
 uint64_t nextRandom() {
-  state += 0x9e3779b97f4a7c15ULL;
-  uint64_t z = state;
+  generator.state += 0x9e3779b97f4a7c15ULL;
+  uint64_t z = generator.state;
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
@@ -23,13 +28,13 @@ uint64_t nextRandom() {
 }  // namespace
 
 void seedRandom(uint64_t seed) {
-  state = seed;
+  generator.state = seed;
 }
 
 void reseedFromTimeOfDay() {
   // Folding the clock into the running state (instead of replacing it) keeps
   // the stream moving between clock ticks.
-  state ^= static_cast<uint64_t>(timeOfDay()) * 0xd6e8feb86659fd93ULL;
+  generator.state ^= static_cast<uint64_t>(generator.timeOfDay()) * 0xd6e8feb86659fd93ULL;
   nextRandom();
 }
 
@@ -46,5 +51,7 @@ int randomBelow(int n) {
 }
 
 void setTimeOfDaySource(TimeOfDaySource source) {
-  timeOfDay = source ? source : biosTimeOfDay;
+  generator.timeOfDay = source ? source : biosTimeOfDay;
 }
+
+}  // namespace azmel

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace azmel {
+
 // The game's one pseudo-random generator.
 
 void seedRandom(uint64_t seed);
@@ -15,3 +17,5 @@ int randomBelow(int n);
 // may point it elsewhere.
 using TimeOfDaySource = uint32_t (*)();
 void setTimeOfDaySource(TimeOfDaySource source);
+
+}  // namespace azmel

@@ -1,11 +1,12 @@
 #include "settings_file.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <filekit/files.h>
+
 #include <vector>
 
 #include "game_state.h"
+
+namespace azmel {
 
 namespace {
 
@@ -78,40 +79,15 @@ std::string formatSettings(const Settings& s) {
 }
 
 void loadSettings() {
-  Settings s;
-  std::ifstream in(kSettingsFileName, std::ios::binary);
-  if (in) {
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    s = parseSettings(text);
-  }
-  playerCount = s.playerCount;
-  soundEffectsOn = s.soundEffectsOn;
-  trueFalseMode = s.trueFalseMode;
-  for (int p = 1; p <= kMaxPlayers; ++p) playerNames[p] = s.playerNames[p];
+  // A file that cannot be read (a folder, a FIFO, far too big) leaves the defaults.
+  const filekit::ReadResult file = filekit::read_regular_file(kSettingsFileName, kSettingsFileCap);
+  settings = file.ok() ? parseSettings(file.bytes) : Settings{};
 }
 
 bool saveSettings() {
-  Settings s;
-  s.playerCount = playerCount;
-  s.soundEffectsOn = soundEffectsOn;
-  s.trueFalseMode = trueFalseMode;
-  for (int p = 1; p <= kMaxPlayers; ++p)
-    s.playerNames[p] = playerNames[p].substr(0, kPlayerNameCapacity);
-  const std::string text = formatSettings(s);
-  const std::string temporary = std::string(kSettingsFileName) + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), kSettingsFileName) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  Settings s = settings;
+  for (int p = 1; p <= kMaxPlayers; ++p) s.playerNames[p] = s.playerNames[p].substr(0, kPlayerNameCapacity);
+  return filekit::save_atomically(kSettingsFileName, formatSettings(s));
 }
+
+}  // namespace azmel

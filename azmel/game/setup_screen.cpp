@@ -12,23 +12,23 @@
 #include "random_numbers.h"
 #include "settings_file.h"
 
-int categoryOfColour[6] = {0, 1, 2, 3, 4, 5};
+namespace azmel {
 
 void resetCategories() {
-  for (int c = 1; c <= 5; ++c) categoryOfColour[c] = c;
+  for (int c = 1; c <= 5; ++c) play.categoryOfColour[c] = c;
 }
 
 void randomCategories() {
-  for (int c = 1; c <= 5; ++c) categoryOfColour[c] = 0;
+  for (int c = 1; c <= 5; ++c) play.categoryOfColour[c] = 0;
   for (int c = 1; c <= 5; ++c) {
     int pick;
     bool taken;
     do {
       pick = randomBelow(8);
       taken = false;
-      for (int s = 1; s <= 5; ++s) taken = taken || categoryOfColour[s] == pick;
+      for (int s = 1; s <= 5; ++s) taken = taken || play.categoryOfColour[s] == pick;
     } while (taken);
-    categoryOfColour[c] = pick;
+    play.categoryOfColour[c] = pick;
   }
 }
 
@@ -232,7 +232,7 @@ void drawSetupValues(bool afterFullDrawing) {
   bgi::set_user_char_size(5, 4, 5, 4);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
   for (int n = 1; n <= 5; ++n) {
-    bgi::out_text_xy(70, 40 + 25 * (n - 1), categoryNames[categoryOfColour[n]].c_str());
+    bgi::out_text_xy(70, 40 + 25 * (n - 1), questions.categoryNames[play.categoryOfColour[n]].c_str());
   }
   bgi::out_text_xy(70, 165, "Change All");
   bgi::out_text_xy(70, 190, "Random");
@@ -241,8 +241,8 @@ void drawSetupValues(bool afterFullDrawing) {
   bgi::out_text_xy(270, 115, "Sound On");
   bgi::out_text_xy(270, 140, "Sound Off");
   bgi::set_color(bgi::kRed);
-  drawArrowMark(soundEffectsOn ? 115 : 140);
-  drawArrowMark(trueFalseMode ? 40 : 65);
+  drawArrowMark(settings.soundEffectsOn ? 115 : 140);
+  drawArrowMark(settings.trueFalseMode ? 40 : 65);
 }
 
 void pressFor(SetupAction action) {
@@ -259,7 +259,8 @@ bool perform(SetupAction action) {
   pressFor(action);
   switch (action) {
     case SetupAction::players:
-      for (int p = 1; p <= playerCount && p <= kMaxPlayers; ++p) askPlayerName(p);
+      for (int p = 1; p <= settings.playerCount && p <= kMaxPlayers; ++p)
+        askPlayerName(p, settings.playerNames[p]);
       break;
     case SetupAction::red:
     case SetupAction::blue:
@@ -280,7 +281,7 @@ bool perform(SetupAction action) {
     case SetupAction::player2:
     case SetupAction::player3:
     case SetupAction::player4:
-      playerCount = static_cast<int>(action) - static_cast<int>(SetupAction::player1) + 1;
+      settings.playerCount = static_cast<int>(action) - static_cast<int>(SetupAction::player1) + 1;
       startNewGame();
       break;
     case SetupAction::newGameOnly:
@@ -290,16 +291,16 @@ bool perform(SetupAction action) {
       saveSettings();
       break;
     case SetupAction::trueFalse:
-      trueFalseMode = true;
+      settings.trueFalseMode = true;
       break;
     case SetupAction::multi:
-      trueFalseMode = false;
+      settings.trueFalseMode = false;
       break;
     case SetupAction::soundOn:
-      soundEffectsOn = true;
+      settings.soundEffectsOn = true;
       break;
     case SetupAction::soundOff:
-      soundEffectsOn = false;
+      settings.soundEffectsOn = false;
       break;
     case SetupAction::none:
       break;
@@ -327,7 +328,7 @@ void drawChooserPage(int colour, int page, int count) {
     const int column = (i - 1) / 5, row = (i - 1) % 5;
     const char letter[2] = {static_cast<char>('A' + i - 1), 0};
     bgi::out_text_xy(column == 0 ? 20 : 230, 50 + 30 * row, letter);
-    bgi::out_text_xy(column == 0 ? 45 : 255, 50 + 30 * row, categoryNames[page * 10 + i].c_str());
+    bgi::out_text_xy(column == 0 ? 45 : 255, 50 + 30 * row, questions.categoryNames[page * 10 + i].c_str());
   }
   for (int i = 1; i <= count; ++i) {
     const char letter[2] = {static_cast<char>('A' + i - 1), 0};
@@ -373,7 +374,7 @@ void chooseCategory(int colour) {
   }
   const char caption[2] = {static_cast<char>('A' + letter - 1), 0};
   pressSquareButton(40 * letter - 25, 213, caption);
-  categoryOfColour[colour] = page * 10 + letter;
+  play.categoryOfColour[colour] = page * 10 + letter;
 }
 
 void runSetupScreen() {
@@ -394,3 +395,5 @@ void runSetupScreen() {
     full = setupActionRedrawsAll(action);
   }
 }
+
+}  // namespace azmel

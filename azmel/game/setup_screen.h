@@ -1,10 +1,9 @@
 #pragma once
 
+namespace azmel {
+
 // The SetUp screen inside the panel: categories of the colours, question
 // type, sound, players and their names, saving the settings.
-
-// categoryOfColour[colour], colours 1..5, categories 1..7.
-extern int categoryOfColour[6];
 
 void resetCategories();
 // Five different categories from 1..7 at random.
@@ -44,3 +43,5 @@ bool setupActionRedrawsAll(SetupAction action);
 
 // The category chooser's letter band on a click (1 = "A" ... 10 = "J"), 0 for none.
 int chooserLetterForClick(int screenX, int screenY);
+
+}  // namespace azmel

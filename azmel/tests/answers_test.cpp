@@ -5,6 +5,8 @@
 #include "game_state.h"
 #include "questions.h"
 
+using namespace azmel;
+
 namespace {
 
 TEST(QuestionText, SplitsForThePanelLines) {
@@ -92,8 +94,8 @@ TEST(AnswerInput, TrueFalseKeysAndClickBands) {
 }
 
 TEST(AnswerResults, WhatTheResultBoxSays) {
-  currentQuestion.correctSlot = 3;
-  currentQuestion.answers[3] = "Hamlet";
+  questions.current.correctSlot = 3;
+  questions.current.answers[3] = "Hamlet";
   struct Case {
     AnswerResult result;
     bool trueFalse;
@@ -122,17 +124,17 @@ TEST(AnswerResults, WhatTheResultBoxSays) {
 
 TEST(Pieces, AwardedToTheCurrentPlayerUntilAllFive) {
   clearPieces();
-  currentPlayer = 2;
+  play.currentPlayer = 2;
   for (int c = 1; c <= 4; ++c) awardPiece(c);
   awardPiece(4);  // owning it already changes nothing
   EXPECT_FALSE(holdsAllPieces(2));
   awardPiece(5);
   EXPECT_TRUE(holdsAllPieces(2));
   EXPECT_FALSE(holdsAllPieces(1));
-  EXPECT_FALSE(pieces[1][1]);
+  EXPECT_FALSE(play.pieces[1][1]);
   clearPieces();
   EXPECT_FALSE(holdsAllPieces(2));
-  EXPECT_FALSE(pieces[2][5]);
+  EXPECT_FALSE(play.pieces[2][5]);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "award_fixture.h"
 #include "e2e_disk.h"
 
+using namespace azmel;
+
 namespace {
 
 using vpc::testkit::RunOptions;

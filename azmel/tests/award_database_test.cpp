@@ -11,6 +11,8 @@
 #include "award_fixture.h"
 #include "temp_folder.h"
 
+using namespace azmel;
+
 namespace {
 
 const std::string kSample[kFieldsPerRecord] = {
@@ -104,7 +106,7 @@ TEST(AwardDatabase, CeremonyOrdinals) {
 
 TEST(AwardDatabase, TheDiskDatabaseIsCompleteAndPassesTheCheck) {
   ASSERT_EQ(loadRealTable(), kRecordCount);
-  EXPECT_EQ(checkAwardTable(awardTable, kRecordCount), "");
+  EXPECT_EQ(checkAwardTable(awards.records, kRecordCount), "");
   const std::string bytes = realDatabaseBytes();
   // A DOS text file: every line ends in CR LF, and no field line is longer
   // than its field.
@@ -131,11 +133,11 @@ TEST(AwardDatabase, TheDiskDatabaseIsCompleteAndPassesTheCheck) {
 
 TEST(AwardDatabase, DiskDatabaseYearsAndAbsentAwards) {
   ASSERT_EQ(loadRealTable(), kRecordCount);
-  EXPECT_EQ(awardTable[1].year, "1927/28");
-  EXPECT_EQ(awardTable[6].year, "1932/33");
-  for (int n = 7; n <= kRecordCount; ++n) EXPECT_EQ(awardTable[n].year, std::to_string(1927 + n));
+  EXPECT_EQ(awards.records[1].year, "1927/28");
+  EXPECT_EQ(awards.records[6].year, "1932/33");
+  for (int n = 7; n <= kRecordCount; ++n) EXPECT_EQ(awards.records[n].year, std::to_string(1927 + n));
   for (int n = 1; n <= kRecordCount; ++n) {
-    const AwardRecord& r = awardTable[n];
+    const AwardRecord& r = awards.records[n];
     // Supporting awards began with the 9th ceremony, the song award with the 7th.
     EXPECT_EQ(present(r.supportingActor), n >= 9) << n;
     EXPECT_EQ(present(r.supportingActress), n >= 9) << n;
@@ -145,14 +147,14 @@ TEST(AwardDatabase, DiskDatabaseYearsAndAbsentAwards) {
     EXPECT_EQ(present(r.directorTie), present(r.directorTieFilm)) << n;
   }
   // The shared awards of the period.
-  EXPECT_EQ(awardTable[1].directorTie, "Lewis Milestone");
-  EXPECT_EQ(awardTable[5].actorTie, "Wallace Beery");
-  EXPECT_EQ(awardTable[34].directorTie, "Jerome Robbins");
-  EXPECT_EQ(awardTable[41].actressTie, "Barbra Streisand");
+  EXPECT_EQ(awards.records[1].directorTie, "Lewis Milestone");
+  EXPECT_EQ(awards.records[5].actorTie, "Wallace Beery");
+  EXPECT_EQ(awards.records[34].directorTie, "Jerome Robbins");
+  EXPECT_EQ(awards.records[41].actressTie, "Barbra Streisand");
   int ties = 0;
   for (int n = 1; n <= kRecordCount; ++n) {
-    ties += present(awardTable[n].actorTie) + present(awardTable[n].actressTie) +
-            present(awardTable[n].directorTie);
+    ties += present(awards.records[n].actorTie) + present(awards.records[n].actressTie) +
+            present(awards.records[n].directorTie);
   }
   EXPECT_EQ(ties, 4);
 }
@@ -160,16 +162,16 @@ TEST(AwardDatabase, DiskDatabaseYearsAndAbsentAwards) {
 TEST(AwardDatabase, CheckFindsShortAndDamagedTables) {
   ASSERT_EQ(loadRealTable(), kRecordCount);
   AwardRecord table[kRecordCount + 1];
-  for (int n = 1; n <= kRecordCount; ++n) table[n] = awardTable[n];
+  for (int n = 1; n <= kRecordCount; ++n) table[n] = awards.records[n];
   EXPECT_NE(checkAwardTable(table, 67).find("short: 67 of 68"), std::string::npos);
 
   table[40].director = "";
   EXPECT_NE(checkAwardTable(table, kRecordCount).find("record 40 has no director"),
             std::string::npos);
-  table[40] = awardTable[40];
+  table[40] = awards.records[40];
   table[20].song = noEntryMark;
   EXPECT_NE(checkAwardTable(table, kRecordCount).find("record 20 has no song"), std::string::npos);
-  table[20] = awardTable[20];
+  table[20] = awards.records[20];
   // Outside the ranges questions use, an absent song does no harm.
   table[67].song = noEntryMark;
   EXPECT_EQ(checkAwardTable(table, kRecordCount), "");
@@ -181,7 +183,7 @@ TEST(AwardDatabase, CheckFindsShortAndDamagedTables) {
 
 class InTemporaryFolder : public ::testing::Test {
  protected:
-  void SetUp() override { folder_.emplace("azmel_db_test_"); }
+  void SetUp() override { folder_.emplace(); }
   void TearDown() override { folder_.reset(); }
   void write(const std::string& bytes) { std::ofstream(kAwardFileName, std::ios::binary) << bytes; }
   std::optional<CurrentTempFolder> folder_;
@@ -204,7 +206,7 @@ TEST_F(InTemporaryFolder, LoadReportsMissingShortAndDamagedFiles) {
   write(real);
   EXPECT_TRUE(loadAwardDatabase());
   EXPECT_EQ(awardDatabaseError(), "");
-  EXPECT_EQ(awardTable[68].picture, "Braveheart");
+  EXPECT_EQ(awards.records[68].picture, "Braveheart");
 }
 
 }  // namespace

@@ -5,15 +5,19 @@
 
 #include "award_database.h"
 
+namespace award_fixture {
+
+using namespace azmel;
+
 // The award database of the disk, as committed.
 inline std::string realDatabaseBytes() {
   std::ifstream in(std::string(VPC_SOURCE_DIR) + "/disk/azmel/azmel_bp.dat", std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Fills awardTable from the disk's database; returns the complete records.
+// Fills awards.records from the disk's database; returns the complete records.
 inline int loadRealTable() {
-  return parseAwardDatabase(realDatabaseBytes(), awardTable);
+  return parseAwardDatabase(realDatabaseBytes(), awards.records);
 }
 
 // One record's 21 lines in the file's form.
@@ -23,3 +27,9 @@ inline std::string recordLines(const std::string (&fields)[kFieldsPerRecord],
   for (const std::string& f : fields) text += f + eol;
   return text + separator + eol;
 }
+
+}  // namespace award_fixture
+
+using award_fixture::loadRealTable;
+using award_fixture::realDatabaseBytes;
+using award_fixture::recordLines;

@@ -7,6 +7,8 @@
 
 #include "toolkit_fixture.h"
 
+using namespace azmel;
+
 using namespace toolkit_test;
 
 namespace {

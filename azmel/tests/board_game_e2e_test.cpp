@@ -181,7 +181,7 @@ TEST_F(BoardGame, TwoPlayersPlayToAWinner) {
     }
     script += lines;
     if (winner) break;
-    // The panel after the turn: the wheels hold exactly the pieces won, and
+    // The panel after the turn: the wheels hold exactly the play.pieces won, and
     // the player to roll is named in yellow.
     for (int p = 1; p <= 2; ++p) {
       for (int c = 1; c <= 5; ++c) {

@@ -3,6 +3,8 @@
 
 #include "game_screens_fixture.h"
 
+using namespace azmel;
+
 using namespace toolkit_test;
 using game_test::GameScreenTest;
 
@@ -29,16 +31,16 @@ TEST_F(BoardScreen, PanelKeysAndClicksGiveTheirChoices) {
 TEST_F(BoardScreen, RollMovesTheCurrentTokenByTheDie) {
   std::set<int> faces;
   for (int roll = 0; roll < 40; ++roll) {
-    const int before = tokenSquare[1];
+    const int before = play.tokenSquare[1];
     script({roll % 2 ? key('R') : click(150, 350)});
     ASSERT_EQ(runPanel(), PanelChoice::roll);
-    ASSERT_GE(lastDieFace, 1);
-    ASSERT_LE(lastDieFace, 6);
-    faces.insert(lastDieFace);
-    EXPECT_EQ(tokenSquare[1], (before - 1 + lastDieFace) % kSquareCount + 1);
-    EXPECT_EQ(tokenSquare[2], 1);
+    ASSERT_GE(play.lastDieFace, 1);
+    ASSERT_LE(play.lastDieFace, 6);
+    faces.insert(play.lastDieFace);
+    EXPECT_EQ(play.tokenSquare[1], (before - 1 + play.lastDieFace) % kSquareCount + 1);
+    EXPECT_EQ(play.tokenSquare[2], 1);
     // The token is drawn on its new spot, in player 1's red.
-    const SpotPoint s = boardSquares[tokenSquare[1]].spots[1];
+    const SpotPoint s = board.squares[play.tokenSquare[1]].spots[1];
     EXPECT_EQ(screenPixel(s.x - 8, s.y + 8), bgi::kRed);
   }
   EXPECT_EQ(faces.size(), 6u);
@@ -47,18 +49,18 @@ TEST_F(BoardScreen, RollMovesTheCurrentTokenByTheDie) {
 TEST_F(BoardScreen, MovingRestoresTheBoardAndWrapsPastSquareTwentyTwo) {
   // A mark on the board under square 20's spot for player 1.
   bgi::set_viewport(0, 0, 639, 479, true);
-  const SpotPoint s20 = boardSquares[20].spots[1];
-  const SpotPoint s1 = boardSquares[1].spots[1];
+  const SpotPoint s20 = board.squares[20].spots[1];
+  const SpotPoint s1 = board.squares[1].spots[1];
   moveToken(1, 19);  // 1 -> 20
-  ASSERT_EQ(tokenSquare[1], 20);
+  ASSERT_EQ(play.tokenSquare[1], 20);
   EXPECT_EQ(screenPixel(s1.x - 8, s1.y + 8), bgi::kDarkGray) << "square 1 shows the board again";
   moveToken(1, 5);
-  EXPECT_EQ(tokenSquare[1], 3);
+  EXPECT_EQ(play.tokenSquare[1], 3);
   EXPECT_EQ(screenPixel(s20.x - 8, s20.y + 8), bgi::kDarkGray);
-  const SpotPoint s3 = boardSquares[3].spots[1];
+  const SpotPoint s3 = board.squares[3].spots[1];
   EXPECT_EQ(screenPixel(s3.x - 8, s3.y + 8), bgi::kRed);
   // Player 2's token never moved.
-  EXPECT_EQ(screenPixel(boardSquares[1].spots[2].x - 8, boardSquares[1].spots[2].y + 8),
+  EXPECT_EQ(screenPixel(board.squares[1].spots[2].x - 8, board.squares[1].spots[2].y + 8),
             bgi::kBlue);
 }
 
@@ -85,37 +87,37 @@ TEST_F(BoardScreen, DieFaces) {
 TEST_F(BoardScreen, NewGamePutsEveryoneBackOnSquareOne) {
   moveToken(1, 7);
   moveToken(2, 3);
-  currentPlayer = 2;
-  pieces[1][3] = true;
+  play.currentPlayer = 2;
+  play.pieces[1][3] = true;
   startNewGame();
-  EXPECT_EQ(tokenSquare[1], 1);
-  EXPECT_EQ(tokenSquare[2], 1);
-  EXPECT_EQ(currentPlayer, 1);
-  EXPECT_FALSE(pieces[1][3]);
-  const SpotPoint old1 = boardSquares[8].spots[1];
+  EXPECT_EQ(play.tokenSquare[1], 1);
+  EXPECT_EQ(play.tokenSquare[2], 1);
+  EXPECT_EQ(play.currentPlayer, 1);
+  EXPECT_FALSE(play.pieces[1][3]);
+  const SpotPoint old1 = board.squares[8].spots[1];
   EXPECT_EQ(screenPixel(old1.x - 8, old1.y + 8), bgi::kDarkGray);
-  EXPECT_EQ(screenPixel(boardSquares[1].spots[1].x - 8, boardSquares[1].spots[1].y + 8), bgi::kRed);
+  EXPECT_EQ(screenPixel(board.squares[1].spots[1].x - 8, board.squares[1].spots[1].y + 8), bgi::kRed);
 }
 
 TEST_F(BoardScreen, WinnerIsAskedToPlayAgain) {
-  for (int c = 1; c <= 5; ++c) pieces[2][c] = true;
+  for (int c = 1; c <= 5; ++c) play.pieces[2][c] = true;
   moveToken(1, 4);
   script({key('y')});
   checkForWinner();
-  EXPECT_FALSE(quitRequested);
+  EXPECT_FALSE(play.quitRequested);
   EXPECT_FALSE(holdsAllPieces(2)) << "a new game began";
-  EXPECT_EQ(tokenSquare[1], 1);
+  EXPECT_EQ(play.tokenSquare[1], 1);
 
-  for (int c = 1; c <= 5; ++c) pieces[1][c] = true;
+  for (int c = 1; c <= 5; ++c) play.pieces[1][c] = true;
   script({key('n')});
   checkForWinner();
-  EXPECT_TRUE(quitRequested);
+  EXPECT_TRUE(play.quitRequested);
   EXPECT_TRUE(holdsAllPieces(1)) << "No keeps the finished game";
-  quitRequested = false;
+  play.quitRequested = false;
   script({});
   clearPieces();
   checkForWinner();  // nobody has won: no question
-  EXPECT_FALSE(quitRequested);
+  EXPECT_FALSE(play.quitRequested);
 }
 
 }  // namespace

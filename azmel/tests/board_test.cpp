@@ -9,12 +9,14 @@
 #include "random_numbers.h"
 #include "setup_screen.h"
 
+using namespace azmel;
+
 namespace {
 
 TEST(Board, SquareColoursAndTokenSpots) {
   fillBoardSquares();
   const int colours[] = {6, 3, 2, 1, 5, 4, 2, 3, 1, 5, 4, 0, 2, 1, 5, 3, 4, 1, 5, 3, 2, 4};
-  for (int n = 1; n <= kSquareCount; ++n) EXPECT_EQ(boardSquares[n].colour, colours[n - 1]) << n;
+  for (int n = 1; n <= kSquareCount; ++n) EXPECT_EQ(board.squares[n].colour, colours[n - 1]) << n;
   struct Spot {
     int square, player, x, y;
   };
@@ -25,8 +27,8 @@ TEST(Board, SquareColoursAndTokenSpots) {
       {19, 1, 30, 340},  {19, 2, 30, 380},  {19, 3, 60, 340},  {22, 1, 30, 100}, {22, 4, 60, 140},
   };
   for (const Spot& s : spots) {
-    EXPECT_EQ(boardSquares[s.square].spots[s.player].x, s.x) << s.square << "/" << s.player;
-    EXPECT_EQ(boardSquares[s.square].spots[s.player].y, s.y) << s.square << "/" << s.player;
+    EXPECT_EQ(board.squares[s.square].spots[s.player].x, s.x) << s.square << "/" << s.player;
+    EXPECT_EQ(board.squares[s.square].spots[s.player].y, s.y) << s.square << "/" << s.player;
   }
 }
 
@@ -39,10 +41,10 @@ TEST(Board, TokensWrapRoundTheRing) {
 }
 
 TEST(Board, TurnPassesRoundThePlayers) {
-  playerCount = 3;
+  settings.playerCount = 3;
   EXPECT_EQ(nextPlayer(1), 2);
   EXPECT_EQ(nextPlayer(3), 1);
-  playerCount = 1;
+  settings.playerCount = 1;
   EXPECT_EQ(nextPlayer(1), 1);
 }
 
@@ -95,18 +97,16 @@ class Turns : public ::testing::Test {
  protected:
   void SetUp() override {
     fillBoardSquares();
-    resetCategories();
-    clearPieces();
+    play = {};
     questionAsker = scriptedQuestion;
     asked = Asked{};
-    playerCount = 3;
-    currentPlayer = 2;
-    quitRequested = false;
+    settings.playerCount = 3;
+    play.currentPlayer = 2;
     seedRandom(7);
   }
   void TearDown() override { questionAsker = askQuestion; }
   void landOn(int square, AnswerResult answer) {
-    tokenSquare[currentPlayer] = static_cast<uint8_t>(square);
+    play.tokenSquare[play.currentPlayer] = static_cast<uint8_t>(square);
     asked.answer = answer;
     playTurn();
   }
@@ -115,51 +115,51 @@ class Turns : public ::testing::Test {
 TEST_F(Turns, BlankSquareAsksNothingAndKeepsTheTurn) {
   landOn(12, AnswerResult::wrong);
   EXPECT_EQ(asked.calls, 0);
-  EXPECT_EQ(currentPlayer, 2);
-  EXPECT_FALSE(quitRequested);
+  EXPECT_EQ(play.currentPlayer, 2);
+  EXPECT_FALSE(play.quitRequested);
 }
 
 TEST_F(Turns, RightAnswerEarnsThePieceAndKeepsTheTurn) {
   landOn(4, AnswerResult::right);  // red
   EXPECT_EQ(asked.colour, 1);
   EXPECT_EQ(asked.category, 1);
-  EXPECT_TRUE(pieces[2][1]);
-  EXPECT_EQ(currentPlayer, 2);
+  EXPECT_TRUE(play.pieces[2][1]);
+  EXPECT_EQ(play.currentPlayer, 2);
   landOn(4, AnswerResult::right);  // owned already: nothing more
-  EXPECT_TRUE(pieces[2][1]);
+  EXPECT_TRUE(play.pieces[2][1]);
   EXPECT_FALSE(holdsAllPieces(2));
 }
 
 TEST_F(Turns, WrongAnswerPassesTheTurnAndWraps) {
   landOn(3, AnswerResult::wrong);  // blue
   EXPECT_EQ(asked.colour, 2);
-  EXPECT_FALSE(pieces[2][2]);
-  EXPECT_EQ(currentPlayer, 3);
+  EXPECT_FALSE(play.pieces[2][2]);
+  EXPECT_EQ(play.currentPlayer, 3);
   landOn(3, AnswerResult::wrong);
-  EXPECT_EQ(currentPlayer, 1);
+  EXPECT_EQ(play.currentPlayer, 1);
 }
 
 TEST_F(Turns, QuitAsksForTheConfirmation) {
   landOn(6, AnswerResult::quit);  // green
   EXPECT_EQ(asked.colour, 4);
-  EXPECT_TRUE(quitRequested);
-  EXPECT_EQ(currentPlayer, 2);
-  EXPECT_FALSE(pieces[2][4]);
+  EXPECT_TRUE(play.quitRequested);
+  EXPECT_EQ(play.currentPlayer, 2);
+  EXPECT_FALSE(play.pieces[2][4]);
 }
 
 TEST_F(Turns, TheColourChoosesTheCategory) {
-  categoryOfColour[5] = 7;
+  play.categoryOfColour[5] = 7;
   landOn(5, AnswerResult::right);  // violet
   EXPECT_EQ(asked.colour, 5);
   EXPECT_EQ(asked.category, 7);
-  EXPECT_TRUE(pieces[2][5]);
+  EXPECT_TRUE(play.pieces[2][5]);
 }
 
 TEST_F(Turns, TheQuestionSquareDrawsAColour) {
   std::set<int> colours;
   for (int i = 0; i < 200; ++i) {
     landOn(1, AnswerResult::right);
-    EXPECT_EQ(asked.category, categoryOfColour[asked.colour]);
+    EXPECT_EQ(asked.category, play.categoryOfColour[asked.colour]);
     colours.insert(asked.colour);
   }
   EXPECT_EQ(colours, (std::set<int>{1, 2, 3, 4, 5}));

@@ -4,6 +4,8 @@
 
 #include "award_fixture.h"
 
+using namespace azmel;
+
 namespace {
 
 TEST(Browser, KeysStandForButtons) {

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "buttons.h"
-#include "game_state.h"
 #include "text_entry.h"
 #include "toolkit_fixture.h"
+
+using namespace azmel;
 
 using namespace toolkit_test;
 
@@ -18,7 +19,6 @@ class DialogsTest : public ToolkitTest {
     ToolkitTest::SetUp();
     freshPointer(true);
     pointer->hidePointer();
-    soundEffectsOn = false;
   }
 };
 
@@ -73,7 +73,7 @@ TEST_F(DialogsTest, DialogsRestoreTheScreen) {
   askYesNo(100, 200, "Do you want to Quit?");
   EXPECT_EQ(snapshot(), before);
   script({key('o')});
-  showResult(true, "Correct", "");
+  showResult(true, "Correct", "", false);
   EXPECT_EQ(snapshot(), before);
   script({key('a'), key(13)});
   EXPECT_EQ(askText(140, 55, "Type year to search for"), "a");
@@ -83,11 +83,11 @@ TEST_F(DialogsTest, DialogsRestoreTheScreen) {
 TEST_F(DialogsTest, ResultEndsOnItsKeysAndTheFixedArea) {
   for (Event e : {key('o'), key('O'), key(13), click(300, 425), click(360, 450)}) {
     script({e});
-    showResult(false, "Wrong", "The answer was 1956");
+    showResult(false, "Wrong", "The answer was 1956", false);
     EXPECT_TRUE(fake().events.empty());
   }
   script({click(299, 430), click(361, 430), key('x'), key('o')});
-  showResult(true, "Correct", "");
+  showResult(true, "Correct", "", false);
   EXPECT_TRUE(fake().events.empty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(DialogsTest, ResultInsideTheBoardPanelShowsWholeAndLeavesThePanelAsFound)
   };
   paintCyan();
   try {
-    showResult(false, "Wrong", "The answer was 1956");
+    showResult(false, "Wrong", "The answer was 1956", false);
   } catch (const OutOfInput&) {
   }
   // The OK button lies below the panel's edge, at screen y 425..450.
@@ -114,7 +114,7 @@ TEST_F(DialogsTest, ResultInsideTheBoardPanelShowsWholeAndLeavesThePanelAsFound)
   paintCyan();
   const auto before = snapshot();
   script({key('o')});
-  showResult(false, "Wrong", "The answer was 1956");
+  showResult(false, "Wrong", "The answer was 1956", false);
   EXPECT_EQ(snapshot(), before);
   bgi::ViewPort v;
   bgi::get_view_settings(&v);
@@ -134,13 +134,13 @@ TEST_F(DialogsTest, ResultTextsSitHigherWithASecondLine) {
   };
   // Stop before the wait by giving no input; the dialog is drawn by then.
   try {
-    showResult(true, "Correct", "");
+    showResult(true, "Correct", "", false);
   } catch (const OutOfInput&) {
   }
   int single = firstBlackRow();
   bgi::clear_viewport();
   try {
-    showResult(true, "Correct", "Second");
+    showResult(true, "Correct", "Second", false);
   } catch (const OutOfInput&) {
   }
   int pair = firstBlackRow();
@@ -211,15 +211,16 @@ TEST_F(DialogsTest, LineEditorErasesWhatItDrew) {
 }
 
 TEST_F(DialogsTest, PlayerNameEditsThatPlayer) {
-  playerNames[2] = "Old";
+  std::string second = "Old";
   script({key('A'), key('n'), key('n'), key(13)});
-  askPlayerName(2);
-  EXPECT_EQ(playerNames[2], "Ann");
+  askPlayerName(2, second);
+  EXPECT_EQ(second, "Ann");
   std::vector<Event> keys(14, key('z'));
   for (const Event& e : keys) fake().events.push_back(e);
   script({key(13)});
-  askPlayerName(3);
-  EXPECT_EQ(playerNames[3], std::string(12, 'z'));
+  std::string third = "Player 3";
+  askPlayerName(3, third);
+  EXPECT_EQ(third, std::string(12, 'z'));
 }
 
 TEST_F(DialogsTest, ButtonLooks) {

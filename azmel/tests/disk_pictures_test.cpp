@@ -8,6 +8,8 @@
 #include "picture_loader.h"
 #include "toolkit_fixture.h"
 
+using namespace azmel;
+
 using namespace toolkit_test;
 
 namespace {

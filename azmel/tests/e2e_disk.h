@@ -7,23 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "gfxkit_test/pcx_writer.h"
+
 namespace azmel_e2e {
 
 // A 640 x 480, four-plane PCX picture of one colour.
 inline std::vector<uint8_t> plainPicture(int colour) {
-  std::vector<uint8_t> file(128, 0);
-  file[0] = 10, file[1] = 5, file[2] = 1, file[3] = 1;
-  file[8] = 639 & 255, file[9] = 639 >> 8;    // right x
-  file[10] = 479 & 255, file[11] = 479 >> 8;  // bottom y
-  file[65] = 4;                               // planes
-  file[66] = 80;                              // bytes per plane line
-  for (int row = 0; row < 480; ++row) {
-    for (int plane = 0; plane < 4; ++plane) {
-      const uint8_t v = (colour >> plane) & 1 ? 0xff : 0x00;
-      for (uint8_t b : {uint8_t(0xC0 + 63), v, uint8_t(0xC0 + 17), v}) file.push_back(b);
-    }
-  }
-  return file;
+  return gfxkit_test::pcx16(640, 480, std::vector<uint8_t>(640 * 480, static_cast<uint8_t>(colour)),
+                            {});
 }
 
 // Colours of the fixture pictures, so that screenshots tell them apart.

@@ -5,6 +5,8 @@
 #include "award_database.h"
 #include "award_fixture.h"
 
+using namespace azmel;
+
 namespace {
 
 TEST(FactSheet, LinesOfARecordWithoutTiesSupportingOrSong) {
@@ -45,12 +47,12 @@ TEST(FactSheet, TiesFollowTheirFirstWinner) {
 
 TEST(FactSheet, EmptyTieFieldsCountAsPresentOnlyWhenNotTheMark) {
   ASSERT_EQ(loadRealTable(), kRecordCount);
-  AwardRecord saved = awardTable[3];
-  awardTable[3].actorTie = "";  // empty is not the no-entry mark
-  awardTable[3].actorTieFilm = "";
-  awardTable[3].song = noEntryMark;
+  AwardRecord saved = awards.records[3];
+  awards.records[3].actorTie = "";  // empty is not the no-entry mark
+  awards.records[3].actorTieFilm = "";
+  awards.records[3].song = noEntryMark;
   const std::vector<std::string> lines = factSheetLines(3);
-  awardTable[3] = saved;
+  awards.records[3] = saved;
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[3], "Actor:  for ");
 }

@@ -5,6 +5,8 @@
 #include "questions.h"
 #include "toolkit_fixture.h"
 
+using namespace azmel;
+
 namespace {
 
 class GameLayout : public toolkit_test::ToolkitTest {
@@ -27,14 +29,14 @@ TEST_F(GameLayout, QuestionsAndAnswersFitTheQuestionPanel) {
     for (int n = firstQuestionRecord(type); n <= lastQuestionRecord(type); ++n) {
       ASSERT_TRUE(generateQuestionFor(type, n));
       std::string line1, line2;
-      splitQuestionText(currentQuestion.questionLead, currentQuestion.questionTail, &line1, &line2);
+      splitQuestionText(questions.current.questionLead, questions.current.questionTail, &line1, &line2);
       style(bgi::kSmallFont, 6, 3, 2, 2, 1);
       ASSERT_GT(width(line1), 0);
       EXPECT_LE(21 + width(line1), 450) << type << "/" << n << ": " << line1;
       EXPECT_LE(21 + width(line2), 450) << type << "/" << n << ": " << line2;
       for (int s = 1; s <= 4; ++s) {
-        EXPECT_LE(46 + width(currentQuestion.answers[s]), 450)
-            << type << "/" << n << ": " << currentQuestion.answers[s];
+        EXPECT_LE(46 + width(questions.current.answers[s]), 450)
+            << type << "/" << n << ": " << questions.current.answers[s];
       }
     }
   }
@@ -56,10 +58,10 @@ TEST_F(GameLayout, CategoryNamesFitBesideTheWheelsAndButtons) {
   for (int c = 1; c <= kCategoryCount; ++c) {
     // The panel legend ends where player 1's wheel begins (x = 295).
     style(bgi::kSmallFont, 4, 3, 2, 2, 1);
-    EXPECT_LE(100 + width(categoryNames[c]), 295) << categoryNames[c];
+    EXPECT_LE(100 + width(questions.categoryNames[c]), 295) << questions.categoryNames[c];
     // The setup screen's names end before the colour buttons (x = 195).
     style(bgi::kSmallFont, 6, 5, 4, 5, 4);
-    EXPECT_LE(70 + width(categoryNames[c]), 195) << categoryNames[c];
+    EXPECT_LE(70 + width(questions.categoryNames[c]), 195) << questions.categoryNames[c];
   }
 }
 

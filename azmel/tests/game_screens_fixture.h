@@ -12,6 +12,8 @@
 
 namespace game_test {
 
+using namespace azmel;
+
 inline uint32_t stillClock() {
   return 777;
 }
@@ -28,16 +30,14 @@ class GameScreenTest : public toolkit_test::ToolkitTest {
     bgi::set_viewport(0, 0, 639, 479, true);
     bgi::set_fill_style(bgi::kSolidFill, bgi::kDarkGray);
     bgi::bar(0, 0, 639, 479);
-    clearPieces();
+    play = {};
     setUpGame();  // no azmel.ini where the tests run: the defaults
-    playerCount = 2;
-    currentPlayer = 1;
-    soundEffectsOn = false;
-    trueFalseMode = false;
+    settings.playerCount = 2;
+    settings.soundEffectsOn = false;
+    settings.trueFalseMode = false;
     saveStartSquareBackgrounds();
     fillCategoryNames();
-    resetCategories();
-    for (int p = 1; p <= playerCount; ++p) drawToken(p);
+    for (int p = 1; p <= settings.playerCount; ++p) drawToken(p);
     bgi::set_viewport(93, 140, 548, 396, true);
   }
   void TearDown() override {

@@ -6,6 +6,8 @@
 #include "speaker_sounds.h"
 #include "toolkit_fixture.h"
 
+using namespace azmel;
+
 using namespace toolkit_test;
 
 namespace {
@@ -41,8 +43,8 @@ TEST_F(GraphicsStartupTest, PlaneSelectionAndRegisterCheck) {
   selectReadPlaneZero();
   EXPECT_EQ(vpc::vga::read_graphics(4), 0);
   detectEgaVga();
-  EXPECT_TRUE(egaPresent);
-  EXPECT_TRUE(registersReadable);
+  EXPECT_TRUE(adapter.egaPresent);
+  EXPECT_TRUE(adapter.registersReadable);
   EXPECT_EQ(vpc::vga::read_graphics(8), 255) << "the test value is taken back";
 }
 

@@ -1,7 +1,10 @@
 // The instruction pages' cycling and the two waits of the title screens.
+#include "game_state.h"
 #include "help_pages.h"
 
 #include "toolkit_fixture.h"
+
+using namespace azmel;
 
 using namespace toolkit_test;
 
@@ -34,7 +37,7 @@ TEST_F(HelpPagesTest, KeysCyclePagesAndDoneReturns) {
     pointer->hidePointer();
     for (const Event& e : c.keys) fake().events.push_back(e);
     showHelpPages();
-    EXPECT_EQ(helpPage, c.lastPage) << c.name;
+    EXPECT_EQ(screens.helpPage, c.lastPage) << c.name;
     EXPECT_TRUE(fake().events.empty()) << c.name;
   }
 }
@@ -45,11 +48,11 @@ TEST_F(HelpPagesTest, HeaderButtonsByPointer) {
   // input is taken.
   script({click(500, 150), click(490, 155), click(120, 150), click(320, 150)});
   showHelpPages();
-  EXPECT_EQ(helpPage, 2);
+  EXPECT_EQ(screens.helpPage, 2);
   // A click elsewhere in the panel does nothing.
   script({click(300, 300), key('d')});
   showHelpPages();
-  EXPECT_EQ(helpPage, 1);
+  EXPECT_EQ(screens.helpPage, 1);
   EXPECT_TRUE(fake().events.empty());
 }
 

@@ -6,6 +6,8 @@
 #include "game_state.h"
 #include "menu_choice.h"
 
+using namespace azmel;
+
 namespace {
 
 TEST(MainMenuTest, InputsThatEndTheWait) {
@@ -55,13 +57,13 @@ TEST(MainMenuTest, CommandLineOptionsTakeTheFirstCharacter) {
       {{"+", "-", "x", "", "5"}, true, false, 0},
   };
   for (const Case& c : cases) {
-    soundEffectsOn = true;
-    trueFalseMode = false;
-    playerCount = 0;
+    settings.soundEffectsOn = true;
+    settings.trueFalseMode = false;
+    settings.playerCount = 0;
     for (const char* p : c.params) applyBoardGameOption(p);
-    EXPECT_EQ(soundEffectsOn, c.sound) << *c.params.begin();
-    EXPECT_EQ(trueFalseMode, c.trueFalse) << *c.params.begin();
-    EXPECT_EQ(playerCount, c.players) << *c.params.begin();
+    EXPECT_EQ(settings.soundEffectsOn, c.sound) << *c.params.begin();
+    EXPECT_EQ(settings.trueFalseMode, c.trueFalse) << *c.params.begin();
+    EXPECT_EQ(settings.playerCount, c.players) << *c.params.begin();
   }
 }
 

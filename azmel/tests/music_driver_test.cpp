@@ -8,10 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
-#include "../../kits/fmdrv/tests/cmf_fixture.h"
-#include "../../kits/fmdrv/tests/headless_platform.h"
+#include <fmdrv_test/cmf_fixture.h>
+#include <fmdrv_test/headless_platform.h>
 #include "music.h"
+#include "temp_folder.h"
+
+using namespace azmel;
 
 namespace fs = std::filesystem;
 using cmf_fixture::Bytes;
@@ -26,25 +30,20 @@ Bytes shortMusic() {
 struct MusicDriverTest : ::testing::Test {
   void SetUp() override {
     startHeadlessPlatformWithAudio();
-    old = fs::current_path();
-    dir = fs::temp_directory_path() /
-          ("music_driver_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    folder.emplace();
+    dir = folder->root();
     std::ofstream("sbfmdrv.com", std::ios::binary) << fmdrv::programFileText();
     for (const char* name : {"azmel1.cmf", "azmel2.cmf", "azmel3.cmf"})
       write(name, cmf_fixture::makeCmf({cmf_fixture::organ()}, shortMusic()));
-    musicDriverVector = 0;
-    musicError = 0;
+    music.driverVector = 0;
+    music.error = 0;
     musicStatus.store(0);
   }
   void TearDown() override {
-    if (songData.block) freeSong(songData);
+    if (music.song.block) freeSong(music.song);
     fmdrv::unloadForTests();
-    musicDriverVector = 0;
-    fs::current_path(old);
-    fs::remove_all(dir);
+    music.driverVector = 0;
+    folder.reset();
   }
   void write(const char* name, const Bytes& bytes) {
     std::ofstream(name, std::ios::binary)
@@ -53,26 +52,27 @@ struct MusicDriverTest : ::testing::Test {
   void startDriver() {
     ASSERT_EQ(fmdrv::startProgram((dir / "sbfmdrv.com").string()), 0);
     initMusicDriver();
-    ASSERT_EQ(musicDriverVector, 0x80);
-    ASSERT_EQ(musicError, 0);
+    ASSERT_EQ(music.driverVector, 0x80);
+    ASSERT_EQ(music.error, 0);
   }
   void waitForEnd() {
     const uint64_t start = vpc::millis();
     while (musicStatus.load() != 0 && vpc::millis() - start < 5000) vpc::idle(5);
   }
-  fs::path old, dir;
+  std::optional<CurrentTempFolder> folder;
+  fs::path dir;
 };
 
 TEST_F(MusicDriverTest, WithoutTheResidentDriverNothingIsCalled) {
   initMusicDriver();
-  EXPECT_EQ(musicError, 100);
-  EXPECT_EQ(musicDriverVector, 0);
-  ASSERT_TRUE(loadSong(songData, "azmel1.cmf"));
-  musicError = 100;
-  EXPECT_FALSE(playSong(songData));
+  EXPECT_EQ(music.error, 100);
+  EXPECT_EQ(music.driverVector, 0);
+  ASSERT_TRUE(loadSong(music.song, "azmel1.cmf"));
+  music.error = 100;
+  EXPECT_FALSE(playSong(music.song));
   EXPECT_FALSE(stopMusic());
   EXPECT_FALSE(resetMusicDriver());
-  EXPECT_EQ(musicError, 100) << "the first failure stays the reason";
+  EXPECT_EQ(music.error, 100) << "the first failure stays the reason";
   EXPECT_EXIT(startSong(1), ::testing::ExitedWithCode(100), "");
 }
 
@@ -86,13 +86,13 @@ TEST_F(MusicDriverTest, InstrumentLimitIs128) {
     std::vector<std::array<uint8_t, 16>> instruments(static_cast<size_t>(c.count),
                                                      cmf_fixture::organ());
     write("many.cmf", cmf_fixture::makeCmf(instruments, shortMusic()));
-    ASSERT_TRUE(loadSong(songData, "many.cmf"));
-    musicError = 0;
-    EXPECT_EQ(playSong(songData), c.plays) << c.count;
-    EXPECT_EQ(musicError, c.plays ? 0 : 400) << c.count;
+    ASSERT_TRUE(loadSong(music.song, "many.cmf"));
+    music.error = 0;
+    EXPECT_EQ(playSong(music.song), c.plays) << c.count;
+    EXPECT_EQ(music.error, c.plays ? 0 : 400) << c.count;
     EXPECT_EQ(musicStatus.load() != 0, c.plays);
     ASSERT_TRUE(stopMusic());
-    ASSERT_TRUE(freeSong(songData));
+    ASSERT_TRUE(freeSong(music.song));
   }
 }
 
@@ -102,15 +102,15 @@ TEST_F(MusicDriverTest, DamagedSongsFailToPlay) {
   Bytes cmf = cmf_fixture::makeCmf({}, {});
   cmf[8] = 0xFF;
   write("damaged.cmf", cmf);
-  ASSERT_TRUE(loadSong(songData, "damaged.cmf"));
-  EXPECT_FALSE(playSong(songData));
-  EXPECT_EQ(musicError, 500);
+  ASSERT_TRUE(loadSong(music.song, "damaged.cmf"));
+  EXPECT_FALSE(playSong(music.song));
+  EXPECT_EQ(music.error, 500);
 }
 
 TEST_F(MusicDriverTest, SongIsStartedKeptPlayingAndStopped) {
   startDriver();
   startSong(2);
-  EXPECT_EQ(currentSong, 2);
+  EXPECT_EQ(music.currentSong, 2);
   EXPECT_NE(musicStatus.load(), 0);
   keepSongPlaying();  // still playing: nothing to do
   EXPECT_NE(musicStatus.load(), 0);
@@ -120,7 +120,7 @@ TEST_F(MusicDriverTest, SongIsStartedKeptPlayingAndStopped) {
   EXPECT_NE(musicStatus.load(), 0) << "an ended song starts again";
   stopSong();
   EXPECT_EQ(musicStatus.load(), 0);
-  EXPECT_EQ(songData.block, nullptr);
+  EXPECT_EQ(music.song.block, nullptr);
   keepSongPlaying();
   EXPECT_EQ(musicStatus.load(), 0) << "a stopped song stays stopped";
   stopSong();  // nothing plays: nothing happens
@@ -129,7 +129,7 @@ TEST_F(MusicDriverTest, SongIsStartedKeptPlayingAndStopped) {
   startSong(3);
   waitForEnd();
   stopSong();
-  EXPECT_EQ(songData.block, nullptr);
+  EXPECT_EQ(music.song.block, nullptr);
 }
 
 TEST_F(MusicDriverTest, SongFailuresEndTheProgramWithTheirNumber) {
@@ -142,13 +142,13 @@ TEST_F(MusicDriverTest, SongFailuresEndTheProgramWithTheirNumber) {
 
 // Runs after the program's own exit steps: is the status byte still the driver's?
 void probeStatusByteAfterExit() {
-  static const Bytes music = shortMusic();
+  static const Bytes notes = shortMusic();
   musicStatus.store(0);
   fmdrv::Regs play;
   play.bx = fmdrv::kPlay;
-  play.data = music.data();
-  play.dataSize = music.size();
-  fmdrv::call(musicDriverVector, play);
+  play.data = notes.data();
+  play.dataSize = notes.size();
+  fmdrv::call(music.driverVector, play);
   _exit(musicStatus.load() == 0 ? 0 : 3);
 }
 

@@ -12,38 +12,35 @@
 #include <string>
 #include <vector>
 
-#include "../../kits/fmdrv/tests/cmf_fixture.h"
+#include <fmdrv_test/cmf_fixture.h>
 #include "music.h"
+#include "temp_folder.h"
+
+using namespace azmel;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder that is the current directory while the test runs.
+// A scratch folder whose subfolder "cwd" is the current directory while the test runs.
 struct ScratchDir : ::testing::Test {
   void SetUp() override {
-    old = fs::current_path();
-    root = fs::temp_directory_path() /
-           ("music_test_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "cwd");
-    fs::current_path(root / "cwd");
+    folder.emplace("cwd");
+    root = folder->root();
     for (const char* name : {"SOUND", "PATH"}) {
       const char* v = std::getenv(name);
       saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
     }
   }
   void TearDown() override {
-    if (songData.block) freeSong(songData);
+    if (music.song.block) freeSong(music.song);
     for (auto& [name, value] : saved) {
       if (value)
         setenv(name.c_str(), value->c_str(), 1);
       else
         unsetenv(name.c_str());
     }
-    fs::current_path(old);
-    fs::remove_all(root);
+    folder.reset();
   }
   fs::path write(const fs::path& path, const std::vector<uint8_t>& bytes) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
@@ -51,7 +48,8 @@ struct ScratchDir : ::testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     return path;
   }
-  fs::path old, root;
+  std::optional<CurrentTempFolder> folder;
+  fs::path root;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
@@ -62,13 +60,13 @@ TEST_F(SongLoad, KeepsTheWholeFileAndChecksOnlyTheId) {
   write("good.cmf", cmf);
   // Starts with CT but is otherwise damaged: the id test lets it through.
   write("damaged.cmf", {'C', 'T', 0xFF});
-  ASSERT_TRUE(loadSong(songData, "good.cmf"));
-  EXPECT_EQ(musicError, 0);
-  ASSERT_EQ(songData.size, cmf.size());
-  EXPECT_TRUE(std::equal(cmf.begin(), cmf.end(), songData.block));
-  ASSERT_TRUE(freeSong(songData));
-  EXPECT_TRUE(loadSong(songData, "damaged.cmf"));
-  EXPECT_EQ(songData.size, 3u);
+  ASSERT_TRUE(loadSong(music.song, "good.cmf"));
+  EXPECT_EQ(music.error, 0);
+  ASSERT_EQ(music.song.size, cmf.size());
+  EXPECT_TRUE(std::equal(cmf.begin(), cmf.end(), music.song.block));
+  ASSERT_TRUE(freeSong(music.song));
+  EXPECT_TRUE(loadSong(music.song, "damaged.cmf"));
+  EXPECT_EQ(music.song.size, 3u);
 }
 
 TEST_F(SongLoad, FailuresSetTheirErrorNumbers) {
@@ -93,9 +91,9 @@ TEST_F(SongLoad, FailuresSetTheirErrorNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Song song;
-    musicError = 0;
+    music.error = 0;
     EXPECT_FALSE(loadSong(song, c.file));
-    EXPECT_EQ(musicError, c.error);
+    EXPECT_EQ(music.error, c.error);
     EXPECT_EQ(song.block != nullptr, c.keepsBlock);
     if (song.block) {
       EXPECT_TRUE(freeSong(song));
@@ -105,11 +103,11 @@ TEST_F(SongLoad, FailuresSetTheirErrorNumbers) {
 
 TEST_F(SongLoad, FreeingTwiceIsAMemoryError) {
   write("good.cmf", cmf_fixture::makeCmf({}, cmf_fixture::endOfTrack()));
-  ASSERT_TRUE(loadSong(songData, "good.cmf"));
-  EXPECT_TRUE(freeSong(songData));
-  EXPECT_EQ(songData.block, nullptr);
-  EXPECT_FALSE(freeSong(songData));
-  EXPECT_EQ(musicError, 300);
+  ASSERT_TRUE(loadSong(music.song, "good.cmf"));
+  EXPECT_TRUE(freeSong(music.song));
+  EXPECT_EQ(music.song.block, nullptr);
+  EXPECT_FALSE(freeSong(music.song));
+  EXPECT_EQ(music.error, 300);
 }
 
 using DriverFileSearch = ScratchDir;
@@ -184,13 +182,13 @@ TEST(MusicErrorReport, WritesTheLineAndExitsWithTheNumber) {
       {510, " Error #510:  CMF data could not be stopped \n", 510 & 0xFF},
       {42, " Error #042: \n", 42},
   };
-  const std::string out =
-      (fs::temp_directory_path() / ("music_report_" + std::to_string(getpid()))).string();
+  const vpc::testkit::TempDir dir;
+  const std::string out = dir.file("report.txt");
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
           if (!std::freopen(out.c_str(), "w", stdout)) std::abort();
-          musicError = c.error;
+          music.error = c.error;
           reportMusicError();
         },
         ::testing::ExitedWithCode(c.exitCode), "")
@@ -200,7 +198,6 @@ TEST(MusicErrorReport, WritesTheLineAndExitsWithTheNumber) {
                               std::istreambuf_iterator<char>());
     EXPECT_EQ(written, c.line);
   }
-  fs::remove(out);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "../../kits/fmdrv/tests/opl_log.h"
+#include <fmdrv_test/opl_log.h>
 #include "fmdrv/cmf_sequencer.h"
 #include "music.h"
+
+using namespace azmel;
 
 namespace {
 

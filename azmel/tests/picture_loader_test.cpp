@@ -9,6 +9,8 @@
 #include "picture_decoder.h"
 #include "toolkit_fixture.h"
 
+using namespace azmel;
+
 using namespace toolkit_test;
 
 namespace {
@@ -168,7 +170,7 @@ TEST_F(PictureLoaderTest, WithoutReadableRegistersTheFirstPictureEndsTheProgram)
   std::string name = dir.file("p.pic");
   EXPECT_EXIT(
       {
-        registersReadable = false;
+        adapter.registersReadable = false;
         showPicture(name.c_str());
       },
       ::testing::ExitedWithCode(0), "");

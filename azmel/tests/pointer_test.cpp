@@ -3,6 +3,8 @@
 
 #include "toolkit_fixture.h"
 
+using namespace azmel;
+
 using namespace toolkit_test;
 
 namespace {

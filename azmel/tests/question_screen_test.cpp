@@ -1,6 +1,8 @@
 // The question screen: answers by key and click, the result box, quitting.
 #include "game_screens_fixture.h"
 
+using namespace azmel;
+
 using namespace toolkit_test;
 using game_test::GameScreenTest;
 
@@ -22,10 +24,10 @@ class QuestionScreen : public GameScreenTest {
 TEST_F(QuestionScreen, MultipleChoiceRightWrongAndQuit) {
   for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
     EXPECT_EQ(ask(seed, {key('q')}), AnswerResult::quit);  // no result box to close
-    const int right = currentQuestion.correctSlot;
-    const std::string lead = currentQuestion.questionLead;
+    const int right = questions.current.correctSlot;
+    const std::string lead = questions.current.questionLead;
     EXPECT_EQ(ask(seed, {key(static_cast<char>('0' + right)), key('o')}), AnswerResult::right);
-    EXPECT_EQ(currentQuestion.questionLead, lead);
+    EXPECT_EQ(questions.current.questionLead, lead);
     const int wrong = right % 4 + 1;
     EXPECT_EQ(ask(seed, {key(static_cast<char>('0' + wrong)), key('O')}), AnswerResult::wrong);
     // The answer buttons by click: "1" at screen x 135..195 ... "4" at 351..420.
@@ -37,7 +39,7 @@ TEST_F(QuestionScreen, MultipleChoiceRightWrongAndQuit) {
 }
 
 TEST_F(QuestionScreen, TrueOrFalseExactlyOneIsRight) {
-  trueFalseMode = true;
+  settings.trueFalseMode = true;
   int trueStatements = 0;
   for (uint64_t seed = 10; seed < 30; ++seed) {
     const AnswerResult saidTrue = ask(seed, {key('t'), key('o')});
@@ -64,8 +66,8 @@ TEST_F(QuestionScreen, HeaderAndWheels) {
 
   // Wheels: only owned colours are solid.
   clearPieces();
-  pieces[1][1] = true;  // 0..72 degrees: up and right of the centre
-  pieces[2][3] = true;  // 144..216: left of the centre
+  play.pieces[1][1] = true;  // 0..72 degrees: up and right of the centre
+  play.pieces[2][3] = true;  // 144..216: left of the centre
   bgi::clear_viewport();
   drawPieceWheels();
   EXPECT_EQ(bgi::get_pixel(320 + 15, 40 - 8), bgi::kLightRed);

@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "award_fixture.h"
 #include "random_numbers.h"
+
+using namespace azmel;
 
 namespace {
 
 // Every field of record n holds its own text, so an answer names its record.
 void fillNumberedTable() {
   for (int n = 1; n <= kRecordCount; ++n) {
-    AwardRecord& r = awardTable[n];
+    AwardRecord& r = awards.records[n];
     const std::string k = std::to_string(n);
     r = AwardRecord{};
     r.year = std::to_string(1900 + n);
@@ -52,10 +56,50 @@ class Questions : public ::testing::Test {
   void TearDown() override { setTimeOfDaySource(nullptr); }
 };
 
-TEST_F(Questions, CategoryNames) {
-  const char* expected[] = {"Best Picture",       "Best Director",    "Best Actress", "Best Actor",
-                            "Supporting Actress", "Supporting Actor", "Best Song"};
-  for (int c = 1; c <= kCategoryCount; ++c) EXPECT_EQ(categoryNames[c], expected[c - 1]);
+// What a category's name promises: its questions ask about that award and are
+// answered with its winners, their films or the year.
+TEST_F(Questions, EveryCategoryAsksAboutTheAwardItNames) {
+  using F = std::string AwardRecord::*;
+  const std::map<std::string, std::vector<F>> awardFields = {
+      {"Best Picture", {&AwardRecord::picture}},
+      {"Best Director", {&AwardRecord::director, &AwardRecord::directorFilm}},
+      {"Best Actress", {&AwardRecord::actress, &AwardRecord::actressFilm}},
+      {"Best Actor", {&AwardRecord::actor, &AwardRecord::actorFilm}},
+      {"Supporting Actress",
+       {&AwardRecord::supportingActress, &AwardRecord::supportingActressFilm}},
+      {"Supporting Actor", {&AwardRecord::supportingActor, &AwardRecord::supportingActorFilm}},
+      {"Best Song", {&AwardRecord::song, &AwardRecord::songFilm}},
+  };
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::set<std::string> named;
+  for (int c = 1; c <= kCategoryCount; ++c) {
+    const std::string& name = questions.categoryNames[c];
+    ASSERT_EQ(awardFields.count(name), 1u) << "category " << c << " is \"" << name << "\"";
+    named.insert(name);
+    const AwardRecord& r = awards.records[20];
+    std::set<int> types;
+    for (int draw = 0; draw < 200; ++draw) {
+      const int type = pickQuestionType(c);
+      types.insert(type);
+      ASSERT_TRUE(generateQuestionFor(type, 20));
+      const Question& q = questions.current;
+      const std::string text = q.questionLead + " " + q.questionTail;
+      const std::string& answer = q.answers[q.correctSlot];
+      bool answerOfTheAward = answer == r.year;
+      bool textAboutTheAward = lower(text).find(lower(name)) != std::string::npos;
+      for (F f : awardFields.at(name)) {
+        answerOfTheAward = answerOfTheAward || answer == r.*f;
+        textAboutTheAward = textAboutTheAward || text.find(r.*f) != std::string::npos;
+      }
+      EXPECT_TRUE(answerOfTheAward) << name << ", type " << type << ": " << answer;
+      EXPECT_TRUE(textAboutTheAward) << name << ", type " << type << ": " << text;
+    }
+    EXPECT_EQ(types.size(), c == 1 ? 2u : 4u) << name << ": every type of the category comes up";
+  }
+  EXPECT_EQ(named.size(), static_cast<size_t>(kCategoryCount)) << "seven different awards";
 }
 
 TEST_F(Questions, EveryTemplateAboutOneRecord) {
@@ -95,7 +139,7 @@ TEST_F(Questions, EveryTemplateAboutOneRecord) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(generateQuestionFor(c.type, 20)) << c.type;
-    const Question& q = currentQuestion;
+    const Question& q = questions.current;
     EXPECT_EQ(q.questionLead, c.lead) << c.type;
     EXPECT_EQ(q.questionTail, c.tail) << c.type;
     EXPECT_EQ(q.answers[q.correctSlot], c.answer) << c.type;
@@ -109,13 +153,13 @@ TEST_F(Questions, EveryTemplateAboutOneRecord) {
 }
 
 TEST_F(Questions, TextsAreCutAtFifty) {
-  awardTable[30].song = std::string(36, 'S');
+  awards.records[30].song = std::string(36, 'S');
   ASSERT_TRUE(generateQuestionFor(25, 30));
-  EXPECT_EQ(currentQuestion.questionLead, "What movie is " + std::string(36, 'S'));
-  awardTable[30].songFilm = std::string(39, 'F');
+  EXPECT_EQ(questions.current.questionLead, "What movie is " + std::string(36, 'S'));
+  awards.records[30].songFilm = std::string(39, 'F');
   ASSERT_TRUE(generateQuestionFor(26, 30));
-  EXPECT_EQ(currentQuestion.questionLead.size(), kQuestionTextCapacity);
-  EXPECT_EQ(currentQuestion.questionLead, "What song from " + std::string(35, 'F'));
+  EXPECT_EQ(questions.current.questionLead.size(), kQuestionTextCapacity);
+  EXPECT_EQ(questions.current.questionLead, "What song from " + std::string(35, 'F'));
 }
 
 TEST_F(Questions, PickQuestionTypeCoversEachCategorysTypes) {
@@ -136,7 +180,7 @@ TEST_F(Questions, RecordRangesOfEachType) {
     std::set<int> asked, wrong;
     for (int i = 0; i < 1500; ++i) {
       ASSERT_TRUE(generateQuestion(type));
-      const Question& q = currentQuestion;
+      const Question& q = questions.current;
       asked.insert(q.record);
       for (int s = 1; s <= 4; ++s) {
         if (s != q.correctSlot) wrong.insert(recordOf(type, q.answers[s]));
@@ -155,7 +199,7 @@ TEST_F(Questions, AnswersNeverRepeatAMultipleWinner) {
   // Record 13 (1940): John Ford, who won in four years.
   for (int i = 0; i < 3000; ++i) {
     ASSERT_TRUE(generateQuestionFor(6, 13));
-    const Question& q = currentQuestion;
+    const Question& q = questions.current;
     EXPECT_EQ(q.answers[q.correctSlot], "John Ford");
     std::set<std::string> texts(q.answers + 1, q.answers + 5);
     EXPECT_EQ(texts.size(), 4u);
@@ -167,7 +211,7 @@ TEST_F(Questions, RightSlotIsUniform) {
   constexpr int kDraws = 40000;
   for (int i = 0; i < kDraws; ++i) {
     drawAnswerSet(3, 40);
-    ++counts[currentQuestion.correctSlot];
+    ++counts[questions.current.correctSlot];
   }
   ASSERT_EQ(counts.size(), 4u);
   for (const auto& [slot, count] : counts) {
@@ -186,7 +230,7 @@ TEST_F(Questions, AStillClockDoesNotRepeatTheDraw) {
   for (int i = 0; i < 50; ++i) {
     drawAnswerSet(1, 10);
     std::string key;
-    for (int s = 1; s <= 4; ++s) key += currentQuestion.answers[s] + "|";
+    for (int s = 1; s <= 4; ++s) key += questions.current.answers[s] + "|";
     sets.insert(key);
   }
   EXPECT_GT(sets.size(), 40u);
@@ -194,15 +238,15 @@ TEST_F(Questions, AStillClockDoesNotRepeatTheDraw) {
 
 TEST_F(Questions, ThinTablesEndWithoutHanging) {
   // Four different years in all: random draws mostly repeat one, yet a set is found.
-  for (int n = 1; n <= kRecordCount; ++n) awardTable[n].year = std::to_string(1990 + n % 4);
+  for (int n = 1; n <= kRecordCount; ++n) awards.records[n].year = std::to_string(1990 + n % 4);
   for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(generateQuestionFor(1, 7));
-    std::set<std::string> texts(currentQuestion.answers + 1, currentQuestion.answers + 5);
+    std::set<std::string> texts(questions.current.answers + 1, questions.current.answers + 5);
     EXPECT_EQ(texts.size(), 4u);
-    EXPECT_EQ(currentQuestion.answers[currentQuestion.correctSlot], "1993");
+    EXPECT_EQ(questions.current.answers[questions.current.correctSlot], "1993");
   }
   // Three different years: no set exists, and generation says so.
-  for (int n = 1; n <= kRecordCount; ++n) awardTable[n].year = std::to_string(1990 + n % 3);
+  for (int n = 1; n <= kRecordCount; ++n) awards.records[n].year = std::to_string(1990 + n % 3);
   EXPECT_FALSE(generateQuestionFor(1, 7));
   EXPECT_FALSE(generateQuestion(3));
 }

@@ -1,8 +1,10 @@
 #include "settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,8 @@
 
 #include "game_state.h"
 #include "temp_folder.h"
+
+using namespace azmel;
 
 namespace {
 
@@ -76,7 +80,7 @@ TEST(SettingsFile, ReadingEdgeCases) {
 
 class SettingsInFolder : public ::testing::Test {
  protected:
-  void SetUp() override { folder_.emplace("azmel_ini_test_"); }
+  void SetUp() override { folder_.emplace(); }
   void TearDown() override { folder_.reset(); }
   static std::string fileText() {
     std::ifstream in(kSettingsFileName, std::ios::binary);
@@ -86,48 +90,61 @@ class SettingsInFolder : public ::testing::Test {
 };
 
 TEST_F(SettingsInFolder, MissingFileGivesTheDefaults) {
-  playerCount = 3;
-  soundEffectsOn = false;
-  trueFalseMode = true;
-  playerNames[2] = "Someone";
+  settings.playerCount = 3;
+  settings.soundEffectsOn = false;
+  settings.trueFalseMode = true;
+  settings.playerNames[2] = "Someone";
   loadSettings();
-  EXPECT_EQ(playerCount, 0);
-  EXPECT_TRUE(soundEffectsOn);
-  EXPECT_FALSE(trueFalseMode);
-  EXPECT_EQ(playerNames[2], "Player 2");
+  EXPECT_EQ(settings.playerCount, 0);
+  EXPECT_TRUE(settings.soundEffectsOn);
+  EXPECT_FALSE(settings.trueFalseMode);
+  EXPECT_EQ(settings.playerNames[2], "Player 2");
 }
 
 TEST_F(SettingsInFolder, SaveThenLoad) {
-  playerCount = 3;
-  soundEffectsOn = true;
-  trueFalseMode = false;
-  for (int p = 1; p <= 4; ++p) playerNames[p] = "Player " + std::to_string(p);
+  settings.playerCount = 3;
+  settings.soundEffectsOn = true;
+  settings.trueFalseMode = false;
+  for (int p = 1; p <= 4; ++p) settings.playerNames[p] = "Player " + std::to_string(p);
   ASSERT_TRUE(saveSettings());
   EXPECT_EQ(fileText(), "3\r\ny\r\nn\r\nPlayer 1\r\nPlayer 2\r\nPlayer 3\r\nPlayer 4\r\n");
   EXPECT_FALSE(std::filesystem::exists(std::string(kSettingsFileName) + ".tmp"));
 
-  playerCount = 1;
-  trueFalseMode = true;
-  playerNames[1] = "Line\nbreak";  // a name stays on its own line
+  settings.playerCount = 1;
+  settings.trueFalseMode = true;
+  settings.playerNames[1] = "Line\nbreak";  // a name stays on its own line
   ASSERT_TRUE(saveSettings());
-  playerCount = 4;
+  settings.playerCount = 4;
   loadSettings();
-  EXPECT_EQ(playerCount, 1);
-  EXPECT_TRUE(trueFalseMode);
-  EXPECT_EQ(playerNames[1], "Line break");
-  EXPECT_EQ(playerNames[4], "Player 4");
+  EXPECT_EQ(settings.playerCount, 1);
+  EXPECT_TRUE(settings.trueFalseMode);
+  EXPECT_EQ(settings.playerNames[1], "Line break");
+  EXPECT_EQ(settings.playerNames[4], "Player 4");
 }
 
 TEST_F(SettingsInFolder, FailedSaveKeepsTheOldFile) {
-  playerCount = 2;
+  settings.playerCount = 2;
   ASSERT_TRUE(saveSettings());
   const std::string before = fileText();
-  // A folder in the way of the temporary file makes the write fail.
-  std::filesystem::create_directory(folder_->path() / (std::string(kSettingsFileName) + ".tmp"));
-  std::filesystem::create_directory(folder_->path() / (std::string(kSettingsFileName) + ".tmp") / "x");
-  playerCount = 4;
-  EXPECT_FALSE(saveSettings());
+  // A file size limit of one byte makes the write fail (even for root).
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = saved;
+  tiny.rlim_cur = 1;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  settings.playerCount = 4;
+  const bool saved4 = saveSettings();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved4);
   EXPECT_EQ(fileText(), before);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder_->root())) {
+    ++entries;
+    EXPECT_EQ(e.path().filename(), kSettingsFileName) << "left behind";
+  }
+  EXPECT_EQ(entries, 1);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <set>
 
+#include "game_state.h"
 #include "random_numbers.h"
+
+using namespace azmel;
 
 namespace {
 
@@ -98,13 +101,13 @@ TEST(SetupScreen, ChooserLetterBands) {
 
 TEST(SetupScreen, ResetAndRandomCategories) {
   resetCategories();
-  for (int c = 1; c <= 5; ++c) EXPECT_EQ(categoryOfColour[c], c);
+  for (int c = 1; c <= 5; ++c) EXPECT_EQ(play.categoryOfColour[c], c);
   seedRandom(99);
   std::set<std::vector<int>> outcomes;
   std::set<int> used;
   for (int i = 0; i < 300; ++i) {
     randomCategories();
-    std::vector<int> set(categoryOfColour + 1, categoryOfColour + 6);
+    std::vector<int> set(play.categoryOfColour + 1, play.categoryOfColour + 6);
     const std::set<int> distinct(set.begin(), set.end());
     EXPECT_EQ(distinct.size(), 5u);
     EXPECT_GE(*distinct.begin(), 1);
@@ -138,7 +141,7 @@ class SetupScreenRun : public game_test::GameScreenTest {
  protected:
   void SetUp() override {
     GameScreenTest::SetUp();
-    folder_.emplace("azmel_setup_");
+    folder_.emplace();
   }
   void TearDown() override {
     folder_.reset();
@@ -155,51 +158,51 @@ class SetupScreenRun : public game_test::GameScreenTest {
 
 TEST_F(SetupScreenRun, QuestionTypeAndSoundByKeyAndClick) {
   run({key('t'), key('N'), key('o')});
-  EXPECT_TRUE(trueFalseMode);
-  EXPECT_FALSE(soundEffectsOn);
+  EXPECT_TRUE(settings.trueFalseMode);
+  EXPECT_FALSE(settings.soundEffectsOn);
   // Multi at screen (483..523, 205..223), Sound at (483..523, 255..273), OK by click.
   run({click(500, 210), click(500, 260), click(300, 360)});
-  EXPECT_FALSE(trueFalseMode);
-  EXPECT_TRUE(soundEffectsOn);
+  EXPECT_FALSE(settings.trueFalseMode);
+  EXPECT_TRUE(settings.soundEffectsOn);
 }
 
 TEST_F(SetupScreenRun, PlayerNumberStartsANewGameOtherChangesDoNot) {
   moveToken(1, 4);
-  pieces[1][2] = true;
+  play.pieces[1][2] = true;
   run({key('T'), key('?'), key('O')});
-  EXPECT_EQ(tokenSquare[1], 5);
-  EXPECT_TRUE(pieces[1][2]);
+  EXPECT_EQ(play.tokenSquare[1], 5);
+  EXPECT_TRUE(play.pieces[1][2]);
   run({key('3'), key('o')});
-  EXPECT_EQ(playerCount, 3);
-  EXPECT_EQ(tokenSquare[1], 1);
-  EXPECT_FALSE(pieces[1][2]);
+  EXPECT_EQ(settings.playerCount, 3);
+  EXPECT_EQ(play.tokenSquare[1], 1);
+  EXPECT_FALSE(play.pieces[1][2]);
   // By click on "4" (screen 490..530, 330..348).
   run({click(505, 335), key('o')});
-  EXPECT_EQ(playerCount, 4);
+  EXPECT_EQ(settings.playerCount, 4);
 }
 
 TEST_F(SetupScreenRun, CategoriesOneByOneAllAndAtRandom) {
   // Red, then letter G (Best Song); Blue, then a click on the C box.
   run({key('r'), key('g'), key('B'), click(200, 360), key('o')});
-  EXPECT_EQ(categoryOfColour[1], 7);
-  EXPECT_EQ(categoryOfColour[2], 3);
+  EXPECT_EQ(play.categoryOfColour[1], 7);
+  EXPECT_EQ(play.categoryOfColour[2], 3);
   // The chooser passes over letters past the last category and its missing page buttons.
   run({key('y'), key('h'), key('n'), key('p'), key('a'), key('o')});
-  EXPECT_EQ(categoryOfColour[3], 1);
+  EXPECT_EQ(play.categoryOfColour[3], 1);
   run({key('A'), key('g'), key('f'), key('e'), key('d'), key('c'), key('o')});
   const int all[6] = {0, 7, 6, 5, 4, 3};
-  for (int c = 1; c <= 5; ++c) EXPECT_EQ(categoryOfColour[c], all[c]);
+  for (int c = 1; c <= 5; ++c) EXPECT_EQ(play.categoryOfColour[c], all[c]);
   run({click(300, 330), key('o')});  // "?"
-  std::set<int> distinct(categoryOfColour + 1, categoryOfColour + 6);
+  std::set<int> distinct(play.categoryOfColour + 1, play.categoryOfColour + 6);
   EXPECT_EQ(distinct.size(), 5u);
 }
 
 TEST_F(SetupScreenRun, PlayersNamesAndDisk) {
-  playerCount = 2;
+  settings.playerCount = 2;
   run({key('p'), key('A'), key('n'), key('n'), key('\r'), key('B'), key('o'), key('\r'), key('d'),
        key('o')});
-  EXPECT_EQ(playerNames[1], "Ann");
-  EXPECT_EQ(playerNames[2], "Bo");
+  EXPECT_EQ(settings.playerNames[1], "Ann");
+  EXPECT_EQ(settings.playerNames[2], "Bo");
   std::ifstream in(kSettingsFileName, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "2\r\nn\r\nn\r\nAnn\r\nBo\r\nPlayer 3\r\nPlayer 4\r\n");

@@ -10,6 +10,8 @@
 #include "pcx_fixture.h"
 #include "settings_file.h"
 
+using namespace azmel;
+
 namespace {
 
 using vpc::testkit::Image;
@@ -246,3 +248,20 @@ at 3.0 close
 }
 
 }  // namespace
+
+// Relative platform paths name files from where the program was started, even
+// though it moves into its data folder before the platform reads them.
+TEST(SpineEndToEnd, RelativePlatformPathsMeanTheStartingFolder) {
+  TempDir dir;
+  writeFixtureDisk(dir, "disk");
+  ASSERT_TRUE(dir.copy_from(kProgram, "disk/azmel"));
+  std::filesystem::permissions(dir.file("disk/azmel"), std::filesystem::perms::owner_all);
+  ASSERT_TRUE(dir.write("script.txt", "at 1.0 press Space\nat 2.0 shot menu.png\nat 3.0 close\n"));
+  ASSERT_TRUE(dir.write("shots/.keep", ""));
+  RunOptions o;
+  o.limit_seconds = 30;
+  o.env = {{"VPC_INPUT", "script.txt"}, {"VPC_SHOTS", "shots"}};
+  RunResult r = vpc::testkit::run(dir.file("disk/azmel"), dir, o);
+  ASSERT_TRUE(r.ok()) << vpc::testkit::describe(r);
+  expectMainMenu(Image::load(dir.file("shots/menu.png")));
+}

@@ -1,31 +1,30 @@
 #pragma once
-// A scratch folder that is the current directory while it lives: the game
-// reads and writes its files there.
-#include <gtest/gtest.h>
-#include <unistd.h>
+// The testkit's scratch folder, made the current directory while it lives: the
+// game reads and writes its files there.
+#include <vpc/testkit.h>
 
 #include <filesystem>
 #include <string>
 
 class CurrentTempFolder {
  public:
-  explicit CurrentTempFolder(const std::string& prefix)
-      : old_(std::filesystem::current_path()),
-        dir_(std::filesystem::temp_directory_path() /
-             (prefix + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+  // Enters the scratch folder, or the folder of that name inside it.
+  explicit CurrentTempFolder(const std::string& inside = "")
+      : old_(std::filesystem::current_path()) {
+    const std::filesystem::path at = inside.empty() ? root() : root() / inside;
+    std::filesystem::create_directories(at);
+    std::filesystem::current_path(at);
   }
   ~CurrentTempFolder() {
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(dir_, ec);
   }
   CurrentTempFolder(const CurrentTempFolder&) = delete;
   CurrentTempFolder& operator=(const CurrentTempFolder&) = delete;
-  const std::filesystem::path& path() const { return dir_; }
+  std::filesystem::path root() const { return dir_.path(); }
+  const vpc::testkit::TempDir& dir() const { return dir_; }
 
  private:
-  std::filesystem::path old_, dir_;
+  std::filesystem::path old_;
+  vpc::testkit::TempDir dir_;  // removed after the current directory has moved back
 };

@@ -18,6 +18,8 @@
 
 namespace toolkit_test {
 
+using namespace azmel;
+
 // Thrown when the code under test waits for input the script does not hold.
 struct OutOfInput : std::runtime_error {
   OutOfInput() : std::runtime_error("the code waited for more input than the test gave") {}

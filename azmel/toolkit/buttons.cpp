@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace azmel {
+
 namespace {
 
 constexpr unsigned kPressedMs = 150;
@@ -113,3 +115,5 @@ void pressSizedButton(int x, int y, int w, int h, const char* caption, bool unde
   vpc::wait_ms(kPressedMs);
   drawSized(x, y, w, h, caption, underline, false);
 }
+
+}  // namespace azmel

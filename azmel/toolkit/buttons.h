@@ -1,5 +1,7 @@
 #pragma once
 
+namespace azmel {
+
 // Push buttons in four sizes, raised and pressed. x, y is the top-left corner
 // in viewport coordinates. The press operations show the pressed look for
 // 150 ms and then draw the button raised again.
@@ -12,3 +14,5 @@ void drawSmallButton(int x, int y, const char* caption, bool underline = true); 
 void pressSmallButton(int x, int y, const char* caption, bool underline = true);
 void drawSizedButton(int x, int y, int w, int h, const char* caption, bool underline);
 void pressSizedButton(int x, int y, int w, int h, const char* caption, bool underline);
+
+}  // namespace azmel

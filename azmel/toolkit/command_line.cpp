@@ -1,24 +1,31 @@
 #include "command_line.h"
 
+namespace azmel {
+
 namespace {
-int gArgc = 0;
-char** gArgv = nullptr;
+struct CommandLine {
+  int argc = 0;
+  char** argv = nullptr;
+};
+CommandLine commandLine;
 }  // namespace
 
 void setCommandLine(int argc, char** argv) {
-  gArgc = argc;
-  gArgv = argv;
+  commandLine.argc = argc;
+  commandLine.argv = argv;
 }
 
 int paramCount() {
-  return gArgc > 1 ? gArgc - 1 : 0;
+  return commandLine.argc > 1 ? commandLine.argc - 1 : 0;
 }
 
 const char* paramStr(int i) {
-  if (i < 1 || i > paramCount() || !gArgv[i]) return "";
-  return gArgv[i];
+  if (i < 1 || i > paramCount() || !commandLine.argv[i]) return "";
+  return commandLine.argv[i];
 }
 
 char** commandLineArgs() {
-  return gArgv;
+  return commandLine.argv;
 }
+
+}  // namespace azmel

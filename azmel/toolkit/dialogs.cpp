@@ -7,10 +7,11 @@
 #include <string>
 
 #include "buttons.h"
-#include "game_state.h"
 #include "pointer.h"
 #include "speaker_sounds.h"
 #include "text_entry.h"
+
+namespace azmel {
 
 namespace {
 
@@ -99,7 +100,7 @@ bool askYesNo(int x, int y, const char* message) {
   return yes;
 }
 
-void showResult(bool good, const char* first, const char* second) {
+void showResult(bool good, const char* first, const char* second, bool sound) {
   // Inside the board's panel the box reaches below the panel's clipping edge;
   // drawn clipped, its second line and its OK button would not show.
   bgi::ViewPort panel;
@@ -119,7 +120,7 @@ void showResult(bool good, const char* first, const char* second) {
     twice(235, first);
   }
   drawButton(200, 285, "OK", true);
-  if (soundEffectsOn) {
+  if (sound) {
     if (good)
       rightAnswerBeeps();
     else
@@ -186,15 +187,17 @@ std::string askText(int x, int y, const char* prompt) {
   return text;
 }
 
-void askPlayerName(int player) {
+void askPlayerName(int player, std::string& name) {
   static const char* const kTitles[] = {"Player 1", "Player 2", "Player 3", "Player 4"};
-  if (player < 1 || player > kMaxPlayers) return;
+  if (player < 1 || player > 4) return;
   SavedArea saved(50, 90, 410, 190);
   drawDialogWindow(50, 90, 410, 190, bgi::kBlue, kTitles[player - 1]);
   textAt(230, 175, "Type up to 12 letters and hit enter to continue", bgi::kGreen, 4);
   textAt(230, 115, "Enter Player's name", bgi::kBlack, 6);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
-  editLine(playerNames[player], 180, 145, bgi::kWhite, 12);
+  editLine(name, 180, 145, bgi::kWhite, 12);
   saved.restore();
   bgi::set_line_style(bgi::kSolidLine, 0, bgi::kNormWidth);
 }
+
+}  // namespace azmel

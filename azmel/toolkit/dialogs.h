@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace azmel {
+
 // Modal dialog boxes. Each saves the screen under its window and puts it back
 // when it closes (except the "One moment please ..." box of askPlayerCount).
 // Coordinates are relative to the current viewport.
@@ -10,7 +12,11 @@
 void drawDialogWindow(int x1, int y1, int x2, int y2, int colour, const char* title);
 
 bool askYesNo(int x, int y, const char* message);
-void showResult(bool good, const char* first, const char* second);
+// The result box; with sound on, the right- or wrong-answer tune plays.
+void showResult(bool good, const char* first, const char* second, bool sound);
 int askPlayerCount(int x, int y, const char* message);
 std::string askText(int x, int y, const char* prompt);  // up to 30 characters
-void askPlayerName(int player);                         // edits playerNames[player - 1]
+// Edits one player's name (player 1..4, in the title) in place.
+void askPlayerName(int player, std::string& name);
+
+}  // namespace azmel

@@ -9,15 +9,16 @@
 
 #include "pointer.h"
 
-bool egaPresent = false;
-bool registersReadable = false;
+namespace azmel {
+
+Adapter adapter;
 
 void detectEgaVga() {
   // The virtual adapter is always a VGA; what is left to check is that its
   // graphics controller reads back, as the picture loader needs.
-  egaPresent = true;
+  adapter.egaPresent = true;
   setBitMask(1);
-  registersReadable = vpc::vga::read_graphics(8) == 1;
+  adapter.registersReadable = vpc::vga::read_graphics(8) == 1;
   setBitMask(255);
 }
 
@@ -109,3 +110,5 @@ uint8_t egaColourFromRgb(int red, int green, int blue) {
 void setEgaPaletteFromRgb(int entry, int red, int green, int blue) {
   bgi::set_palette(entry, egaColourFromRgb(red, green, blue));
 }
+
+}  // namespace azmel

@@ -3,6 +3,8 @@
 #include <vpc/lifecycle.h>
 #include <vpc/mouse.h>
 
+namespace azmel {
+
 namespace {
 
 void platformIdle() {
@@ -28,3 +30,5 @@ const InputSource& input() {
 void setInputSource(const InputSource* source) {
   gSource = source ? source : &kPlatform;
 }
+
+}  // namespace azmel

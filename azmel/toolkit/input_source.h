@@ -1,6 +1,8 @@
 #pragma once
 #include <vpc/keyboard.h>
 
+namespace azmel {
+
 // Where the toolkit's keyboard and mouse input comes from: the platform by
 // default; tests put a scripted source in its place.
 struct InputSource {
@@ -20,3 +22,5 @@ struct InputSource {
 const InputSource& input();
 // nullptr puts the platform back.
 void setInputSource(const InputSource* source);
+
+}  // namespace azmel

@@ -2,6 +2,9 @@
 #include "music.h"
 
 #include <fmdrv/driver.h>
+#include <fmdrv/fm_player.h>
+#include <filekit/files.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,12 +13,10 @@
 #include <cstring>
 #include <new>
 
-bool musicEnabled = false;
+namespace azmel {
+
+MusicState music;
 std::atomic<uint8_t> musicStatus{0};
-uint16_t musicError = 0;
-int musicDriverVector = 0;
-Song songData;
-int currentSong = 0;
 
 namespace {
 
@@ -43,8 +44,10 @@ constexpr unsigned kInstrumentBlockField = 6;
 constexpr unsigned kMusicBlockField = 8;
 constexpr unsigned kInstrumentCountField = 36;
 constexpr unsigned kMaxInstruments = 128;
-constexpr size_t kReadPiece = 65535;
-constexpr unsigned kTimerClock = 1193180;
+// The clock-rate divisor is computed with the clock the driver divides it back
+// by (fmdrv::kTimerClock, 1193180), not with vpc::kPitHz (1193182): a song's
+// tempo is their ratio, and the songs were timed against the driver's value.
+constexpr unsigned kTimerClock = fmdrv::kTimerClock;
 
 // Header words past the end of a damaged file read as 0.
 unsigned headerWord(const Song& song, unsigned at) {
@@ -53,13 +56,13 @@ unsigned headerWord(const Song& song, unsigned at) {
 }
 
 uint16_t callDriver(fmdrv::Regs regs) {
-  return fmdrv::call(musicDriverVector, regs);
+  return fmdrv::call(music.driverVector, regs);
 }
 
 // The driver is never called when it was not found or did not reset.
 bool driverKnown() {
-  if (musicDriverVector != 0) return true;
-  if (musicError == 0) musicError = 100;
+  if (music.driverVector != 0) return true;
+  if (music.error == 0) music.error = 100;
   return false;
 }
 
@@ -78,37 +81,40 @@ const char* musicErrorText(int number) {
 }
 
 bool loadSong(Song& song, const char* fileName) {
-  std::FILE* f = std::fopen(fileName, "rb");
-  if (f == nullptr) {
-    musicError = 200;
-    return false;
+  // One byte over the limit is enough to tell a file that is too big.
+  const filekit::ReadResult file = filekit::read_regular_file(fileName, kMaxSongBytes + 1);
+  switch (file.status) {
+    case filekit::ReadStatus::ok:
+      break;
+    case filekit::ReadStatus::too_big:
+      music.error = 210;
+      return false;
+    case filekit::ReadStatus::unreadable:
+      // A file that could not be opened is not there for the program; one
+      // that opened and then failed to read is an I/O error.
+      if (access(fileName, R_OK) == 0) ioErrorExit(fileName);
+      music.error = 200;
+      return false;
+    default:  // missing, or a folder or FIFO
+      music.error = 200;
+      return false;
   }
-  if (std::fseek(f, 0, SEEK_END) != 0) ioErrorExit(fileName);
-  const long size = std::ftell(f);
-  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) ioErrorExit(fileName);
   // Whole paragraphs, as the memory is handed out.
-  const unsigned long bytes = (static_cast<unsigned long>(size) + 15) / 16 * 16;
-  uint8_t* block = bytes <= kMaxSongBytes ? new (std::nothrow) uint8_t[bytes + 1] : nullptr;
+  const size_t got = file.bytes.size();
+  const size_t bytes = (got + 15) / 16 * 16;
+  uint8_t* block = bytes <= kMaxSongBytes ? new (std::nothrow) uint8_t[bytes + 1]() : nullptr;
   if (block == nullptr) {
-    std::fclose(f);
-    musicError = 210;
+    music.error = 210;
     return false;
   }
-  size_t got = 0;
-  while (got < bytes) {
-    const size_t n = std::fread(block + got, 1, std::min(kReadPiece, bytes - got), f);
-    if (n == 0) break;
-    got += n;
-  }
-  if (std::ferror(f)) ioErrorExit(fileName);
-  if (std::fclose(f) != 0) ioErrorExit(fileName);
+  std::memcpy(block, file.bytes.data(), got);
   song.block = block;
   song.size = static_cast<uint32_t>(got);
   if (got < 2 || block[0] != 'C' || block[1] != 'T') {
-    musicError = 220;
+    music.error = 220;
     return false;
   }
-  musicError = 0;
+  music.error = 0;
   return true;
 }
 
@@ -123,7 +129,7 @@ bool playSong(Song& song) {
 
   const unsigned count = headerWord(song, kInstrumentCountField);
   if (count > kMaxInstruments) {
-    musicError = 400;
+    music.error = 400;
     return false;
   }
   const unsigned instruments = headerWord(song, kInstrumentBlockField);
@@ -136,15 +142,15 @@ bool playSong(Song& song) {
   }
   callDriver(table);
 
-  const unsigned music = headerWord(song, kMusicBlockField);
+  const unsigned musicBlock = headerWord(song, kMusicBlockField);
   fmdrv::Regs play;
   play.bx = fmdrv::kPlay;
-  if (music < song.size) {
-    play.data = song.block + music;
-    play.dataSize = song.size - music;
+  if (musicBlock < song.size) {
+    play.data = song.block + musicBlock;
+    play.dataSize = song.size - musicBlock;
   }
   if (callDriver(play) != 0) {
-    musicError = 500;
+    music.error = 500;
     return false;
   }
   return true;
@@ -155,7 +161,7 @@ bool stopMusic() {
   fmdrv::Regs regs;
   regs.bx = fmdrv::kStop;
   if (callDriver(regs) != 0) {
-    musicError = 510;
+    music.error = 510;
     return false;
   }
   return true;
@@ -166,7 +172,7 @@ bool resetMusicDriver() {
   fmdrv::Regs regs;
   regs.bx = fmdrv::kReset;
   if (callDriver(regs) != 0) {
-    musicError = 110;
+    music.error = 110;
     return false;
   }
   return true;
@@ -174,7 +180,7 @@ bool resetMusicDriver() {
 
 bool freeSong(Song& song) {
   if (song.block == nullptr) {  // no such block: what DOS answers with error 9
-    musicError = 300;
+    music.error = 300;
     return false;
   }
   delete[] song.block;
@@ -184,38 +190,40 @@ bool freeSong(Song& song) {
 
 void startSong(int n) {
   if (n < 1 || n > 3) {
-    musicError = 200;
+    music.error = 200;
     reportMusicError();
   }
-  currentSong = n;
+  music.currentSong = n;
   // A song that ended by itself is still loaded: it makes room for the new one.
-  if (songData.block != nullptr) freeSong(songData);
+  if (music.song.block != nullptr) freeSong(music.song);
   // Checked first: loading would overwrite why the driver is missing.
   if (!driverKnown()) reportMusicError();
-  if (!loadSong(songData, kSongFiles[n - 1])) reportMusicError();
+  if (!loadSong(music.song, kSongFiles[n - 1])) reportMusicError();
   fmdrv::Regs transpose;
   transpose.bx = fmdrv::kTranspose;
   callDriver(transpose);
-  if (!playSong(songData)) reportMusicError();
+  if (!playSong(music.song)) reportMusicError();
 }
 
 void keepSongPlaying() {
-  if (musicStatus.load() != 0 || songData.block == nullptr) return;
-  if (!playSong(songData)) reportMusicError();
+  if (musicStatus.load() != 0 || music.song.block == nullptr) return;
+  if (!playSong(music.song)) reportMusicError();
 }
 
 void stopSong() {
   if (musicStatus.load() == 0) {
     // Ended by itself: nothing to stop, but its memory goes back all the same.
-    if (songData.block != nullptr) freeSong(songData);
+    if (music.song.block != nullptr) freeSong(music.song);
     return;
   }
-  if (!stopMusic() || !resetMusicDriver() || !freeSong(songData)) reportMusicError();
+  if (!stopMusic() || !resetMusicDriver() || !freeSong(music.song)) reportMusicError();
 }
 
 void reportMusicError() {
-  const char* text = musicErrorText(musicError);
-  std::printf(" Error #%03u: %s\n", static_cast<unsigned>(musicError), text ? text : "");
+  const char* text = musicErrorText(music.error);
+  std::printf(" Error #%03u: %s\n", static_cast<unsigned>(music.error), text ? text : "");
   std::fflush(stdout);
-  std::exit(musicError);
+  std::exit(music.error);
 }
+
+}  // namespace azmel

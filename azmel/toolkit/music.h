@@ -5,28 +5,33 @@
 #include <cstdint>
 #include <string>
 
+namespace azmel {
+
 // A song file held whole in one memory block, as loaded by loadSong.
 struct Song {
   uint8_t* block = nullptr;
   uint32_t size = 0;
 };
 
-// Set by offerMusic: the user accepted music and the driver was started.
-// Defined here (music.cpp); the rest of the program only reads it.
-extern bool musicEnabled;
+struct MusicState {
+  // Set by offerMusic: the user accepted music and the driver was started.
+  bool enabled = false;
+  // Error number of the last failed music operation, 0 after success.
+  uint16_t error = 0;
+  // Interrupt number (0x80..0xBF) of the driver, 0 while none is known.
+  int driverVector = 0;
+  Song song;             // the loaded song (reset only when none is loaded)
+  int currentSong = 0;   // 1..3, the song last started
+};
+extern MusicState music;
 // Non-zero while the driver plays a song; the driver sets it to 0 at the end.
-// Written by the driver from the audio thread, hence atomic.
+// Written by the driver from the audio thread through its address, hence
+// atomic and apart from the rest.
 extern std::atomic<uint8_t> musicStatus;
-// Error number of the last failed music operation, 0 after success.
-extern uint16_t musicError;
-// Interrupt number (0x80..0xBF) of the driver, 0 while none is known.
-extern int musicDriverVector;
-extern Song songData;
-extern int currentSong;  // 1..3, the song last started
 
 // Start-up step: reads the "+"/"-" parameters (argv[1..argc-1]), looks for
 // the driver file and the songs, asks "Do you want to use Sound Blaster?",
-// starts the driver. Sets musicEnabled.
+// starts the driver. Sets music.enabled.
 void offerMusic(int argc, char** argv);
 // The parts of offerMusic: whether the parameters ask for music (the last
 // "+" or "-" decides, none means yes), and the full path of the driver file
@@ -34,7 +39,7 @@ void offerMusic(int argc, char** argv);
 // none has it).
 bool musicWanted(int argc, char** argv);
 std::string findDriverFile();
-// Finds the resident driver and hands it musicStatus; sets musicError.
+// Finds the resident driver and hands it musicStatus; sets music.error.
 void initMusicDriver();
 bool findMusicDriver();
 
@@ -60,3 +65,5 @@ inline constexpr uint32_t kMaxSongBytes = 640u * 1024u;
 
 // Text of a music error number, or nullptr when it has none.
 const char* musicErrorText(int number);
+
+}  // namespace azmel

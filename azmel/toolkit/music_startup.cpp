@@ -1,4 +1,5 @@
 // The start-up question about music, and finding and starting the FM driver.
+#include <filekit/files.h>
 #include <fmdrv/driver.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 
 #include "dialogs.h"
 #include "music.h"
+
+namespace azmel {
 
 namespace {
 
@@ -50,21 +53,21 @@ std::string searchList(const char* list) {
   return "";
 }
 
+// Looked at without opening: opening a FIFO would wait for a writer.
 bool songsReadable() {
   for (const char* name : kSongFiles) {
-    std::FILE* f = std::fopen(name, "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
+    if (filekit::path_kind(name) != filekit::PathKind::regular || access(name, R_OK) != 0)
+      return false;
   }
   return true;
 }
 
 // The driver must stop writing into this program's memory when it ends.
 void withdrawStatusByte() {
-  if (musicDriverVector == 0) return;
+  if (music.driverVector == 0) return;
   fmdrv::Regs regs;
   regs.bx = fmdrv::kSetStatusByte;
-  fmdrv::call(musicDriverVector, regs);
+  fmdrv::call(music.driverVector, regs);
 }
 
 }  // namespace
@@ -89,44 +92,46 @@ bool findMusicDriver() {
   for (int v = fmdrv::kFirstVector; v <= fmdrv::kLastVector; ++v) {
     const uint8_t* segment = fmdrv::vectorSegment(v);
     if (std::memcmp(segment + fmdrv::kSignatureOffset, "FMDR", 4) != 0) continue;
-    musicDriverVector = v;
+    music.driverVector = v;
     fmdrv::Regs reset;
     reset.bx = fmdrv::kReset;
     if (fmdrv::call(v, reset) == 0) return true;
-    musicDriverVector = 0;  // a driver that does not reset is not called again
-    musicError = 110;
+    music.driverVector = 0;  // a driver that does not reset is not called again
+    music.error = 110;
     return false;
   }
-  musicError = 100;
+  music.error = 100;
   return false;
 }
 
 void initMusicDriver() {
   std::atexit(withdrawStatusByte);
-  musicError = 0;
+  music.error = 0;
   if (findMusicDriver()) {
     musicStatus.store(0);
     fmdrv::Regs regs;
     regs.bx = fmdrv::kSetStatusByte;
     regs.status = &musicStatus;
-    fmdrv::call(musicDriverVector, regs);
+    fmdrv::call(music.driverVector, regs);
   }
 }
 
 void offerMusic(int argc, char** argv) {
-  musicEnabled = false;
+  music.enabled = false;
   if (!musicWanted(argc, argv)) return;
   // Without a sound device there is no card for the driver to serve.
   if (!vpc::audio_open()) return;
   const std::string driver = findDriverFile();
   if (driver.empty() || !songsReadable()) return;
-  musicEnabled = askYesNo(140, 200, "Do you want to use Sound Blaster?");
-  if (!musicEnabled) return;
+  music.enabled = askYesNo(140, 200, "Do you want to use Sound Blaster?");
+  if (!music.enabled) return;
   const int dosError = fmdrv::startProgram(driver);
   if (dosError != 0) {
     std::printf("Dos Error #%d\n", dosError);
     std::fflush(stdout);
   }
-  musicEnabled = true;
+  music.enabled = true;
   initMusicDriver();
 }
+
+}  // namespace azmel

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace azmel {
+
 namespace {
 
 uint16_t word(const uint8_t* p) {
@@ -74,3 +76,5 @@ int decodePicture(const uint8_t* data, size_t size, PlaneRowSink sink, void* use
   }
   return rows;
 }
+
+}  // namespace azmel

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace azmel {
+
 // Decoding of the picture files' run-length lines, apart from the screen so
 // that it can be tested and fuzzed on its own.
 
@@ -28,3 +30,5 @@ using PlaneRowSink = void (*)(int row, int plane, const uint8_t* bytes, int coun
 // sink; a one-plane picture goes to all four planes. Stops early when the
 // data runs out. Returns the number of rows handed over.
 int decodePicture(const uint8_t* data, size_t size, PlaneRowSink sink, void* user);
+
+}  // namespace azmel

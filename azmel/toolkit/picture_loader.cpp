@@ -2,6 +2,7 @@
 #include "picture_loader.h"
 
 #include <bgi/graphics.h>
+#include <filekit/files.h>
 #include <vpc/video.h>
 
 #include <cstdio>
@@ -13,10 +14,12 @@
 #include "graphics_startup.h"
 #include "picture_decoder.h"
 
+namespace azmel {
+
 namespace {
 
 constexpr size_t kNameLimit = 50;
-constexpr long kSizeLimit = 65536;  // files of 64 KiB or more are refused
+constexpr size_t kSizeLimit = 65536;  // files of 64 KiB or more are refused
 
 uint8_t gLastStatus = pictureOk;
 
@@ -45,40 +48,31 @@ void writePlaneRow(int row, int plane, const uint8_t* bytes, int count, void* us
 }
 
 void readWholeFile(PictureFile& pic, const char* name) {
-  std::FILE* f = std::fopen(name, "rb");
-  if (!f) {
-    pic.status = pictureCannotOpen;
-    return;
+  filekit::ReadResult file = filekit::read_regular_file(name, kSizeLimit - 1);
+  switch (file.status) {
+    case filekit::ReadStatus::ok:
+      break;
+    case filekit::ReadStatus::too_big:
+      pic.status = pictureTooBig;
+      return;
+    default:
+      // Missing, a folder or FIFO, or unreadable: the picture is not there to show.
+      pic.status = pictureCannotOpen;
+      return;
   }
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  std::rewind(f);
-  if (size < 0) {
-    std::fclose(f);
-    pic.status = pictureShortRead;
-    return;
-  }
-  if (size >= kSizeLimit) {
-    std::fclose(f);
-    pic.status = pictureTooBig;
-    return;
-  }
-  pic.fileBuffer.reset(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
+  pic.fileSize = static_cast<long>(file.bytes.size());
+  pic.fileBuffer.reset(new (std::nothrow) uint8_t[file.bytes.empty() ? 1 : file.bytes.size()]);
   if (!pic.fileBuffer) {
-    std::fclose(f);
     pic.status = pictureNoMemory;
     return;
   }
-  pic.fileSize = size;
-  size_t got = std::fread(pic.fileBuffer.get(), 1, static_cast<size_t>(size), f);
-  std::fclose(f);
-  if (got != static_cast<size_t>(size)) pic.status = pictureShortRead;
+  std::memcpy(pic.fileBuffer.get(), file.bytes.data(), file.bytes.size());
 }
 
 }  // namespace
 
 bool showPicture(const char* fileName) {
-  if (!registersReadable) std::exit(0);
+  if (!adapter.registersReadable) std::exit(0);
   PictureFile pic;
   pic.rowTable.reset(new (std::nothrow) uint32_t[kScreenRows]);
   if (!pic.rowTable) std::exit(0);  // status 7: no memory for the row table
@@ -108,3 +102,5 @@ bool showPicture(const char* fileName) {
 uint8_t lastPictureStatus() {
   return gLastStatus;
 }
+
+}  // namespace azmel

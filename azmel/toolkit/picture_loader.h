@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace azmel {
+
 // Full-screen PCX pictures (four planes, run-length encoded) written straight
 // into the planes of the 640 x 480 screen through the adapter registers.
 
@@ -22,3 +24,5 @@ bool showPicture(const char* fileName);
 // (Memory here never runs short of a 64 KiB file, so a larger file gives
 // pictureTooBig; pictureNoMemory is left for a failed allocation.)
 uint8_t lastPictureStatus();
+
+}  // namespace azmel

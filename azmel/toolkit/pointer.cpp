@@ -10,6 +10,8 @@
 #include "graphics_startup.h"
 #include "input_source.h"
 
+namespace azmel {
+
 PointerDevice* pointer = nullptr;
 
 PointerDevice& createPointer() {
@@ -62,44 +64,32 @@ PointerDevice::~PointerDevice() {
   delete[] underBuffer;
 }
 
-void PointerDevice::mouseCall(int& ax, int& bx, int& cx, int& dx) {
-  switch (ax) {
-    case 0: {
-      int buttons = 0;
-      ax = input().mouseReset(&buttons) ? 0xFFFF : 0;
-      bx = buttons;
-      break;
-    }
-    case 1:
-      input().mouseShow();
-      break;
-    case 2:
-      input().mouseHide();
-      break;
-    case 3:
-      input().mousePosition(&cx, &dx, &bx);
-      break;
-    case 4:
-      input().mouseSetPosition(cx, dx);
-      break;
-    case 5:
-    case 6: {
-      int count = 0;
-      int buttons = ax == 5 ? input().mousePresses(bx, &count, &cx, &dx)
-                            : input().mouseReleases(bx, &count, &cx, &dx);
-      ax = buttons;
-      bx = count;
-      break;
-    }
-    default:
-      break;
-  }
+PointerDevice::DriverReset PointerDevice::driverReset() {
+  DriverReset r;
+  r.present = input().mouseReset(&r.buttons);
+  return r;
+}
+
+PointerDevice::DriverPosition PointerDevice::driverPosition() {
+  DriverPosition p;
+  input().mousePosition(&p.x, &p.y, &p.buttons);
+  return p;
+}
+
+PointerDevice::ButtonEvents PointerDevice::driverPresses(int button) {
+  ButtonEvents e;
+  e.buttons = input().mousePresses(button, &e.count, &e.x, &e.y);
+  return e;
+}
+
+PointerDevice::ButtonEvents PointerDevice::driverReleases(int button) {
+  ButtonEvents e;
+  e.buttons = input().mouseReleases(button, &e.count, &e.x, &e.y);
+  return e;
 }
 
 bool PointerDevice::resetMouseDriver() {
-  int ax = 0, bx = 0, cx = 0, dx = 0;
-  mouseCall(ax, bx, cx, dx);
-  return ax != 0;
+  return driverReset().present;
 }
 
 bool PointerDevice::detectMouse() {
@@ -148,8 +138,7 @@ bool PointerDevice::initPointer() {
 
 void PointerDevice::hidePointer() {
   if (mousePresent) {
-    int ax = 2, bx = 0, cx = 0, dx = 0;
-    mouseCall(ax, bx, cx, dx);
+    input().mouseHide();
   } else {
     togglePointer();
   }
@@ -157,8 +146,7 @@ void PointerDevice::hidePointer() {
 
 void PointerDevice::showPointer() {
   if (mousePresent) {
-    int ax = 1, bx = 0, cx = 0, dx = 0;
-    mouseCall(ax, bx, cx, dx);
+    input().mouseShow();
   } else {
     togglePointer();
   }
@@ -166,8 +154,7 @@ void PointerDevice::showPointer() {
 
 void PointerDevice::movePointer(int x, int y) {
   if (mousePresent) {
-    int ax = 4, bx = 0, cx = bgi::get_max_x() + 1 == 320 ? 2 * x : x, dx = y;
-    mouseCall(ax, bx, cx, dx);
+    input().mouseSetPosition(bgi::get_max_x() + 1 == 320 ? 2 * x : x, y);
     return;
   }
   hidePointer();
@@ -178,10 +165,9 @@ void PointerDevice::movePointer(int x, int y) {
 
 void PointerDevice::readPointerPosition(int& x, int& y) {
   if (mousePresent) {
-    int ax = 3, bx = 0, cx = 0, dx = 0;
-    mouseCall(ax, bx, cx, dx);
-    x = bgi::get_max_x() + 1 == 320 ? cx / 2 : cx;
-    y = dx;
+    const DriverPosition p = driverPosition();
+    x = bgi::get_max_x() + 1 == 320 ? p.x / 2 : p.x;
+    y = p.y;
     return;
   }
   x = pointerX;
@@ -191,16 +177,8 @@ void PointerDevice::readPointerPosition(int& x, int& y) {
 bool PointerDevice::buttonPressed(int button) {
   if (mousePresent) {
     int count = 0;
-    if (asksLeft(button)) {
-      int ax = 5, bx = 0, cx = 0, dx = 0;
-      mouseCall(ax, bx, cx, dx);
-      count = bx;
-    }
-    if (count == 0 && asksRight(button)) {
-      int ax = 5, bx = 1, cx = 0, dx = 0;
-      mouseCall(ax, bx, cx, dx);
-      count = bx;
-    }
+    if (asksLeft(button)) count = driverPresses(leftButton).count;
+    if (count == 0 && asksRight(button)) count = driverPresses(rightButton).count;
     return count != 0;
   }
   if (asksLeft(button) && leftPresses > 0) {
@@ -217,16 +195,8 @@ bool PointerDevice::buttonPressed(int button) {
 bool PointerDevice::buttonReleased(int button) {
   if (mousePresent) {
     int count = 0;
-    if (asksLeft(button)) {
-      int ax = 6, bx = 0, cx = 0, dx = 0;
-      mouseCall(ax, bx, cx, dx);
-      count = bx;
-    }
-    if (count == 0 && asksRight(button)) {
-      int ax = 6, bx = 1, cx = 0, dx = 0;
-      mouseCall(ax, bx, cx, dx);
-      count = bx;
-    }
+    if (asksLeft(button)) count = driverReleases(leftButton).count;
+    if (count == 0 && asksRight(button)) count = driverReleases(rightButton).count;
     return count != 0;
   }
   if (asksLeft(button) && leftReleases > 0) {
@@ -364,3 +334,5 @@ void PointerDevice::drawArrow(int x, int y) {
   bgi::set_line_style(bgi::kSolidLine, 0, thickness);
   bgi::set_color(colour);
 }
+
+}  // namespace azmel

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace azmel {
+
 // The one pointer object of the game: the mouse driver when one answers,
 // otherwise a keypad emulation with its own arrow drawn on the screen.
 // waitInput/pollInput return a key's character code, -1 for a press of the
@@ -29,7 +31,6 @@ class PointerDevice {
   virtual int16_t pollKeypad(int button);
 
   bool detectMouse();
-  void mouseCall(int& ax, int& bx, int& cx, int& dx);
   static bool pointInRect(int x1, int y1, int x2, int y2, int x, int y);
   int16_t waitInput(int button);
   int16_t readKeyCode();
@@ -48,6 +49,25 @@ class PointerDevice {
   uint16_t leftPresses = 0, rightPresses = 0, leftReleases = 0, rightReleases = 0;
 
  private:
+  // The mouse driver's answers (functions 0, 3, 5 and 6).
+  struct DriverReset {
+    bool present = false;
+    int buttons = 0;
+  };
+  struct DriverPosition {
+    int x = 0, y = 0;
+    int buttons = 0;
+  };
+  struct ButtonEvents {
+    int buttons = 0;  // the buttons held now
+    int count = 0;    // presses or releases of the asked button since the last call
+    int x = 0, y = 0; // where the last of them happened
+  };
+  static DriverReset driverReset();
+  static DriverPosition driverPosition();
+  static ButtonEvents driverPresses(int button);
+  static ButtonEvents driverReleases(int button);
+
   int pendingScan = 0;  // driver path: an extended key's scan code still to hand out
 };
 
@@ -55,3 +75,5 @@ class PointerDevice {
 extern PointerDevice* pointer;
 // Creates the pointer object if it does not exist yet (tests and start-up).
 PointerDevice& createPointer();
+
+}  // namespace azmel

@@ -4,6 +4,8 @@
 #include <vpc/clock.h>
 #include <vpc/sound.h>
 
+namespace azmel {
+
 namespace {
 
 struct Tone {
@@ -53,3 +55,5 @@ void wrongAnswerBuzz() {
 void startTune() {
   playTones(kStartTune);
 }
+
+}  // namespace azmel

@@ -6,6 +6,8 @@
 #include "input_source.h"
 #include "speaker_sounds.h"
 
+namespace azmel {
+
 void drawTextOnBar(int x, int y, const char* text, int colour) {
   int pattern = 0, fillColour = 0;
   bgi::get_fill_style(&pattern, &fillColour);
@@ -68,3 +70,5 @@ void editLine(std::string& text, int x, int y, int background, int limit) {
   }
   drawInColour(kCursor, background);
 }
+
+}  // namespace azmel

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace azmel {
+
 // The one-line text editor of the dialogs: keys straight from the keyboard,
 // Enter or Esc ends (both keep the text), Backspace erases, a full line beeps.
 void editLine(std::string& text, int x, int y, int background, int limit);
@@ -10,3 +12,5 @@ void editLine(std::string& text, int x, int y, int background, int limit);
 void drawTextOnBar(int x, int y, const char* text, int colour);
 // The same at the current position, which moves past the text.
 void drawTextOnBarHere(const char* text, int colour);
+
+}  // namespace azmel

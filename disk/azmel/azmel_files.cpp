@@ -1,47 +1,12 @@
 // The award database goes onto the disk as the DOS text file it is.
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <optional>
+#include <disksupport/output.h>
+
+#include <string>
 
 #include "builders.h"
 
-namespace {
-
-std::optional<std::string> readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Leaves an unchanged file alone so that its time stamp does not move.
-bool writeIfChanged(const std::string& path, const std::string& bytes) {
-  if (readWhole(path) == bytes) return true;
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      std::fprintf(stderr, "disktool: cannot write %s\n", temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::fprintf(stderr, "disktool: cannot replace %s\n", path.c_str());
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool buildAzmelFiles(const std::string& src, const std::string& out) {
-  const std::string from = src + "/azmel/azmel_bp.dat";
-  const std::optional<std::string> bytes = readWhole(from);
-  if (!bytes) {
-    std::fprintf(stderr, "disktool: cannot read %s\n", from.c_str());
-    return false;
-  }
-  return writeIfChanged(out + "/azmel_bp.dat", *bytes);
+  std::string bytes;
+  return disksupport::readSource(src + "/azmel/azmel_bp.dat", bytes) &&
+         disksupport::writeIfChanged(out + "/azmel_bp.dat", bytes);
 }

@@ -11,8 +11,6 @@ namespace kdisk {
 
 using Bytes = std::vector<uint8_t>;
 
-// A 256-colour PCX picture (RLE, palette appended), placed at the origin.
-Bytes encodePcx(const Image& img, const Palette& pal);
 // A sprite-set file: a count, then per sprite its size, two reserved words, four
 // kept words and the pixels bottom row first.
 Bytes encodeSpriteSet(const std::vector<Image>& sprites);
@@ -23,9 +21,6 @@ Bytes encodeWav(const std::vector<uint8_t>& samples, int rate);
 Bytes encodeMap(const std::vector<std::vector<uint8_t>>& background,
                 const std::vector<std::vector<uint8_t>>& foreground);
 
-// Writes the file only when its bytes differ from what is there (through a temporary
-// file and a rename). Returns false after printing why it failed.
-bool writeIfChanged(const std::string& path, const Bytes& bytes);
 Bytes textBytes(const std::string& text);
 
 }  // namespace kdisk

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <disksupport/output.h>
+
 #include "builders.h"
 #include "file_formats.h"
 #include "lettering.h"
@@ -21,13 +23,17 @@ struct Writer {
   std::string out;
   bool ok = true;
   void file(const std::string& name, const Bytes& bytes) {
-    ok = writeIfChanged(out + "/" + name, bytes) && ok;
+    ok = disksupport::writeIfChanged(out + "/" + name, bytes) && ok;
   }
   void fail(const std::string& what) {
     std::fprintf(stderr, "disktool: kelvo: %s\n", what.c_str());
     ok = false;
   }
 };
+
+Bytes encodePcx(const Image& img, const Palette& pal) {
+  return disksupport::encodePcx256(img.w, img.h, img.px, pal);
+}
 
 std::string numbered(const char* stem, int level, const char* ext) {
   return stem + std::to_string(level + 1) + ext;

@@ -9,22 +9,25 @@
 
 namespace kdisk {
 
-LevelArt orbitLevel(int rows) {
-  LevelArt art;
-  enum { kSpace, kPlanet, kAir, kMetal, kSolar, kGold, kNebula };
-  art.palette = pictureSet({{{{0, 0, 6}, {10, 14, 40}, {60, 80, 140}},
-                             {{30, 6, 0}, {150, 60, 20}, {255, 200, 110}},
-                             {{10, 30, 80}, {70, 150, 230}, {230, 250, 255}},
-                             {{14, 16, 24}, {90, 96, 112}, {220, 224, 235}},
-                             {{4, 8, 30}, {30, 60, 150}, {150, 200, 255}},
-                             {{40, 26, 0}, {170, 120, 30}, {255, 235, 150}},
-                             {{10, 0, 20}, {90, 30, 110}, {230, 140, 220}}}});
-  Sheet sh;
-  spaceBase(sh, kSpace, 0.02, 0.14, 200);
-  auto decos = starDecos(sh, kAir, 8, 210);
-  // The planet's limb across the bottom of the map: burning land under a blue rim.
-  const int limbRows = 6;
-  Image limb(kMapColumns * 16, limbRows * 16);
+namespace {
+
+enum Ramp { kSpace, kPlanet, kAir, kMetal, kSolar, kGold, kNebula };
+
+Palette orbitPalette() {
+  return pictureSet({{{{0, 0, 6}, {10, 14, 40}, {60, 80, 140}},
+                      {{30, 6, 0}, {150, 60, 20}, {255, 200, 110}},
+                      {{10, 30, 80}, {70, 150, 230}, {230, 250, 255}},
+                      {{14, 16, 24}, {90, 96, 112}, {220, 224, 235}},
+                      {{4, 8, 30}, {30, 60, 150}, {150, 200, 255}},
+                      {{40, 26, 0}, {170, 120, 30}, {255, 235, 150}},
+                      {{10, 0, 20}, {90, 30, 110}, {230, 140, 220}}}});
+}
+
+constexpr int kLimbRows = 6;
+
+// The planet's limb across the bottom of the map: burning land under a blue rim.
+Stamp planetLimb(Sheet& sh) {
+  Image limb(kMapColumns * 16, kLimbRows * 16);
   const double pcx = limb.w / 2.0, pcy = limb.h + 900.0, pr = 960.0;
   for (int y = 0; y < limb.h; ++y)
     for (int x = 0; x < limb.w; ++x) {
@@ -44,28 +47,31 @@ LevelArt orbitLevel(int rows) {
       if (d > -5) c = dither(kAir, 0.75 + d / 20, x, y);
       limb.set(x, y, c);
     }
-  Stamp limbStamp = sh.stamp(limb);
-  auto satellite = [&](uint32_t seed) {
-    Image a(32, 32);
-    for (int side = 0; side < 2; ++side) {
-      int x0 = side ? 21 : 1;
-      panel(a, x0, 10, x0 + 9, 21, kSolar, 7);
-      for (int y = 12; y < 21; y += 3)
-        for (int x = x0 + 1; x < x0 + 9; ++x) a.set(x, y, pshade(kSolar, 3));
-    }
-    fillRect(a, 10, 15, 21, 16, pshade(kMetal, 8));
-    Image body = ellipseMask(32, 32, 16, 16, 5.5, 7.5);
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x)
-        if (body.at(x, y)) a.set(x, y, dither(kGold, 0.9 - (x + y - 16) / 30.0, x, y));
-    a.set(16, 6, pshade(kAir, 15)), a.set(16, 7, pshade(kMetal, 10)),
-        a.set(16, 8, pshade(kMetal, 10));
-    (void)seed;
-    return sh.stamp(a);
-  };
-  Stamp sat = satellite(1);
+  return sh.stamp(limb);
+}
+
+Stamp satellite(Sheet& sh) {
+  Image a(32, 32);
+  for (int side = 0; side < 2; ++side) {
+    int x0 = side ? 21 : 1;
+    panel(a, x0, 10, x0 + 9, 21, kSolar, 7);
+    for (int y = 12; y < 21; y += 3)
+      for (int x = x0 + 1; x < x0 + 9; ++x) a.set(x, y, pshade(kSolar, 3));
+  }
+  fillRect(a, 10, 15, 21, 16, pshade(kMetal, 8));
+  Image body = ellipseMask(32, 32, 16, 16, 5.5, 7.5);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (body.at(x, y)) a.set(x, y, dither(kGold, 0.9 - (x + y - 16) / 30.0, x, y));
+  a.set(16, 6, pshade(kAir, 15));
+  a.set(16, 7, pshade(kMetal, 10));
+  a.set(16, 8, pshade(kMetal, 10));
+  return sh.stamp(a);
+}
+
+// A boom with photocell wings: dark cells in a gold frame, a glint across them.
+Stamp solarArray(Sheet& sh) {
   Image arrayArt(64, 32);
-  // A boom with photocell wings: dark cells in a gold frame, a glint across them.
   fillRect(arrayArt, 0, 15, 63, 16, pshade(kMetal, 9));
   for (int x = 0; x < 64; x += 8) arrayArt.set(x, 15, pshade(kMetal, 13));
   for (int i = 0; i < 4; ++i)
@@ -80,33 +86,35 @@ LevelArt orbitLevel(int rows) {
         }
       fillRect(arrayArt, x0 + 5, half ? 17 : 13, x0 + 6, half ? 18 : 14, pshade(kMetal, 7));
     }
-  Stamp solarArray = sh.stamp(arrayArt);
+  return sh.stamp(arrayArt);
+}
+
+Stamp spaceStation(Sheet& sh) {
   Image station(64, 64);
-  {
-    Image ring = ellipseMask(64, 64, 32, 32, 29, 29), in = ellipseMask(64, 64, 32, 32, 22, 22);
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x)
-        if (ring.at(x, y) && !in.at(x, y)) {
-          double v = 0.45 + 0.3 * std::cos(std::atan2(y - 32.0, x - 32.0) + 2.3);
-          if ((x + y) % 9 == 0) v += 0.3;
-          station.set(x, y, dither(kMetal, v, x, y));
-        }
-    fillRect(station, 30, 6, 33, 57, pshade(kMetal, 7));
-    fillRect(station, 6, 30, 57, 33, pshade(kMetal, 7));
-    Image hub = ellipseMask(64, 64, 32, 32, 8, 8);
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x)
-        if (hub.at(x, y))
-          station.set(x, y, dither(kMetal, 0.95 - std::hypot(x - 29.0, y - 29.0) / 14, x, y));
-    for (int a = 0; a < 12; ++a) {
-      int x = static_cast<int>(32 + std::cos(a * M_PI / 6) * 25.5),
-          y = static_cast<int>(32 + std::sin(a * M_PI / 6) * 25.5);
-      station.set(x, y, pshade(kAir, 15));
-    }
+  Image ring = ellipseMask(64, 64, 32, 32, 29, 29), in = ellipseMask(64, 64, 32, 32, 22, 22);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      if (ring.at(x, y) && !in.at(x, y)) {
+        double v = 0.45 + 0.3 * std::cos(std::atan2(y - 32.0, x - 32.0) + 2.3);
+        if ((x + y) % 9 == 0) v += 0.3;
+        station.set(x, y, dither(kMetal, v, x, y));
+      }
+  fillRect(station, 30, 6, 33, 57, pshade(kMetal, 7));
+  fillRect(station, 6, 30, 57, 33, pshade(kMetal, 7));
+  Image hub = ellipseMask(64, 64, 32, 32, 8, 8);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      if (hub.at(x, y))
+        station.set(x, y, dither(kMetal, 0.95 - std::hypot(x - 29.0, y - 29.0) / 14, x, y));
+  for (int a = 0; a < 12; ++a) {
+    int x = static_cast<int>(32 + std::cos(a * M_PI / 6) * 25.5),
+        y = static_cast<int>(32 + std::sin(a * M_PI / 6) * 25.5);
+    station.set(x, y, pshade(kAir, 15));
   }
-  Stamp stationStamp = sh.stamp(station);
-  std::vector<Stamp> nebulae = {sh.stamp(nebulaArt(4, 4, kNebula, 230)),
-                                sh.stamp(nebulaArt(4, 2, kNebula, 231))};
+  return sh.stamp(station);
+}
+
+std::vector<Stamp> debrisStamps(Sheet& sh) {
   std::vector<Stamp> debris;
   for (int i = 0; i < 2; ++i) {
     Image a(32, 32);
@@ -114,22 +122,46 @@ LevelArt orbitLevel(int rows) {
     rock(a, 24 - i * 10, 24, 3, kGold, 245 + i, 0.6);
     debris.push_back(sh.stamp(a));
   }
-  // Foreground: wisps of the upper atmosphere and drifting hull plates.
+  return debris;
+}
+
+// Foreground: wisps of the upper atmosphere.
+std::vector<Stamp> atmosphereWisps(Sheet& sh) {
   std::vector<Stamp> wisps;
   for (int i = 0; i < 5; ++i) {
     Image a(32, 32);
     cloud(a, 16, 16, 15, 9, kAir, 0.3, 0.75, 260 + i, 0.7);
     wisps.push_back(sh.foreground(a));
   }
+  return wisps;
+}
+
+}  // namespace
+
+LevelArt orbitLevel(int rows) {
+  LevelArt art;
+  art.palette = orbitPalette();
+  Sheet sh;
+  spaceBase(sh, kSpace, 0.02, 0.14, 200);
+  auto decos = starDecos(sh, kAir, 8, 210);
+  Stamp limbStamp = planetLimb(sh);
+  Stamp sat = satellite(sh);
+  Stamp array = solarArray(sh);
+  Stamp stationStamp = spaceStation(sh);
+  std::vector<Stamp> nebulae = {sh.stamp(nebulaArt(4, 4, kNebula, 230)),
+                                sh.stamp(nebulaArt(4, 2, kNebula, 231))};
+  std::vector<Stamp> debris = debrisStamps(sh);
+  std::vector<Stamp> wisps = atmosphereWisps(sh);
+
   Map map(kMapColumns, rows, sh);
   Rng rng(2);
-  int limbRow = rows - limbRows;
+  int limbRow = rows - kLimbRows;
   limbRow -= limbRow & 1;
   map.put(limbStamp, 0, limbRow);
   map.require(stationStamp, 12, rows / 2 & ~1);
   map.require(stationStamp, 2, 20);
   map.require(stationStamp, 8, 0);  // the last station before deep space
-  map.scatter(rng, {sat, solarArray, debris[0], debris[1], debris[0]}, rows / 3, 0, limbRow - 6);
+  map.scatter(rng, {sat, array, debris[0], debris[1], debris[0]}, rows / 3, 0, limbRow - 6);
   map.scatter(rng, nebulae, rows / 12, 0, limbRow - 4);
   map.sprinkle(rng, decos, 30);
   for (int r = 2; r < rows; r += rng.range(8, 16))

@@ -1,4 +1,6 @@
 #pragma once
+#include <disksupport/pcx.h>
+
 #include <array>
 #include <cstdint>
 
@@ -7,9 +9,7 @@
 // 128 to 254 belong to one picture or level.
 namespace kdisk {
 
-struct Rgb {
-  uint8_t r, g, b;
-};
+using Rgb = disksupport::Rgb;
 using Palette = std::array<Rgb, 256>;
 
 namespace col {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvo_disk_reader.h"
+#include "game_loaders.h"
 
 namespace fs = std::filesystem;
 namespace tk = vpc::testkit;
@@ -63,7 +63,7 @@ at 21.0 shot late.png
 at 21.5 close
 )";
 
-tk::Rgb rgb(const kcheck::Rgb& c) {
+tk::Rgb rgb(const diskcheck::Rgb& c) {
   auto six = [](int v) { return static_cast<uint8_t>(((v >> 2) << 2) | (v >> 6)); };
   return {six(c.r), six(c.g), six(c.b)};
 }
@@ -93,7 +93,7 @@ TEST(KelvoDiskPlay, EveryLevelLoadsAndFliesTwentySecondsOfFiring) {
     std::istringstream names(lines[level]);
     std::string map, back;
     names >> map >> back;
-    auto picture = kcheck::readPcx(kcheck::readFile(dir.file(back)).value_or(kcheck::Bytes{}));
+    auto picture = diskcheck::loadPicture(diskcheck::readFile(dir.file(back)).value_or(diskcheck::Bytes{}));
     ASSERT_TRUE(picture.has_value());
     std::set<std::tuple<int, int, int>> own;
     for (int i = 128; i < 240; ++i) {

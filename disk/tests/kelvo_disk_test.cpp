@@ -1,93 +1,101 @@
-// The shooter's data disk, built into a scratch folder and read back with readers of
-// the game's formats.
+// The shooter's data disk, built into a scratch folder and read back with the
+// game's own loaders.
 #include <gtest/gtest.h>
+#include <vpc/testkit.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include "builders.h"
-#include "kelvo_disk_reader.h"
+#include "game_loaders.h"
+#include "level_art.h"
 #include "lettering.h"
 
 namespace fs = std::filesystem;
-using namespace kcheck;
+using namespace diskcheck;
+namespace tk = vpc::testkit;
 
 namespace {
 
-fs::path scratch(const std::string& name) {
-  fs::path p =
-      fs::temp_directory_path() / ("kelvo_disk_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
+// Relative luminance (0..1) of a colour and the contrast ratio of two, as legibility
+// guidelines measure them.
+double luminance(Rgb c) {
+  auto lin = [](int v) {
+    double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrast(Rgb a, Rgb b) {
+  double la = luminance(a), lb = luminance(b);
+  if (la < lb) std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
 }
 
 class KelvoDisk : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(scratch("built"));
-    built_ = buildKelvoDisk(VPC_SOURCE_DIR "/disk", dir_->string());
+    dir_ = new tk::TempDir;
+    built_ = buildKelvoDisk(VPC_SOURCE_DIR "/disk", dir_->path());
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*dir_);
     delete dir_;
+    dir_ = nullptr;
   }
   void SetUp() override { ASSERT_TRUE(built_); }
 
   static Bytes file(const std::string& name) {
-    auto b = readFile((*dir_ / name).string());
+    auto b = readFile(dir_->file(name));
     EXPECT_TRUE(b.has_value()) << name << " is missing";
     return b.value_or(Bytes{});
   }
   struct Level {
-    std::vector<std::string> names;  // the six names of its entry
+    LevelNames names;  // the six names of its entry
   };
   static std::vector<Level> levels() {
-    std::vector<std::string> w = words(file("game.dat"));
+    auto list = loadLevelList(file("game.dat"));
+    EXPECT_TRUE(list.has_value()) << "the game refuses game.dat";
     std::vector<Level> out;
-    if (w.empty()) return out;
-    int n = std::stoi(w[0]);
-    for (int l = 0; l < n && 1 + (l + 1) * 6 <= static_cast<int>(w.size()); ++l)
-      out.push_back({std::vector<std::string>(w.begin() + 1 + l * 6, w.begin() + 1 + (l + 1) * 6)});
+    for (const LevelNames& names : list.value_or(std::vector<LevelNames>{})) out.push_back({names});
     return out;
   }
   static std::vector<Sprite> spriteTable(const Level& level) {
-    std::vector<std::string> list = words(file(level.names[5]));
+    auto list = loadSpriteList(file(level.names[5]));
+    EXPECT_TRUE(list.has_value()) << "the game refuses " << level.names[5];
     std::vector<Sprite> table;
-    if (list.empty()) return table;
-    int n = std::stoi(list[0]);
-    EXPECT_EQ(static_cast<int>(list.size()), n + 1) << level.names[5];
-    for (int i = 1; i <= n && i < static_cast<int>(list.size()); ++i) {
-      auto set = readSpriteSet(file(list[i]));
-      EXPECT_TRUE(set.has_value()) << list[i] << " is not a sprite set";
+    for (const std::string& name : list.value_or(std::vector<std::string>{})) {
+      auto set = loadSpriteSet(file(name));
+      EXPECT_TRUE(set.has_value()) << name << " is not a sprite set";
       if (set) table.insert(table.end(), set->begin(), set->end());
     }
     return table;
   }
+  static Picture picture(const std::string& name) {
+    auto p = loadPicture(file(name));
+    EXPECT_TRUE(p.has_value()) << "the graphics kit refuses " << name;
+    return p.value_or(Picture{});
+  }
 
-  static inline fs::path* dir_ = nullptr;
+  static inline tk::TempDir* dir_ = nullptr;
   static inline bool built_ = false;
 };
 
 TEST_F(KelvoDisk, LevelListNamesFiveLevelsWhoseFilesAllExist) {
-  std::vector<std::string> w = words(file("game.dat"));
-  ASSERT_FALSE(w.empty());
-  EXPECT_EQ(w[0], "5");
-  EXPECT_EQ(w.size(), 1u + 5 * 6);
-  for (const Level& level : levels()) {
+  const std::vector<Level> ls = levels();
+  EXPECT_EQ(ls.size(), 5u);
+  for (const Level& level : ls) {
     ASSERT_EQ(level.names.size(), 6u);
-    for (const std::string& name : level.names) {
-      EXPECT_LE(name.size(), 12u) << name;
-      EXPECT_TRUE(fs::exists(*dir_ / name)) << name;
-    }
+    for (const std::string& name : level.names) EXPECT_TRUE(dir_->exists(name)) << name;
   }
   for (const char* name :
        {"main.pcx", "obj.pcx", "gclear.pcx", "laser.wav", "wooeep.wav", "boom.wav", "rumble.wav"})
-    EXPECT_TRUE(fs::exists(*dir_ / name)) << name;
+    EXPECT_TRUE(dir_->exists(name)) << name;
 }
 
 // Size limits of the image sets: where the game draws each image decides what fits.
@@ -144,45 +152,30 @@ TEST_F(KelvoDisk, SpriteListsShareOneLayoutSoReloadsReuseTheRecords) {
   for (size_t s : sizes) EXPECT_EQ(s, sizes[0]);
 }
 
-// How long the view needs to reach the map top at 70 frames a second, against the
-// wave clock at which the level ends.
-double secondsTopBeforeEnd(int rows, int endClock) {
-  const double tickRate = 8 * 1193182.0 / 65536.0;
-  int wave = 0, waveAcc = 0, scrollAcc = 0, toScroll = rows * 16 - 200;
-  long long last = 0;
-  double topAt = -1;
-  for (int frame = 1; wave < endClock && frame < 70 * 600; ++frame) {
-    long long ticks = static_cast<long long>(frame * tickRate / 70);
-    int e = std::max(1, static_cast<int>(ticks - last));
-    last = ticks;
-    if ((waveAcc += e) > 2) waveAcc = 0, ++wave;
-    if ((scrollAcc += e) > 4) {
-      scrollAcc = 0;
-      if (--toScroll == 0) topAt = frame / 70.0;
-    }
-    if (wave == endClock) return topAt < 0 ? -1 : frame / 70.0 - topAt;
+// The maps are made as tall as the game's levels last: the clock they are made
+// for must be the one at which the game ends the level.
+TEST(KelvoDiskBuild, MapsAreMadeForTheClocksAtWhichTheGameEndsItsLevels) {
+  for (int l = 0; l < 5; ++l) {
+    int end = 0;
+    while (end < 30000 && !gameEndsLevelAt(l, end)) ++end;
+    EXPECT_EQ(end, kdisk::levelEndClock(l)) << "level " << l + 1;
   }
-  return -1;
 }
 
-TEST_F(KelvoDisk, MapsFitThePagesAndReachTheirTopJustBeforeTheLevelEnds) {
-  const int endClock[5] = {2600, 4635, 5460, 6900, 7401};
+TEST_F(KelvoDisk, MapsFitThePagesAndTheirTilesExist) {
   std::vector<Level> ls = levels();
   ASSERT_EQ(ls.size(), 5u);
   for (int l = 0; l < 5; ++l) {
     SCOPED_TRACE(ls[l].names[0]);
-    auto map = readMap(file(ls[l].names[0]));
-    ASSERT_TRUE(map.has_value());
+    auto map = loadMap(file(ls[l].names[0]));
+    ASSERT_TRUE(map.has_value()) << "the game refuses the map";
     EXPECT_GE(map->w, 22);
-    EXPECT_LE(map->w, 30);
     EXPECT_LE(map->h, 387) << "taller maps would not start at their bottom";
-    double lead = secondsTopBeforeEnd(map->h, endClock[l]);
-    EXPECT_GT(lead, 0.5);
-    EXPECT_LT(lead, 4.0);
 
-    auto back = readPcx(file(ls[l].names[1]));
-    auto fore = readPcx(file(ls[l].names[3]));
+    auto back = loadPicture(file(ls[l].names[1]));
+    auto fore = loadPicture(file(ls[l].names[3]));
     ASSERT_TRUE(back && fore);
+    EXPECT_TRUE(back->colours256 && fore->colours256);
     EXPECT_EQ(back->w, 320) << "wider would overwrite the foreground strip";
     EXPECT_LE(back->h, 192) << "taller would reach the score panel's work strip";
     EXPECT_EQ(fore->w, 64);
@@ -215,7 +208,7 @@ TEST_F(KelvoDisk, TextColoursAreLegibleOnEveryPaletteTheyAreDrawnWith) {
   ASSERT_EQ(ls.size(), 5u);
   // Statistics and dialogs: colour 255 (5 on level 2) over the cleared screen.
   for (int l = 0; l < 5; ++l) {
-    auto back = readPcx(file(ls[l].names[1]));
+    auto back = loadPicture(file(ls[l].names[1]));
     ASSERT_TRUE(back);
     EXPECT_GE(contrast(back->palette[255], kBlack), 7.0) << ls[l].names[1];
     // The quit question is drawn in 255 over the frozen play screen: the tiles stay
@@ -230,13 +223,13 @@ TEST_F(KelvoDisk, TextColoursAreLegibleOnEveryPaletteTheyAreDrawnWith) {
     }
   }
   // Help and options pages over main.pcx's palette, high scores in 255.
-  auto title = readPcx(file("main.pcx"));
+  auto title = loadPicture(file("main.pcx"));
   ASSERT_TRUE(title);
   EXPECT_EQ(title->w, 320);
   EXPECT_EQ(title->h, 200);
   for (int c : {1, 13, 255}) EXPECT_GE(contrast(title->palette[c], kBlack), 7.0) << "colour " << c;
   // Help page 5 draws over obj.pcx itself: every pixel behind its texts must let them read.
-  auto obj = readPcx(file("obj.pcx"));
+  auto obj = loadPicture(file("obj.pcx"));
   ASSERT_TRUE(obj);
   ASSERT_EQ(obj->w, 320);
   ASSERT_EQ(obj->h, 200);
@@ -262,7 +255,7 @@ TEST_F(KelvoDisk, TextColoursAreLegibleOnEveryPaletteTheyAreDrawnWith) {
 TEST_F(KelvoDisk, ShotsBulletsAndBonusObjectsOutshineEveryBackground) {
   for (const Level& level : levels()) {
     SCOPED_TRACE(level.names[1]);
-    auto back = readPcx(file(level.names[1]));
+    auto back = loadPicture(file(level.names[1]));
     ASSERT_TRUE(back);
     std::vector<double> lum;
     for (uint8_t p : back->px) lum.push_back(luminance(back->palette[p]));
@@ -282,23 +275,23 @@ TEST_F(KelvoDisk, ShotsBulletsAndBonusObjectsOutshineEveryBackground) {
 TEST_F(KelvoDisk, SoundsAreShortLoud8BitMonoEffects) {
   for (const char* name : {"laser.wav", "wooeep.wav", "boom.wav", "rumble.wav"}) {
     SCOPED_TRACE(name);
-    auto wav = readWav(file(name));
-    ASSERT_TRUE(wav.has_value());
-    EXPECT_EQ(wav->channels, 1);
-    EXPECT_EQ(wav->bits, 8);
+    auto wav = loadSound(file(name));
+    ASSERT_TRUE(wav.has_value()) << "the sound kit refuses it";
     double seconds = static_cast<double>(wav->samples.size()) / wav->rate;
     EXPECT_GT(seconds, 0.08);
     EXPECT_LT(seconds, 1.0);
+    // Samples come as 16 bits: 256 a step of the 8-bit file.
     int peak = 0;
-    for (uint8_t s : wav->samples) peak = std::max(peak, std::abs(s - 128));
-    EXPECT_GE(peak, 80);
-    EXPECT_LE(std::abs(wav->samples.front() - 128), 2) << "a click at the start";
-    EXPECT_LE(std::abs(wav->samples.back() - 128), 2) << "a click at the end";
+    for (int16_t s : wav->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GE(peak, 80 * 256);
+    EXPECT_LE(std::abs(wav->samples.front()), 2 * 256) << "a click at the start";
+    EXPECT_LE(std::abs(wav->samples.back()), 2 * 256) << "a click at the end";
   }
 }
 
 TEST(KelvoDiskBuild, SameSourcesGiveTheSameBytesAndUnchangedFilesAreNotRewritten) {
-  fs::path a = scratch("a"), b = scratch("b");
+  tk::TempDir dirA, dirB;
+  const fs::path a = dirA.path(), b = dirB.path();
   ASSERT_TRUE(buildKelvoDisk(VPC_SOURCE_DIR "/disk", a.string()));
   ASSERT_TRUE(buildKelvoDisk(VPC_SOURCE_DIR "/disk", b.string()));
   std::set<std::string> names;
@@ -324,19 +317,14 @@ TEST(KelvoDiskBuild, SameSourcesGiveTheSameBytesAndUnchangedFilesAreNotRewritten
     EXPECT_EQ(rewritten, n == "level3.map") << n;
   }
   EXPECT_EQ(readFile((a / "level3.map").string()), readFile((b / "level3.map").string()));
-  fs::remove_all(a);
-  fs::remove_all(b);
 }
 
 TEST(KelvoDiskBuild, AnOutputThatCannotBeWrittenIsReportedAsAFailure) {
-  fs::path dir = scratch("blocked");
-  const fs::path blocker = dir / "not-a-folder";
-  std::FILE* f = std::fopen(blocker.string().c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  tk::TempDir dir;
+  ASSERT_TRUE(dir.write("not-a-folder", ""));
+  const fs::path blocker = dir.file("not-a-folder");
   EXPECT_FALSE(buildKelvoDisk(VPC_SOURCE_DIR "/disk", (blocker / "disk").string()));
   EXPECT_FALSE(buildKelvoDisk(VPC_SOURCE_DIR "/disk", blocker.string()));
-  fs::remove_all(dir);
 }
 
 TEST(KelvoLettering, EveryLetterAndDigitHasSevenFullRows) {

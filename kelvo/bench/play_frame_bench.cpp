@@ -1,6 +1,7 @@
 // The work of one frame of play with 40 enemies and 30 enemy bullets alive,
 // against redrawing every tile of the drawing page, in one run.
 #include <benchmark/benchmark.h>
+#include <gfxkit/gfx.h>
 #include <vpc/lifecycle.h>
 
 #include <cstdio>
@@ -12,8 +13,9 @@
 #include "engine/enemies.h"
 #include "engine/ship.h"
 #include "engine/tile_map.h"
-#include "front/gfx.h"
 #include "front/startup.h"
+
+using namespace kelvo;
 
 namespace {
 
@@ -42,22 +44,23 @@ void setUpPlay() {
       gfx_fill_rect(x, x + 7, y, y);
     }
   }
-  mapWidth = 22;
-  mapHeight = 600;
+  tileMap.mapWidth = 22;
+  tileMap.mapHeight = 600;
   for (int c = 0; c < kMapColumns; ++c) {
     for (int r = 0; r < kMapRows; ++r) {
-      backgroundLayer[c * kMapRows + r] = static_cast<uint8_t>((c * 31 + r * 17) % 240);
-      foregroundLayer[c * kMapRows + r] = static_cast<uint8_t>((c + r) % 7 == 0 ? c % 28 : 255);
+      tileMap.backgroundLayer[c * kMapRows + r] = static_cast<uint8_t>((c * 31 + r * 17) % 240);
+      tileMap.foregroundLayer[c * kMapRows + r] =
+          static_cast<uint8_t>((c + r) % 7 == 0 ? c % 28 : 255);
     }
   }
-  viewLimitX = static_cast<int16_t>((mapWidth - 20) * 16);
-  viewLimitY = static_cast<int16_t>(mapHeight * 16 - 200);
-  displayedTop = 0;
-  displayedBottom = 239;
-  drawingTop = 240;
-  drawingBottom = 479;
-  displayedGrid = 0;
-  drawingGrid = 1;
+  view.viewLimitX = static_cast<int16_t>((tileMap.mapWidth - 20) * 16);
+  view.viewLimitY = static_cast<int16_t>(tileMap.mapHeight * 16 - 200);
+  view.displayedTop = 0;
+  view.displayedBottom = 239;
+  view.drawingTop = 240;
+  view.drawingBottom = 479;
+  view.displayedGrid = 0;
+  view.drawingGrid = 1;
 
   bitmaps.resize(kSprites);
   for (int i = 0; i < kSprites; ++i) {
@@ -71,32 +74,32 @@ void setUpPlay() {
         Sprite{bitmaps[i].data(), static_cast<int16_t>(w), static_cast<int16_t>(h), 0, 0, {}};
   }
   int next = 0;
-  fillSet(shipImages, 3, next);
-  fillSet(livesDigitImages, 9, next);
-  fillSet(hudImages, 3, next);
-  fillSet(bannerImages, 9, next);
-  fillSet(explosionAImages, 7, next);
-  fillSet(spareImages, 3, next);
-  fillSet(enemyImages, 9, next);
-  fillSet(bulletImages, 2, next);
-  fillSet(explosionBImages, 5, next);
-  fillSet(secondEnemyImages, 7, next);
+  fillSet(images.shipImages, 3, next);
+  fillSet(images.livesDigitImages, 9, next);
+  fillSet(images.hudImages, 3, next);
+  fillSet(images.bannerImages, 9, next);
+  fillSet(images.explosionAImages, 7, next);
+  fillSet(images.spareImages, 3, next);
+  fillSet(images.enemyImages, 9, next);
+  fillSet(images.bulletImages, 2, next);
+  fillSet(images.explosionBImages, 5, next);
+  fillSet(images.secondEnemyImages, 7, next);
 
-  playerShip = &fixed[0];
-  hudImageA = &fixed[1];
-  livesDigit = &fixed[2];
-  hudImageB = &fixed[3];
-  levelBanner = &fixed[4];
+  actors.playerShip = &fixed[0];
+  actors.hudImageA = &fixed[1];
+  actors.livesDigit = &fixed[2];
+  actors.hudImageB = &fixed[3];
+  actors.levelBanner = &fixed[4];
   panelSprite = Sprite{panelBitmap, 100, 42, 0, 0, {}};
   static Actor panel{};
-  scorePanel = &panel;
-  scorePanel->sprite = &panelSprite;
-  scorePanel->think = renderScorePanel;
-  joystickOff = 1;
-  lives = 5;
+  actors.scorePanel = &panel;
+  actors.scorePanel->sprite = &panelSprite;
+  actors.scorePanel->think = renderScorePanel;
+  settings.joystickOff = 1;
+  play.lives = 5;
   // A level without a script: only the actors set up here live, and the
   // wave clock never ends it.
-  levelIndex = 5;
+  play.levelIndex = 5;
   startLevel();
 }
 
@@ -105,32 +108,32 @@ void setUpPlay() {
 // ship and their box).
 int16_t populatedViewTop = 0;
 void populate() {
-  const int16_t savedLevel = levelIndex;
-  levelIndex = 0;
-  while (enemyCount < kTableSize) {
-    int i = enemyCount;
+  const int16_t savedLevel = play.levelIndex;
+  play.levelIndex = 0;
+  while (actors.enemyCount < kTableSize) {
+    int i = actors.enemyCount;
     spawnEnemy(static_cast<int16_t>(viewLeft() + 10 + (i % 10) * 30), 0, 8);
-    actorTail->y = static_cast<int16_t>(viewTop() + 10 + (i / 10) * 25);
+    actors.actorTail->y = static_cast<int16_t>(viewTop() + 10 + (i / 10) * 25);
   }
   int b = 0;
-  while (liveBullets < kMaxBullets) {
-    spawnBullet(enemyTable[b % enemyCount], 0);
-    actorTail->dy = 0;
-    actorTail->y = static_cast<int16_t>(actorTail->y + (b % 3) * 4);
+  while (actors.liveBullets < kMaxBullets) {
+    spawnBullet(actors.enemyTable[b % actors.enemyCount], 0);
+    actors.actorTail->dy = 0;
+    actors.actorTail->y = static_cast<int16_t>(actors.actorTail->y + (b % 3) * 4);
     ++b;
   }
-  levelIndex = savedLevel;
+  play.levelIndex = savedLevel;
   populatedViewTop = viewTop();
 }
 
 // runLevel's steps 1 to 12 without the retrace wait (which gfx_pan skips here).
 void oneFrame() {
   measureElapsedTicks();
-  elapsedTicks = 1;  // the headless clock does not run between frames here
+  playClock.elapsedTicks = 1;  // the headless clock does not run between frames here
   runFrameWork();
   flipPages();
-  if (scrollFlag) copyDisplayedPage();
-  scrollFlag = false;
+  if (view.scrollFlag) copyDisplayedPage();
+  view.scrollFlag = false;
 }
 
 bool ready = false;
@@ -149,20 +152,20 @@ int64_t topUps = 0;
 // map before it reaches the top.
 void keepSteady(benchmark::State& state) {
   const int scrolled = populatedViewTop - viewTop();
-  if (scrolled < 64 && enemyCount == kTableSize && liveBullets == kMaxBullets && pageRow > 20 &&
-      invulnerable) {
+  if (scrolled < 64 && actors.enemyCount == kTableSize && actors.liveBullets == kMaxBullets &&
+      view.pageRow > 20 && play.invulnerable) {
     return;
   }
   state.PauseTiming();
   ++topUps;
-  if (pageRow <= 20) {
+  if (view.pageRow <= 20) {
     clearLevelActors();
     startLevel();
   } else {
-    for (Actor* a = actorHead; a != nullptr; a = a->next) a->y -= scrolled;
+    for (Actor* a = actors.actorHead; a != nullptr; a = a->next) a->y -= scrolled;
   }
-  lives = 5;
-  invulnerable = true;  // the ship passes through bullets instead of resetting the scene
+  play.lives = 5;
+  play.invulnerable = true;  // the ship passes through bullets instead of resetting the scene
   populate();
   state.ResumeTiming();
 }
@@ -170,13 +173,13 @@ void keepSteady(benchmark::State& state) {
 void BM_PlayFrame(benchmark::State& state) {
   ensureReady();
   populate();
-  invulnerable = true;
+  play.invulnerable = true;
   int64_t enemies = 0, bullets = 0;
   topUps = 0;
   for (auto _ : state) {
     keepSteady(state);
-    enemies += enemyCount;
-    bullets += liveBullets;
+    enemies += actors.enemyCount;
+    bullets += actors.liveBullets;
     oneFrame();
   }
   // Alive at the start of each timed frame, on average.

@@ -5,6 +5,8 @@
 
 #include "front/high_scores.h"
 
+using namespace kelvo;
+
 // Whatever a file holds, what is written back must read back to the same text.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HighScore table[kHighScoreCount];

@@ -4,6 +4,8 @@
 
 #include "front/sprite_loader.h"
 
+using namespace kelvo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<SpriteEntry> entries;
   if (parseSpriteSet(data, size, &entries) == nullptr) {

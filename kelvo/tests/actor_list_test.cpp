@@ -4,14 +4,16 @@
 
 #include "engine/actor.h"
 
+using namespace kelvo;
+
 namespace {
 
 class ActorList : public testing::Test {
  protected:
   void SetUp() override {
-    actorHead = actorTail = nullptr;
-    enemyCount = bonusCount = liveShots = liveBullets = 0;
-    score = 0;
+    actors.actorHead = actors.actorTail = nullptr;
+    actors.enemyCount = actors.bonusCount = actors.liveShots = actors.liveBullets = 0;
+    play.score = 0;
   }
   void TearDown() override { clearLevelActors(); }
 
@@ -25,12 +27,12 @@ class ActorList : public testing::Test {
   static std::vector<Actor*> walk() {
     std::vector<Actor*> out;
     Actor* prev = nullptr;
-    for (Actor* a = actorHead; a != nullptr; a = a->next) {
+    for (Actor* a = actors.actorHead; a != nullptr; a = a->next) {
       EXPECT_EQ(a->prev, prev);
       out.push_back(a);
       prev = a;
     }
-    EXPECT_EQ(actorTail, prev);
+    EXPECT_EQ(actors.actorTail, prev);
     return out;
   }
 };
@@ -49,36 +51,36 @@ TEST_F(ActorList, AppendAndRemoveKeepBothDirectionsLinked) {
   removeActor(d);  // tail
   EXPECT_EQ(walk(), (std::vector<Actor*>{c}));
   removeActor(c);  // head and tail at once
-  EXPECT_EQ(actorHead, nullptr);
-  EXPECT_EQ(actorTail, nullptr);
+  EXPECT_EQ(actors.actorHead, nullptr);
+  EXPECT_EQ(actors.actorTail, nullptr);
 }
 
 TEST_F(ActorList, TablesKeepCreationOrderCloseGapsAndRefuseOverflow) {
-  Actor* actors[kTableSize + 1];
-  for (Actor*& a : actors) a = spawn();
-  for (int i = 0; i < kTableSize; ++i) EXPECT_TRUE(addToEnemyTable(actors[i]));
-  EXPECT_FALSE(addToEnemyTable(actors[kTableSize]));
-  EXPECT_EQ(enemyCount, kTableSize);
+  Actor* spawned[kTableSize + 1];
+  for (Actor*& a : spawned) a = spawn();
+  for (int i = 0; i < kTableSize; ++i) EXPECT_TRUE(addToEnemyTable(spawned[i]));
+  EXPECT_FALSE(addToEnemyTable(spawned[kTableSize]));
+  EXPECT_EQ(actors.enemyCount, kTableSize);
 
-  removeFromEnemyTable(actors[0]);
-  removeFromEnemyTable(actors[17]);
-  removeFromEnemyTable(actors[kTableSize - 1]);
-  removeFromEnemyTable(actors[kTableSize]);  // not in the table: nothing changes
-  ASSERT_EQ(enemyCount, kTableSize - 3);
+  removeFromEnemyTable(spawned[0]);
+  removeFromEnemyTable(spawned[17]);
+  removeFromEnemyTable(spawned[kTableSize - 1]);
+  removeFromEnemyTable(spawned[kTableSize]);  // not in the table: nothing changes
+  ASSERT_EQ(actors.enemyCount, kTableSize - 3);
   int k = 0;
   for (int i = 1; i < kTableSize - 1; ++i) {
     if (i == 17) continue;
-    EXPECT_EQ(enemyTable[k], actors[i]) << "slot " << k;
+    EXPECT_EQ(actors.enemyTable[k], spawned[i]) << "slot " << k;
     ++k;
   }
-  for (int i = enemyCount; i < kTableSize; ++i) EXPECT_EQ(enemyTable[i], nullptr);
+  for (int i = actors.enemyCount; i < kTableSize; ++i) EXPECT_EQ(actors.enemyTable[i], nullptr);
 
   // The bonus table is its own.
-  EXPECT_TRUE(addToBonusTable(actors[3]));
-  EXPECT_EQ(bonusCount, 1);
-  removeFromBonusTable(actors[3]);
-  EXPECT_EQ(bonusCount, 0);
-  EXPECT_EQ(bonusTable[0], nullptr);
+  EXPECT_TRUE(addToBonusTable(spawned[3]));
+  EXPECT_EQ(actors.bonusCount, 1);
+  removeFromBonusTable(spawned[3]);
+  EXPECT_EQ(actors.bonusCount, 0);
+  EXPECT_EQ(actors.bonusTable[0], nullptr);
 }
 
 TEST_F(ActorList, RemovalRoutinesSettleTablesCountersAndScore) {
@@ -100,50 +102,50 @@ TEST_F(ActorList, RemovalRoutinesSettleTablesCountersAndScore) {
     a->scoreValue = -5;
     addToEnemyTable(a);
     addToBonusTable(a);
-    liveShots = liveBullets = 2;
+    actors.liveShots = actors.liveBullets = 2;
     a->think = c.routine;
     a->think(a);
-    EXPECT_EQ(score, c.scoreAfter);
-    EXPECT_EQ(enemyCount, c.enemiesAfter);
-    EXPECT_EQ(bonusCount, c.bonusesAfter);
-    EXPECT_EQ(liveShots, c.shotsAfter);
-    EXPECT_EQ(liveBullets, c.bulletsAfter);
+    EXPECT_EQ(play.score, c.scoreAfter);
+    EXPECT_EQ(actors.enemyCount, c.enemiesAfter);
+    EXPECT_EQ(actors.bonusCount, c.bonusesAfter);
+    EXPECT_EQ(actors.liveShots, c.shotsAfter);
+    EXPECT_EQ(actors.liveBullets, c.bulletsAfter);
     EXPECT_EQ(walk(), (std::vector<Actor*>{other}));
-    enemyCount = bonusCount = 0;
+    actors.enemyCount = actors.bonusCount = 0;
     clearLevelActors();
   }
 }
 
 TEST_F(ActorList, ClearLevelActorsEmptiesTheListButNotTheCounters) {
   for (int i = 0; i < 5; ++i) spawn();
-  liveShots = 3;
+  actors.liveShots = 3;
   clearLevelActors();
-  EXPECT_EQ(actorHead, nullptr);
-  EXPECT_EQ(actorTail, nullptr);
-  EXPECT_EQ(liveShots, 3);
+  EXPECT_EQ(actors.actorHead, nullptr);
+  EXPECT_EQ(actors.actorTail, nullptr);
+  EXPECT_EQ(actors.liveShots, 3);
 }
 
 TEST(RandomRange, FollowsTheShiftXorSequence) {
   // Worked by hand: t = (s >> 7) ^ s; s = (t ^ (t << 8)) & 0x7FFF.
-  randomSeed = 1;
+  play.randomSeed = 1;
   const int raw[] = {257, 515};
   for (int expected : raw) {
     EXPECT_EQ(randomRange(0, 32767), expected);
-    EXPECT_EQ(randomSeed, expected);
+    EXPECT_EQ(play.randomSeed, expected);
   }
   // The result is low + seed mod the range's size.
-  randomSeed = 1;
+  play.randomSeed = 1;
   EXPECT_EQ(randomRange(0, 100), 257 % 101);
   EXPECT_EQ(randomRange(10, 11), 10 + 515 % 2);
 }
 
 TEST(RandomRange, StaysInRangeAndFifteenBits) {
-  randomSeed = 0x1234;
+  play.randomSeed = 0x1234;
   for (int i = 0; i < 5000; ++i) {
     const int r = randomRange(-3, 3);
     ASSERT_GE(r, -3);
     ASSERT_LE(r, 3);
-    ASSERT_LE(randomSeed, 0x7FFF);
+    ASSERT_LE(play.randomSeed, 0x7FFF);
   }
 }
 

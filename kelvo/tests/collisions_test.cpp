@@ -6,6 +6,8 @@
 #include "engine/explosions.h"
 #include "rules_fixture.h"
 
+using namespace kelvo;
+
 namespace {
 
 class Collisions : public PlayTest {};
@@ -58,22 +60,23 @@ TEST_F(Collisions, ShipHitExplodesLosesALifeAndResets) {
   ship.x = 50;
   ship.y = kPageTop + 120;
   shipHit();
-  EXPECT_EQ(lives, 4);
-  EXPECT_TRUE(invulnerable);
+  EXPECT_EQ(play.lives, 4);
+  EXPECT_TRUE(play.invulnerable);
   EXPECT_EQ(ship.x, 132);
   EXPECT_EQ(ship.y, kPageTop + 200);
-  ASSERT_NE(actorTail, nullptr);
-  EXPECT_EQ(actorTail->x, 50);
-  EXPECT_EQ(actorTail->y, kPageTop + 120);
-  EXPECT_EQ(actorTail->sprite, explosionBImages[0]);
-  EXPECT_EQ(enemyTable[0], actorTail);
+  ASSERT_NE(actors.actorTail, nullptr);
+  EXPECT_EQ(actors.actorTail->x, 50);
+  EXPECT_EQ(actors.actorTail->y, kPageTop + 120);
+  EXPECT_EQ(actors.actorTail->sprite, images.explosionBImages[0]);
+  EXPECT_EQ(actors.enemyTable[0], actors.actorTail);
 }
 
 TEST_F(Collisions, ExplosionShowsItsImagesThenLeavesTheTable) {
   for (int type : {kExplosionA, kExplosionB}) {
-    Sprite* const* images = type == kExplosionA ? explosionAImages : explosionBImages;
+    Sprite* const* shownSet =
+        type == kExplosionA ? images.explosionAImages : images.explosionBImages;
     spawnExplosion(10, 20, type);
-    Actor* e = actorTail;
+    Actor* e = actors.actorTail;
     std::vector<int> shown;  // the image after each frame
     int frames = 0;
     while (inList(e) && frames < 100) {
@@ -81,7 +84,7 @@ TEST_F(Collisions, ExplosionShowsItsImagesThenLeavesTheTable) {
       ++frames;
       if (inList(e)) {
         for (int i = 0; i < 5; ++i)
-          if (e->sprite == images[i]) shown.push_back(i);
+          if (e->sprite == shownSet[i]) shown.push_back(i);
       }
     }
     EXPECT_EQ(frames, 47);
@@ -91,22 +94,22 @@ TEST_F(Collisions, ExplosionShowsItsImagesThenLeavesTheTable) {
     EXPECT_EQ(shown[29], 2);
     EXPECT_EQ(shown[44], 3);
     EXPECT_EQ(shown[45], 3);
-    EXPECT_EQ(enemyCount, 0);
+    EXPECT_EQ(actors.enemyCount, 0);
   }
 }
 
 TEST_F(Collisions, ExplosionsAreRefusedWhenTheTableIsFull) {
-  enemyCount = kTableSize;
+  actors.enemyCount = kTableSize;
   spawnExplosion(10, 20, kExplosionB);
-  EXPECT_EQ(actorHead, nullptr);
-  enemyCount = 0;
+  EXPECT_EQ(actors.actorHead, nullptr);
+  actors.enemyCount = 0;
 }
 
 class Bonus : public PlayTest {
  protected:
   Actor* spawnAtShip(int type) {
     spawnBonus(ship.x, type);
-    Actor* b = actorTail;
+    Actor* b = actors.actorTail;
     b->y = ship.y;
     return b;
   }
@@ -114,20 +117,20 @@ class Bonus : public PlayTest {
 
 TEST_F(Bonus, SpawnsClosedAboveThePage) {
   spawnBonus(77, kBonusPoints);
-  Actor* b = actorTail;
+  Actor* b = actors.actorTail;
   EXPECT_EQ(b->x, 77);
   EXPECT_EQ(b->y, kPageTop - 40);
   EXPECT_EQ(b->frame, 5);
   EXPECT_EQ(b->variant, kBonusPoints);
-  EXPECT_EQ(b->sprite, bannerImages[5]);
-  EXPECT_EQ(bonusTable[0], b);
-  EXPECT_EQ(enemyCount, 0);
+  EXPECT_EQ(b->sprite, images.bannerImages[5]);
+  EXPECT_EQ(actors.bonusTable[0], b);
+  EXPECT_EQ(actors.enemyCount, 0);
 }
 
 TEST_F(Bonus, ClosedObjectsGiveNothing) {
   Actor* b = spawnAtShip(kBonusLife);
   think(b, 10);
-  EXPECT_EQ(lives, 5);
+  EXPECT_EQ(play.lives, 5);
   EXPECT_TRUE(inList(b));
 }
 
@@ -141,64 +144,64 @@ TEST_F(Bonus, OpenedObjectsRewardTheShipOnce) {
   for (Case c : {Case{kBonusLife, 6, 0, false}, Case{kBonusPoints, 5, 500, false},
                  Case{kBonusInvincible, 5, 0, true}}) {
     SCOPED_TRACE(c.type);
-    lives = 5;
-    score = 0;
-    invulnerable = false;
+    play.lives = 5;
+    play.score = 0;
+    play.invulnerable = false;
     panel.think = nullptr;
     Actor* b = spawnAtShip(c.type);
     openBonus(b);
     EXPECT_EQ(b->frame, 6 + c.type);
     think(b);
-    EXPECT_EQ(b->sprite, bannerImages[6 + c.type]);
+    EXPECT_EQ(b->sprite, images.bannerImages[6 + c.type]);
     EXPECT_EQ(b->think, dieBonus);
-    EXPECT_EQ(lives, c.lives);
-    EXPECT_EQ(score, c.score);
-    EXPECT_EQ(invulnerable, c.invulnerable);
+    EXPECT_EQ(play.lives, c.lives);
+    EXPECT_EQ(play.score, c.score);
+    EXPECT_EQ(play.invulnerable, c.invulnerable);
     if (c.score) {
       EXPECT_EQ(panel.think, renderScorePanel);
     }
     think(b);
     EXPECT_FALSE(inList(b));
-    EXPECT_EQ(bonusCount, 0);
-    EXPECT_EQ(lives, c.lives);
+    EXPECT_EQ(actors.bonusCount, 0);
+    EXPECT_EQ(play.lives, c.lives);
   }
 }
 
 TEST_F(Bonus, TwoObjectsInOneFrameBothReward) {
-  lives = 9;
+  play.lives = 9;
   Actor* a = spawnAtShip(kBonusLife);
   Actor* b = spawnAtShip(kBonusLife);
   openBonus(a);
   openBonus(b);
   thinkAll();
-  EXPECT_EQ(lives, 11);
+  EXPECT_EQ(play.lives, 11);
 }
 
 TEST_F(Bonus, InvincibilityWhileBlinkingKeepsTheCount) {
-  invulnerable = true;
-  blinkCount = 100;
+  play.invulnerable = true;
+  play.blinkCount = 100;
   Actor* b = spawnAtShip(kBonusInvincible);
   openBonus(b);
   think(b);
-  EXPECT_TRUE(invulnerable);
-  EXPECT_EQ(blinkCount, 100);
+  EXPECT_TRUE(play.invulnerable);
+  EXPECT_EQ(play.blinkCount, 100);
 }
 
 TEST_F(Bonus, ObjectsKeepTheirWorldPlace) {
   spawnBonus(100, kBonusLife);
-  Actor* b = actorTail;
+  Actor* b = actors.actorTail;
   think(b, 30);
   EXPECT_EQ(b->y, kPageTop - 40);
   EXPECT_EQ(b->x, 100);
 }
 
 TEST_F(Bonus, FullTableAndUnknownTypesSpawnNothing) {
-  bonusCount = kTableSize;
+  actors.bonusCount = kTableSize;
   spawnBonus(100, kBonusLife);
-  bonusCount = 0;
+  actors.bonusCount = 0;
   spawnBonus(100, 3);
   spawnBonus(100, -1);
-  EXPECT_EQ(actorHead, nullptr);
+  EXPECT_EQ(actors.actorHead, nullptr);
 }
 
 }  // namespace

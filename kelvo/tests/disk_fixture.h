@@ -1,7 +1,7 @@
 #pragma once
 // Writes the files of a small kelvo disk into a folder: game.dat, maps, tile
 // attribute files, tile pictures, sprite lists and sprite sets, sounds.
-#include <unistd.h>
+#include <vpc/testkit.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -99,38 +99,25 @@ inline std::vector<uint8_t> tileSheet(int w, int h, int base) {
   return gfxkit_test::pcx256(w, h, px, pal);
 }
 
-// A temporary folder, removed with its files at the end of the scope.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/kelvo-test-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    const std::string cmd = "rm -rf '" + path + "'";
-    if (std::system(cmd.c_str()) != 0) {
-    }
-  }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
+using TempDir = vpc::testkit::TempDir;
 
 // A level set of n levels, all using the same files.
 inline void writeLevelFiles(const TempDir& dir, int levels, int mapRows = 40) {
   std::string dat = std::to_string(levels) + "\n";
   for (int i = 0; i < levels; ++i)
     dat += "map.map back.pcx tiles.att fore.pcx none.dat sprites.lst\n";
-  writeText(dir / "game.dat", dat);
-  writeBytes(dir / "map.map", mapFile(22, mapRows));
-  writeBytes(dir / "tiles.att", std::vector<uint8_t>(240, 1));
-  writeBytes(dir / "back.pcx", tileSheet(320, 192, 20));
-  writeBytes(dir / "fore.pcx", tileSheet(64, 112, 200));
+  writeText(dir.file("game.dat"), dat);
+  writeBytes(dir.file("map.map"), mapFile(22, mapRows));
+  writeBytes(dir.file("tiles.att"), std::vector<uint8_t>(240, 1));
+  writeBytes(dir.file("back.pcx"), tileSheet(320, 192, 20));
+  writeBytes(dir.file("fore.pcx"), tileSheet(64, 112, 200));
   const auto sprites = standardSprites();
-  writeBytes(dir / "a.spr",
+  writeBytes(dir.file("a.spr"),
              spriteSet(std::vector<SpriteSpec>(sprites.begin(), sprites.begin() + 30)));
-  writeBytes(dir / "b.spr",
+  writeBytes(dir.file("b.spr"),
              spriteSet(std::vector<SpriteSpec>(sprites.begin() + 30, sprites.end())));
-  writeText(dir / "sprites.lst", "2\na.spr\nb.spr\n");
-  gfxkit_test::writeFile(dir / "main.pcx", tileSheet(320, 200, 1));
+  writeText(dir.file("sprites.lst"), "2\na.spr\nb.spr\n");
+  gfxkit_test::writeFile(dir.file("main.pcx"), tileSheet(320, 200, 1));
 }
 
 }  // namespace disk_fixture

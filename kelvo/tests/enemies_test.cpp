@@ -5,14 +5,16 @@
 #include "engine/explosions.h"
 #include "rules_fixture.h"
 
+using namespace kelvo;
+
 namespace {
 
 class Enemies : public PlayTest {
  protected:
   Actor* spawn(int level, int kind, int16_t x = 150, int16_t shift = 0) {
-    levelIndex = static_cast<int16_t>(level);
+    play.levelIndex = static_cast<int16_t>(level);
     spawnEnemy(x, shift, kind);
-    return actorTail;
+    return actors.actorTail;
   }
   // Bullets in the list, in order.
   std::vector<Actor*> bullets() {
@@ -61,8 +63,8 @@ TEST_F(Enemies, EachKindMovesAtItsRhythmAndCarriesItsHitsAndScore) {
     EXPECT_EQ(a->x - x, m.dx);
     EXPECT_EQ(a->y - y, m.dy);
     clearLevelActors();
-    actorHead = actorTail = nullptr;
-    enemyCount = liveBullets = 0;
+    actors.actorHead = actors.actorTail = nullptr;
+    actors.enemyCount = actors.liveBullets = 0;
   }
 }
 
@@ -104,13 +106,13 @@ TEST_F(Enemies, EachFiringKindFiresAtItsRhythmBelowItself) {
     EXPECT_EQ(b[0]->y, a->y + 3);
     EXPECT_EQ(b[0]->dx, f.dx);
     EXPECT_EQ(b[0]->dy, 3);
-    EXPECT_EQ(b[0]->sprite, bulletImages[f.imageZero ? 0 : 1]);
-    EXPECT_EQ(liveBullets, 1);
+    EXPECT_EQ(b[0]->sprite, images.bulletImages[f.imageZero ? 0 : 1]);
+    EXPECT_EQ(actors.liveBullets, 1);
     think(a, f.every + 1);
     EXPECT_EQ(bullets().size(), 2u) << "fires again after the same interval";
     clearLevelActors();
-    actorHead = actorTail = nullptr;
-    enemyCount = liveBullets = 0;
+    actors.actorHead = actors.actorTail = nullptr;
+    actors.enemyCount = actors.liveBullets = 0;
   }
 }
 
@@ -139,22 +141,22 @@ TEST_F(Enemies, AimedFireGoesTowardTheShip) {
       EXPECT_EQ(b[0]->dx, c.dx);
     }
     clearLevelActors();
-    actorHead = actorTail = nullptr;
-    enemyCount = liveBullets = 0;
+    actors.actorHead = actors.actorTail = nullptr;
+    actors.enemyCount = actors.liveBullets = 0;
   }
 }
 
 TEST_F(Enemies, BulletLimitKeepsRhythmButCreatesNothing) {
   Actor* a = spawn(0, 8);
-  liveBullets = kMaxBullets;
+  actors.liveBullets = kMaxBullets;
   think(a, 201);
   EXPECT_TRUE(bullets().empty());
-  liveBullets = kMaxBullets - 1;
+  actors.liveBullets = kMaxBullets - 1;
   think(a, 200);
   EXPECT_TRUE(bullets().empty()) << "the refused shot still reset the accumulator";
   think(a);
   EXPECT_EQ(bullets().size(), 1u);
-  EXPECT_EQ(liveBullets, kMaxBullets);
+  EXPECT_EQ(actors.liveBullets, kMaxBullets);
 }
 
 TEST_F(Enemies, DestroyedEnemyExplodesThenScores) {
@@ -164,25 +166,25 @@ TEST_F(Enemies, DestroyedEnemyExplodesThenScores) {
   };
   for (Case c : {Case{0, 1, false}, Case{0, 13, true}, Case{4, 6, true}, Case{3, 0, false}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " kind " << c.kind);
-    score = 0;
+    play.score = 0;
     Actor* a = spawn(c.level, c.kind);
     int points = a->scoreValue;
     a->hitPoints = 0;
     think(a);
     EXPECT_EQ(a->think, dieScored);
-    Actor* boom = actorTail;
+    Actor* boom = actors.actorTail;
     ASSERT_NE(boom, a);
-    EXPECT_EQ(boom->sprite, c.typeA ? explosionAImages[0] : explosionBImages[0]);
+    EXPECT_EQ(boom->sprite, c.typeA ? images.explosionAImages[0] : images.explosionBImages[0]);
     EXPECT_EQ(boom->x, a->x);
     EXPECT_EQ(boom->y, a->y);
-    EXPECT_EQ(score, 0);
+    EXPECT_EQ(play.score, 0);
     think(a);
-    EXPECT_EQ(score, points);
-    EXPECT_EQ(enemyCount, 1);  // only the explosion is left in the table
-    EXPECT_EQ(enemyTable[0], boom);
+    EXPECT_EQ(play.score, points);
+    EXPECT_EQ(actors.enemyCount, 1);  // only the explosion is left in the table
+    EXPECT_EQ(actors.enemyTable[0], boom);
     clearLevelActors();
-    actorHead = actorTail = nullptr;
-    enemyCount = 0;
+    actors.actorHead = actors.actorTail = nullptr;
+    actors.enemyCount = 0;
   }
 }
 
@@ -198,19 +200,19 @@ TEST_F(Enemies, RammingCostsALifeAndTheEnemyDiesNextFrame) {
   ship.x = a->x;
   ship.y = a->y;
   think(a);
-  EXPECT_EQ(lives, 4);
-  EXPECT_TRUE(invulnerable);
+  EXPECT_EQ(play.lives, 4);
+  EXPECT_TRUE(play.invulnerable);
   EXPECT_EQ(ship.x, 132);
   EXPECT_EQ(ship.y, kPageTop + 200);
   EXPECT_EQ(a->hitPoints, 0);
-  auto actors = listed();
-  ASSERT_EQ(actors.size(), 3u);  // the enemy, its explosion, the ship's
-  EXPECT_EQ(actors[1]->x, a->x);
-  EXPECT_EQ(actors[2]->x, a->x);
+  auto spawned = listed();
+  ASSERT_EQ(spawned.size(), 3u);  // the enemy, its explosion, the ship's
+  EXPECT_EQ(spawned[1]->x, a->x);
+  EXPECT_EQ(spawned[2]->x, a->x);
   think(a);  // destroyed: a second explosion, then the score
   EXPECT_EQ(listed().size(), 4u);
   think(a);
-  EXPECT_EQ(score, 15);
+  EXPECT_EQ(play.score, 15);
 }
 
 TEST_F(Enemies, ShipContactByKind) {
@@ -222,19 +224,19 @@ TEST_F(Enemies, ShipContactByKind) {
                         {0, 13, true}, {3, 7, true},  {4, 5, true}};
   for (const Case& c : cases) {
     for (bool shielded : {false, true}) {
-      lives = 5;
-      invulnerable = shielded;
+      play.lives = 5;
+      play.invulnerable = shielded;
       Actor* a = spawn(c.level, c.kind);
       ship.x = a->x;
       ship.y = a->y;
       int hits = a->hitPoints;
       think(a);
       bool rammed = c.rams && !shielded;
-      EXPECT_EQ(lives, rammed ? 4 : 5) << "level " << c.level << " kind " << c.kind;
+      EXPECT_EQ(play.lives, rammed ? 4 : 5) << "level " << c.level << " kind " << c.kind;
       EXPECT_EQ(a->hitPoints, rammed ? 0 : hits);
       clearLevelActors();
-      actorHead = actorTail = nullptr;
-      enemyCount = 0;
+      actors.actorHead = actors.actorTail = nullptr;
+      actors.enemyCount = 0;
     }
   }
 }
@@ -260,10 +262,10 @@ TEST_F(Enemies, LeavingTheBottomOrTheSides) {
     EXPECT_EQ(a->think == dieUnscored, c.leaves)
         << "level " << c.level << " kind " << c.kind << " at " << c.x << "," << c.yBelowPageTop;
     think(a);
-    EXPECT_EQ(score, 0);
+    EXPECT_EQ(play.score, 0);
     clearLevelActors();
-    actorHead = actorTail = nullptr;
-    enemyCount = 0;
+    actors.actorHead = actors.actorTail = nullptr;
+    actors.enemyCount = 0;
   }
 }
 
@@ -294,18 +296,18 @@ TEST_F(Enemies, SweeperAnimationCyclesTwoAndThree) {
     a->y = kViewTop + 10;
     think(a, 41);
     EXPECT_EQ(a->frame, f);
-    EXPECT_EQ(a->sprite, secondEnemyImages[f]);
+    EXPECT_EQ(a->sprite, images.secondEnemyImages[f]);
   }
 }
 
 TEST_F(Enemies, FirstKindTogglesItsImage) {
   Actor* a = spawn(0, 0);
   think(a, 19);
-  EXPECT_EQ(a->sprite, enemyImages[0]);
+  EXPECT_EQ(a->sprite, images.enemyImages[0]);
   think(a);
-  EXPECT_EQ(a->sprite, enemyImages[1]);
+  EXPECT_EQ(a->sprite, images.enemyImages[1]);
   think(a, 20);
-  EXPECT_EQ(a->sprite, enemyImages[0]);
+  EXPECT_EQ(a->sprite, images.enemyImages[0]);
 }
 
 TEST_F(Enemies, HomingFollowsTheShipAndDivesBelowIt) {
@@ -351,11 +353,11 @@ TEST_F(Enemies, HoverAndFireHoldsItsHeightInTheBand) {
 
 TEST_F(Enemies, WanderDrawsOneNumberAStepAndStaysInside) {
   Actor* a = spawn(3, 0);
-  uint16_t seed = randomSeed;
+  uint16_t seed = play.randomSeed;
   think(a, 3);
-  EXPECT_EQ(randomSeed, seed);
+  EXPECT_EQ(play.randomSeed, seed);
   think(a);
-  EXPECT_NE(randomSeed, seed);
+  EXPECT_NE(play.randomSeed, seed);
   Actor* b = spawn(3, 0, 5);
   think(b, 4);
   EXPECT_EQ(b->dx, 1) << "pushed back from the left edge";
@@ -367,7 +369,7 @@ TEST_F(Enemies, WanderDrawsOneNumberAStepAndStaysInside) {
 TEST_F(Enemies, BulletsMoveEveryOtherTickAndLeaveTheirBox) {
   Actor* a = spawn(0, 8);
   spawnBullet(a, 3);
-  Actor* b = actorTail;
+  Actor* b = actors.actorTail;
   b->x = 100;
   b->y = kPageTop + 100;
   think(b);
@@ -379,32 +381,32 @@ TEST_F(Enemies, BulletsMoveEveryOtherTickAndLeaveTheirBox) {
   think(b);
   EXPECT_EQ(b->think, dieBullet);
   think(b);
-  EXPECT_EQ(liveBullets, 0);
+  EXPECT_EQ(actors.liveBullets, 0);
   EXPECT_FALSE(inList(b));
 }
 
 TEST_F(Enemies, BulletHitsOnlyAVulnerableShip) {
   Actor* a = spawn(0, 8);
   for (bool shielded : {true, false}) {
-    invulnerable = shielded;
+    play.invulnerable = shielded;
     spawnBullet(a, 0);
-    Actor* b = actorTail;
+    Actor* b = actors.actorTail;
     b->x = ship.x + 5;
     b->y = ship.y - 5;
     think(b);
     EXPECT_EQ(b->think == dieBullet, !shielded);
-    EXPECT_EQ(lives, shielded ? 5 : 4);
+    EXPECT_EQ(play.lives, shielded ? 5 : 4);
   }
 }
 
 TEST_F(Enemies, FullEnemyTableRefusesSpawns) {
-  enemyCount = kTableSize;
+  actors.enemyCount = kTableSize;
   spawnEnemy(100, 0, 1);
   EXPECT_TRUE(listed().empty());
-  enemyCount = 0;
-  levelIndex = 5;  // no group
+  actors.enemyCount = 0;
+  play.levelIndex = 5;  // no group
   spawnEnemy(100, 0, 1);
-  levelIndex = 0;
+  play.levelIndex = 0;
   spawnEnemy(100, 0, 14);  // no such kind
   EXPECT_TRUE(listed().empty());
 }

@@ -6,6 +6,8 @@
 #include "front/text.h"
 #include "play_fixture.h"
 
+using namespace kelvo;
+
 using namespace play_fixture;
 
 namespace {
@@ -15,20 +17,20 @@ class ActorDrawing : public testing::Test {
   void SetUp() override {
     setUpPlay(22, 100);
     placeView(0, 0);
-    std::memset(dirtyGrid, 0, sizeof dirtyGrid);
-    playerShip = &ship;
-    invulnerable = false;
-    blinkCount = 0;
-    blinkTicks = 0;
-    elapsedTicks = 1;
+    std::memset(view.dirtyGrid, 0, sizeof view.dirtyGrid);
+    actors.playerShip = &ship;
+    play.invulnerable = false;
+    play.blinkCount = 0;
+    play.blinkTicks = 0;
+    playClock.elapsedTicks = 1;
   }
-  void TearDown() override { playerShip = nullptr; }
+  void TearDown() override { actors.playerShip = nullptr; }
 
   std::vector<std::pair<int, int>> marked() const {
     std::vector<std::pair<int, int>> out;
     for (int c = 0; c < kPageColumns; ++c) {
       for (int r = 0; r < kPageRows; ++r) {
-        if (dirtyGrid[drawingGrid][c * kPageRows + r]) out.push_back({c, r});
+        if (view.dirtyGrid[view.drawingGrid][c * kPageRows + r]) out.push_back({c, r});
       }
     }
     return out;
@@ -56,24 +58,24 @@ TEST_F(ActorDrawing, MarksTheTilesUnderTheSpriteAndDrawsItOnTheDrawingPage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    std::memset(dirtyGrid, 0, sizeof dirtyGrid);
-    const auto displayed = page(displayedTop);
-    const auto before = page(drawingTop);
+    std::memset(view.dirtyGrid, 0, sizeof view.dirtyGrid);
+    const auto displayed = page(view.displayedTop);
+    const auto before = page(view.drawingTop);
     Actor a{};
     a.x = static_cast<int16_t>(c.x);
     a.y = static_cast<int16_t>(c.y);
     a.sprite = &s.sprite;
     drawActor(&a);
     EXPECT_EQ(marked(), c.tiles);
-    EXPECT_EQ(page(displayedTop), displayed);
+    EXPECT_EQ(page(view.displayedTop), displayed);
     if (c.tiles.empty()) {
-      EXPECT_EQ(page(drawingTop), before);
+      EXPECT_EQ(page(view.drawingTop), before);
     } else if (c.x >= 0 && c.x + 10 <= 352 && c.y - 9 >= 0 && c.y < 240) {
       // Lower-left corner at the actor's place; the row above the top stays.
-      EXPECT_EQ(*at(c.x, drawingTop + c.y), 255);
-      EXPECT_EQ(*at(c.x + 9, drawingTop + c.y - 9), 255);
-      EXPECT_NE(*at(c.x + 10, drawingTop + c.y), 255);
-      EXPECT_NE(*at(c.x, drawingTop + c.y - 10), 255);
+      EXPECT_EQ(*at(c.x, view.drawingTop + c.y), 255);
+      EXPECT_EQ(*at(c.x + 9, view.drawingTop + c.y - 9), 255);
+      EXPECT_NE(*at(c.x + 10, view.drawingTop + c.y), 255);
+      EXPECT_NE(*at(c.x, view.drawingTop + c.y - 10), 255);
     }
     placeView(0, 0);
   }
@@ -82,18 +84,18 @@ TEST_F(ActorDrawing, MarksTheTilesUnderTheSpriteAndDrawsItOnTheDrawingPage) {
 TEST_F(ActorDrawing, FollowsThePageOriginAndClipsToTheDrawingPage) {
   makeMap(30, 100);
   placeView(100, 700);  // page column 5, page row 42
-  ASSERT_EQ(pageColumn, 5);
-  std::memset(dirtyGrid, 0, sizeof dirtyGrid);
+  ASSERT_EQ(view.pageColumn, 5);
+  std::memset(view.dirtyGrid, 0, sizeof view.dirtyGrid);
   SolidSprite s(4, 30, 99);
   Actor a{};
   a.sprite = &s.sprite;
   a.x = static_cast<int16_t>(5 * 16 + 3);
   a.y = static_cast<int16_t>(pageTop() + 10);  // 20 of its 30 rows lie above the page
-  const auto displayed = page(displayedTop);
+  const auto displayed = page(view.displayedTop);
   drawActor(&a);
-  EXPECT_EQ(*at(3, drawingTop + 10), 99);
-  EXPECT_EQ(*at(3, drawingTop), 99);
-  EXPECT_EQ(page(displayedTop), displayed) << "nothing spills onto the other page";
+  EXPECT_EQ(*at(3, view.drawingTop + 10), 99);
+  EXPECT_EQ(*at(3, view.drawingTop), 99);
+  EXPECT_EQ(page(view.displayedTop), displayed) << "nothing spills onto the other page";
 }
 
 TEST_F(ActorDrawing, InvulnerableShipBlinksAsSilhouetteThenStops) {
@@ -102,42 +104,42 @@ TEST_F(ActorDrawing, InvulnerableShipBlinksAsSilhouetteThenStops) {
   ship.sprite = &s;
   ship.x = 40;
   ship.y = 40;
-  invulnerable = true;
-  elapsedTicks = 4;
+  play.invulnerable = true;
+  playClock.elapsedTicks = 4;
   int silhouettes = 0, plain = 0, frames = 0;
-  while (invulnerable && frames < 10000) {
-    *at(40, drawingTop + 40) = 0;
-    *at(41, drawingTop + 40) = 0;
+  while (play.invulnerable && frames < 10000) {
+    *at(40, view.drawingTop + 40) = 0;
+    *at(41, view.drawingTop + 40) = 0;
     drawActor(&ship);
     ++frames;
-    const uint8_t shown = *at(41, drawingTop + 40);
+    const uint8_t shown = *at(41, view.drawingTop + 40);
     if (shown == 255) {
       ++silhouettes;
     } else {
       EXPECT_EQ(shown, 5);
       ++plain;
     }
-    EXPECT_EQ(*at(40, drawingTop + 40), 0) << "transparent pixels stay transparent";
+    EXPECT_EQ(*at(40, view.drawingTop + 40), 0) << "transparent pixels stay transparent";
   }
   // A step every 2 frames of 4 ticks (8 is above 5; the excess 3 is dropped), 180 steps.
   EXPECT_EQ(frames, 360);
-  EXPECT_FALSE(invulnerable);
-  EXPECT_EQ(blinkCount, 0);
+  EXPECT_FALSE(play.invulnerable);
+  EXPECT_EQ(play.blinkCount, 0);
   EXPECT_GT(silhouettes, 170);
   EXPECT_GT(plain, 170);
   drawActor(&ship);
-  EXPECT_EQ(*at(41, drawingTop + 40), 5);
+  EXPECT_EQ(*at(41, view.drawingTop + 40), 5);
 }
 
 TEST(PlayClock, AFrameWithoutTicksCountsOne) {
-  tickCount = 100;
+  playClock.tickCount = 100;
   measureElapsedTicks();
   EXPECT_EQ(measureElapsedTicks(), 1u);
-  tickCount = tickCount + 7;
+  playClock.tickCount = playClock.tickCount + 7;
   EXPECT_EQ(measureElapsedTicks(), 7u);
-  tickCount = 0xFFFFFFFE;
+  playClock.tickCount = 0xFFFFFFFE;
   measureElapsedTicks();
-  tickCount = 3;  // the 32-bit count wraps
+  playClock.tickCount = 3;  // the 32-bit count wraps
   EXPECT_EQ(measureElapsedTicks(), 5u);
 }
 
@@ -149,8 +151,8 @@ TEST(ScorePanel, RendersTheScoreCentredAndThenFollowsTheView) {
   Actor panel{};
   panel.sprite = &record;
   panel.think = renderScorePanel;
-  scorePanel = &panel;
-  score = 1;
+  actors.scorePanel = &panel;
+  play.score = 1;
   panel.think(&panel);
   EXPECT_EQ(record.width, 80);
   EXPECT_EQ(panel.think, followView);
@@ -168,17 +170,17 @@ TEST(ScorePanel, RendersTheScoreCentredAndThenFollowsTheView) {
   // A change of score asks for a new image once.
   requestPanelRender();
   EXPECT_EQ(panel.think, renderScorePanel);
-  score = 12345;
+  play.score = 12345;
   panel.think(&panel);
   int lit = 0;
   for (int x = 0; x < 80; ++x) lit += px(x, 720) == 255;
   EXPECT_GT(lit, 10);
-  scorePanel = nullptr;
+  actors.scorePanel = nullptr;
 }
 
 TEST(LivesDigit, ShowsLivesUpToNine) {
   Sprite digits[9] = {};
-  for (int i = 0; i < 9; ++i) livesDigitImages[i] = &digits[i];
+  for (int i = 0; i < 9; ++i) images.livesDigitImages[i] = &digits[i];
   Actor a{};
   struct Case {
     int lives, frame;
@@ -186,14 +188,14 @@ TEST(LivesDigit, ShowsLivesUpToNine) {
   a.frame = 4;
   const Case cases[] = {{0, 4}, {1, 0}, {5, 4}, {9, 8}, {10, 8}, {250, 8}};
   for (const Case& c : cases) {
-    lives = static_cast<int16_t>(c.lives);
+    play.lives = static_cast<int16_t>(c.lives);
     thinkLivesDigit(&a);
     EXPECT_EQ(a.frame, c.frame) << c.lives;
     EXPECT_EQ(a.sprite, &digits[c.frame]) << c.lives;
     EXPECT_EQ(a.x, viewLeft() + 300);
     EXPECT_EQ(a.y, viewTop() + 13);
   }
-  lives = 5;
+  play.lives = 5;
 }
 
 }  // namespace
@@ -201,35 +203,35 @@ TEST(LivesDigit, ShowsLivesUpToNine) {
 namespace {
 
 TEST_F(ActorDrawing, BannerShowsItsLevelThenLeavesThePageUndrawnAndUnmarked) {
-  SolidSprite images[5] = {
+  SolidSprite banners[5] = {
       {60, 12, 201}, {60, 12, 202}, {60, 12, 203}, {60, 12, 204}, {60, 12, 205}};
-  for (int i = 0; i < 5; ++i) bannerImages[i] = &images[i].sprite;
+  for (int i = 0; i < 5; ++i) images.bannerImages[i] = &banners[i].sprite;
   Actor banner{};
   for (int level = 0; level < 6; ++level) {
-    levelIndex = static_cast<int16_t>(level);
+    play.levelIndex = static_cast<int16_t>(level);
     thinkBanner(&banner);
     EXPECT_EQ(banner.frame, level);
-    EXPECT_EQ(banner.sprite, level < 5 ? &images[level].sprite : nullptr) << level;
+    EXPECT_EQ(banner.sprite, level < 5 ? &banners[level].sprite : nullptr) << level;
     EXPECT_EQ(banner.x, viewLeft() + 130);
     EXPECT_EQ(banner.y, viewTop() + 95);
   }
-  levelIndex = 5;  // no image for a sixth level: nothing drawn
-  const auto before = page(drawingTop);
+  play.levelIndex = 5;  // no image for a sixth level: nothing drawn
+  const auto before = page(view.drawingTop);
   drawActor(&banner);
-  EXPECT_EQ(page(drawingTop), before);
+  EXPECT_EQ(page(view.drawingTop), before);
   EXPECT_TRUE(marked().empty());
 
-  levelIndex = 0;
+  play.levelIndex = 0;
   thinkBanner(&banner);
   drawActor(&banner);
   EXPECT_FALSE(marked().empty());
-  std::memset(dirtyGrid, 0, sizeof dirtyGrid);
+  std::memset(view.dirtyGrid, 0, sizeof view.dirtyGrid);
   placeView(0, 0);
-  const auto clean = page(drawingTop);
+  const auto clean = page(view.drawingTop);
   thinkBannerAway(&banner);
   EXPECT_EQ(banner.x, viewLeft() + 450);
   drawActor(&banner);
-  EXPECT_EQ(page(drawingTop), clean);
+  EXPECT_EQ(page(view.drawingTop), clean);
   EXPECT_TRUE(marked().empty());
 }
 
@@ -241,9 +243,9 @@ TEST(PlayClock, RaisedRateCountsEightUserTicksPerBiosTick) {
   startPlatform();
   vpc::set_user_tick_handler(onUserTick);
   auto countOver = [](int biosTicks) {
-    const uint32_t before = tickCount;
+    const uint32_t before = playClock.tickCount;
     wait_ticks(biosTicks);
-    return tickCount - before;
+    return playClock.tickCount - before;
   };
   struct Step {
     int rate;

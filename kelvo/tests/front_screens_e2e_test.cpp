@@ -17,6 +17,8 @@
 #include "front/text.h"
 #include "play_fixture.h"
 
+using namespace kelvo;
+
 namespace tk = vpc::testkit;
 
 namespace {
@@ -58,12 +60,7 @@ std::vector<uint8_t> picture(int w, int h, uint8_t colour, std::vector<Entry> en
 }
 
 void makeDisk(const tk::TempDir& dir, int levels = 1) {
-  disk_fixture::TempDir files;
-  disk_fixture::writeLevelFiles(files, levels);
-  for (const char* name : {"game.dat", "map.map", "tiles.att", "back.pcx", "fore.pcx", "a.spr",
-                           "b.spr", "sprites.lst"}) {
-    ASSERT_TRUE(dir.copy_from(files / name, name)) << name;
-  }
+  disk_fixture::writeLevelFiles(dir, levels);
   ASSERT_TRUE(dir.write(
       "main.pcx",
       picture(320, 200, 100, {{100, {0, 0, 255}}, {1, {0, 255, 0}}, {13, {0, 255, 255}}})));

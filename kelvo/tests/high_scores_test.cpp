@@ -15,6 +15,8 @@
 
 #include "disk_fixture.h"
 
+using namespace kelvo;
+
 namespace {
 
 std::string line(const std::string& name, long score) {
@@ -46,8 +48,9 @@ std::string readFile(const std::string& path) {
 
 void setTable(const std::vector<int32_t>& scores) {
   for (int i = 0; i < kHighScoreCount; ++i) {
-    std::snprintf(highScores[i].name, sizeof highScores[i].name, "P%d", i + 1);
-    highScores[i].score = scores[i];
+    std::snprintf(scoreBoard.highScores[i].name, sizeof scoreBoard.highScores[i].name, "P%d",
+                  i + 1);
+    scoreBoard.highScores[i].score = scores[i];
   }
 }
 
@@ -148,16 +151,16 @@ TEST(HighScoreTable, InsertionKeepsOlderEqualScoresAbove) {
     const int place = insertHighScore(c.score);
     EXPECT_EQ(place, c.place);
     if (place < 0) {
-      EXPECT_STREQ(highScores[9].name, "P10");
+      EXPECT_STREQ(scoreBoard.highScores[9].name, "P10");
       continue;
     }
-    EXPECT_STREQ(highScores[place].name, "");
-    EXPECT_EQ(highScores[place].score, c.score);
+    EXPECT_STREQ(scoreBoard.highScores[place].name, "");
+    EXPECT_EQ(scoreBoard.highScores[place].score, c.score);
     // Above it nothing moved; below it everything moved down one, the tenth fell out.
-    for (int i = 0; i < place; ++i) EXPECT_EQ(highScores[i].score, scores[i]) << i;
+    for (int i = 0; i < place; ++i) EXPECT_EQ(scoreBoard.highScores[i].score, scores[i]) << i;
     for (int i = place + 1; i < kHighScoreCount; ++i) {
-      EXPECT_EQ(highScores[i].score, scores[i - 1]) << i;
-      EXPECT_EQ(highScores[i].name, "P" + std::to_string(i)) << i;
+      EXPECT_EQ(scoreBoard.highScores[i].score, scores[i - 1]) << i;
+      EXPECT_EQ(scoreBoard.highScores[i].name, "P" + std::to_string(i)) << i;
     }
   }
 }
@@ -168,15 +171,15 @@ TEST(HighScoreTable, ClearEmptiesEveryEntryAndDefaultsAreTheTable) {
                          "Ivy",           "Rex",   "Nell",          "Otto",         "Pippa"};
   const int32_t scores[] = {16000, 15000, 10000, 9000, 8000, 6000, 5000, 3000, 2000, 1000};
   for (int i = 0; i < kHighScoreCount; ++i) {
-    EXPECT_STREQ(highScores[i].name, names[i]);
-    EXPECT_EQ(highScores[i].score, scores[i]);
+    EXPECT_STREQ(scoreBoard.highScores[i].name, names[i]);
+    EXPECT_EQ(scoreBoard.highScores[i].score, scores[i]);
   }
   clearHighScores();
-  for (const HighScore& e : highScores) {
+  for (const HighScore& e : scoreBoard.highScores) {
     EXPECT_STREQ(e.name, "");
     EXPECT_EQ(e.score, 0);
   }
-  EXPECT_EQ(formatHighScores(highScores).substr(0, 23), std::string(20, ' ') + " 0\n");
+  EXPECT_EQ(formatHighScores(scoreBoard.highScores).substr(0, 23), std::string(20, ' ') + " 0\n");
 }
 
 class HighScoreStore : public ::testing::Test {
@@ -185,7 +188,7 @@ class HighScoreStore : public ::testing::Test {
   void SetUp() override {
     unsetenv("KELVO_SCORE_FILE");
     unsetenv("XDG_DATA_HOME");
-    setenv("HOME", (dir / "home").c_str(), 1);
+    setenv("HOME", (dir.file("home")).c_str(), 1);
   }
   void TearDown() override {
     unsetenv("KELVO_SCORE_FILE");
@@ -194,62 +197,62 @@ class HighScoreStore : public ::testing::Test {
 };
 
 TEST_F(HighScoreStore, PathFollowsTheEnvironment) {
-  EXPECT_EQ(highScoreFilePath(), dir / "home/.local/share/kelvo/ZUBSCORE.DAT");
+  EXPECT_EQ(highScoreFilePath(), dir.file("home/.local/share/kelvo/ZUBSCORE.DAT"));
   setenv("XDG_DATA_HOME", "relative/data", 1);
-  EXPECT_EQ(highScoreFilePath(), dir / "home/.local/share/kelvo/ZUBSCORE.DAT");
-  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-  EXPECT_EQ(highScoreFilePath(), dir / "data/kelvo/ZUBSCORE.DAT");
-  setenv("KELVO_SCORE_FILE", (dir / "mine.dat").c_str(), 1);
-  EXPECT_EQ(highScoreFilePath(), dir / "mine.dat");
+  EXPECT_EQ(highScoreFilePath(), dir.file("home/.local/share/kelvo/ZUBSCORE.DAT"));
+  setenv("XDG_DATA_HOME", (dir.file("data")).c_str(), 1);
+  EXPECT_EQ(highScoreFilePath(), dir.file("data/kelvo/ZUBSCORE.DAT"));
+  setenv("KELVO_SCORE_FILE", (dir.file("mine.dat")).c_str(), 1);
+  EXPECT_EQ(highScoreFilePath(), dir.file("mine.dat"));
 }
 
 TEST_F(HighScoreStore, SaveCreatesTheFolderAndLoadReadsItBack) {
-  setenv("XDG_DATA_HOME", (dir / "deep/data").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir.file("deep/data")).c_str(), 1);
   loadHighScores();
-  EXPECT_TRUE(highScoresLoaded);
-  EXPECT_TRUE(isDefault(highScores)) << "no file yet";
+  EXPECT_TRUE(scoreBoard.highScoresLoaded);
+  EXPECT_TRUE(isDefault(scoreBoard.highScores)) << "no file yet";
   insertHighScore(40000);
-  std::strcpy(highScores[0].name, "Ann-B. 9");
+  std::strcpy(scoreBoard.highScores[0].name, "Ann-B. 9");
   saveHighScores();
-  const std::string path = dir / "deep/data/kelvo/ZUBSCORE.DAT";
+  const std::string path = dir.file("deep/data/kelvo/ZUBSCORE.DAT");
   const std::string text = readFile(path);
   EXPECT_EQ(text.substr(0, 27), "Ann-B. 9             40000\n");
   EXPECT_EQ(text.substr(27, 27), "Orla Brenholt        16000\n");
   // Nothing but the file is left in its folder.
-  EXPECT_EQ(
-      std::system(("test \"$(ls -A '" + dir / "deep/data/kelvo" + "')\" = ZUBSCORE.DAT").c_str()),
-      0);
+  EXPECT_EQ(std::system(
+                ("test \"$(ls -A '" + dir.file("deep/data/kelvo") + "')\" = ZUBSCORE.DAT").c_str()),
+            0);
 
   setDefaultHighScores();
   loadHighScores();
-  EXPECT_STREQ(highScores[0].name, "Ann-B. 9            ");
-  EXPECT_EQ(highScores[0].score, 40000);
-  EXPECT_EQ(highScores[9].score, 2000);
+  EXPECT_STREQ(scoreBoard.highScores[0].name, "Ann-B. 9            ");
+  EXPECT_EQ(scoreBoard.highScores[0].score, 40000);
+  EXPECT_EQ(scoreBoard.highScores[9].score, 2000);
   saveHighScores();
   EXPECT_EQ(readFile(path), text) << "a round trip changes nothing";
 }
 
 TEST_F(HighScoreStore, DamagedFileLoadsDefaultsAndIsReplacedOnSave) {
-  const std::string path = dir / "scores.dat";
+  const std::string path = dir.file("scores.dat");
   setenv("KELVO_SCORE_FILE", path.c_str(), 1);
   disk_fixture::writeText(path, tenLines().substr(0, 100));
   loadHighScores();
-  EXPECT_TRUE(isDefault(highScores));
+  EXPECT_TRUE(isDefault(scoreBoard.highScores));
   saveHighScores();
-  EXPECT_EQ(readFile(path), formatHighScores(highScores));
+  EXPECT_EQ(readFile(path), formatHighScores(scoreBoard.highScores));
 }
 
 TEST_F(HighScoreStore, FailedSaveIsSilentAndKeepsTheOldFile) {
   // The score file's folder is a plain file: nothing can be created there.
-  disk_fixture::writeText(dir / "blocker", "x");
-  setenv("KELVO_SCORE_FILE", (dir / "blocker/ZUBSCORE.DAT").c_str(), 1);
+  disk_fixture::writeText(dir.file("blocker"), "x");
+  setenv("KELVO_SCORE_FILE", (dir.file("blocker/ZUBSCORE.DAT")).c_str(), 1);
   setDefaultHighScores();
   saveHighScores();
-  EXPECT_FALSE(std::ifstream(dir / "blocker/ZUBSCORE.DAT").good());
+  EXPECT_FALSE(std::ifstream(dir.file("blocker/ZUBSCORE.DAT")).good());
 
   // A folder that cannot be written keeps the old file untouched (root may
   // write anyway, so this half runs only where permissions hold).
-  const std::string locked = dir / "locked";
+  const std::string locked = dir.file("locked");
   ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
   disk_fixture::writeText(locked + "/ZUBSCORE.DAT", tenLines());
   ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
@@ -264,8 +267,8 @@ TEST_F(HighScoreStore, FailedSaveIsSilentAndKeepsTheOldFile) {
 }
 
 TEST_F(HighScoreStore, SaveKeepsALinkAndThePermissionsOfTheFile) {
-  const std::string real = dir / "real.dat";
-  const std::string link = dir / "link.dat";
+  const std::string real = dir.file("real.dat");
+  const std::string link = dir.file("link.dat");
   disk_fixture::writeText(real, tenLines());
   ASSERT_EQ(chmod(real.c_str(), 0640), 0);
   ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);

@@ -26,12 +26,7 @@ tk::Rgb shown(int index) {
 
 // A disk in dir, with the program copied in so that it cannot find another disk.
 void makeDisk(const tk::TempDir& dir, int levels = 1) {
-  disk_fixture::TempDir files;
-  disk_fixture::writeLevelFiles(files, levels);
-  for (const char* name : {"game.dat", "map.map", "tiles.att", "back.pcx", "fore.pcx", "a.spr",
-                           "b.spr", "sprites.lst", "main.pcx"}) {
-    ASSERT_TRUE(dir.copy_from(files / name, name)) << name;
-  }
+  disk_fixture::writeLevelFiles(dir, levels);
   ASSERT_TRUE(dir.copy_from(kKelvo, "kelvo"));
   ASSERT_EQ(chmod(dir.file("kelvo").c_str(), 0755), 0);
 }
@@ -151,9 +146,7 @@ TEST(KelvoPlay, FliesThroughLevelOneToItsStatisticsAndOnIntoLevelTwo) {
   tk::TempDir dir;
   makeDisk(dir, 2);
   // Taller map, so that the view scrolls for the whole level.
-  disk_fixture::TempDir files;
-  disk_fixture::writeBytes(files / "map.map", disk_fixture::mapFile(22, 300));
-  ASSERT_TRUE(dir.copy_from(files / "map.map", "map.map"));
+  disk_fixture::writeBytes(dir.file("map.map"), disk_fixture::mapFile(22, 300));
   // Level 1 ends at wave clock 2600: one step per two frames of about two
   // play-clock ticks, so about 75 seconds in.
   const tk::RunResult r = runKelvo(dir,

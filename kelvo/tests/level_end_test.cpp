@@ -1,8 +1,10 @@
 #include "engine/level_end.h"
 
+#include <gfxkit/gfx.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vpc/lifecycle.h>
+#include <vpc/testkit.h>
 #include <vpc/video.h>
 
 #include <cstdio>
@@ -11,7 +13,9 @@
 
 #include "engine/actor.h"
 #include "engine/tile_map.h"
-#include "front/gfx.h"
+#include "engine/wave_scripts.h"
+
+using namespace kelvo;
 
 namespace {
 
@@ -70,17 +74,15 @@ TEST(LevelEnd, BonusPerLevel) {
 // it must still wait before it ends, then settle the level.
 class LevelEndScreen : public ::testing::Test {
  protected:
-  // One per process, so that parallel builds do not share it.
-  static std::string scriptPath() {
-    return testing::TempDir() + "kelvo_level_end_input_" + std::to_string(getpid()) + ".txt";
+  static inline vpc::testkit::TempDir* scratch = nullptr;
+  static void TearDownTestSuite() {
+    delete scratch;
+    scratch = nullptr;
   }
-  static void TearDownTestSuite() { std::remove(scriptPath().c_str()); }
   static void SetUpTestSuite() {
-    const std::string script = scriptPath();
-    std::FILE* f = std::fopen(script.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("at 0 down Space\n", f);
-    std::fclose(f);
+    scratch = new vpc::testkit::TempDir;
+    ASSERT_TRUE(scratch->write("input.txt", std::string_view("at 0 down Space\n")));
+    const std::string script = scratch->file("input.txt");
     setenv("VPC_HEADLESS", "1", 1);
     setenv("VPC_INPUT", script.c_str(), 1);
     vpc::init("level-end-test");
@@ -89,20 +91,20 @@ class LevelEndScreen : public ::testing::Test {
     kbd_install(1);
   }
   void SetUp() override {
-    pageColumn = 0;
-    pageRow = 20;
-    fineX = 16;
-    fineY = 8;
-    displayedTop = 240;
-    displayedBottom = 479;
-    drawingTop = 0;
-    drawingBottom = 239;
-    score = 1000;
-    bulletsFired = 9;
-    bulletsMissed = 4;
-    waveClock = 2600;
-    levelCompleted = false;
-    playState = 0;
+    view.pageColumn = 0;
+    view.pageRow = 20;
+    view.fineX = 16;
+    view.fineY = 8;
+    view.displayedTop = 240;
+    view.displayedBottom = 479;
+    view.drawingTop = 0;
+    view.drawingBottom = 239;
+    play.score = 1000;
+    play.bulletsFired = 9;
+    play.bulletsMissed = 4;
+    play.waveClock = kLevelEndClock[0];
+    play.levelCompleted = false;
+    play.playState = 0;
   }
   static uint8_t pixel(int x, int y) { return vpc::pixels()[y * vpc::mem_width() + x]; }
 };
@@ -122,22 +124,22 @@ TEST_F(LevelEndScreen, EachLevelWaitsAddsItsBonusOnceAndSettles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     SetUp();
-    levelIndex = static_cast<int16_t>(c.level);
+    play.levelIndex = static_cast<int16_t>(c.level);
     const uint32_t before = clock_ticks();
     showLevelEnd();
     const uint32_t took = clock_ticks() - before;
     EXPECT_GE(took, c.ticks);
     EXPECT_LE(took, c.ticks + 2);
-    EXPECT_EQ(score, 1000 + levelBonusFor(c.level));
-    EXPECT_EQ(levelBonus, levelBonusFor(c.level));
-    EXPECT_EQ(waveClock, 0);
-    EXPECT_EQ(bulletsFired, 0);
-    EXPECT_EQ(bulletsMissed, 0);
-    EXPECT_EQ(levelCompleted, !c.last);
-    EXPECT_EQ(playState, c.last ? 2 : 0);
+    EXPECT_EQ(play.score, 1000 + levelBonusFor(c.level));
+    EXPECT_EQ(play.levelBonus, levelBonusFor(c.level));
+    EXPECT_EQ(play.waveClock, 0);
+    EXPECT_EQ(play.bulletsFired, 0);
+    EXPECT_EQ(play.bulletsMissed, 0);
+    EXPECT_EQ(play.levelCompleted, !c.last);
+    EXPECT_EQ(play.playState, c.last ? 2 : 0);
     // The title's "L" on the displayed page: its bottom row lit across five
     // pixels, its stem alone above, in the level's colour.
-    const int x = fineX + 110, y = displayedTop + fineY + 10;
+    const int x = view.fineX + 110, y = view.displayedTop + view.fineY + 10;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(pixel(x + i, y), c.colour) << i;
     EXPECT_EQ(pixel(x, y - 4), c.colour);
     EXPECT_EQ(pixel(x + 1, y - 1), 0);

@@ -11,6 +11,8 @@
 #include "front/startup.h"
 #include "play_fixture.h"
 
+using namespace kelvo;
+
 using namespace disk_fixture;
 
 namespace {
@@ -25,7 +27,7 @@ std::string readAll(const std::string& path) {
 // Runs a loader that must stop the program; returns what it printed.
 template <typename F>
 std::string fatalOutput(const TempDir& dir, F loader) {
-  const std::string out = dir / "stdout.txt";
+  const std::string out = dir.file("stdout.txt");
   EXPECT_EXIT(
       {
         if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::abort();
@@ -42,13 +44,13 @@ std::string fatalOutput(const TempDir& dir, F loader) {
 TEST(LevelList, ReadsCountAndNames) {
   const std::string text = "  2\r\nm1 b1 a1 f1 x1 s1\n m2\tb2 a2 f2 x2 abcdefgh.lst";
   ASSERT_EQ(parseLevelList(text.data(), text.size()), nullptr);
-  EXPECT_EQ(levelCount, 2);
-  EXPECT_STREQ(levelTable[0][kNameMap], "m1");
-  EXPECT_STREQ(levelTable[0][kNameForegroundTiles], "f1");
-  EXPECT_STREQ(levelTable[1][kNameSpriteList], "abcdefgh.lst");
+  EXPECT_EQ(levels.levelCount, 2);
+  EXPECT_STREQ(levels.levelTable[0][kNameMap], "m1");
+  EXPECT_STREQ(levels.levelTable[0][kNameForegroundTiles], "f1");
+  EXPECT_STREQ(levels.levelTable[1][kNameSpriteList], "abcdefgh.lst");
   makeLevelCurrent(1);
-  EXPECT_STREQ(currentNames[kNameBackgroundTiles], "b2");
-  EXPECT_STREQ(currentNames[kNameSpriteList], "abcdefgh.lst");
+  EXPECT_STREQ(levels.currentNames[kNameBackgroundTiles], "b2");
+  EXPECT_STREQ(levels.currentNames[kNameSpriteList], "abcdefgh.lst");
 }
 
 TEST(LevelList, RefusesTextOutsideTheLimits) {
@@ -72,7 +74,7 @@ TEST(LevelList, RefusesTextOutsideTheLimits) {
     const char* error = parseLevelList(c.text.data(), c.text.size());
     ASSERT_NE(error, nullptr) << c.text;
     EXPECT_STREQ(error, c.message) << c.text;
-    EXPECT_EQ(levelCount, 1) << "a refused text changes nothing";
+    EXPECT_EQ(levels.levelCount, 1) << "a refused text changes nothing";
   }
   // Twelve characters is still a name.
   const std::string twelve = "1 m b a f x abcdefghijkl";
@@ -133,8 +135,8 @@ class SpriteLoading : public testing::Test {
     play_fixture::startPlatform();
     ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
     writeLevelFiles(dir, 1);
-    ASSERT_EQ(chdir(dir.path.c_str()), 0);
-    std::strcpy(currentNames[kNameSpriteList], "sprites.lst");
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    std::strcpy(levels.currentNames[kNameSpriteList], "sprites.lst");
   }
   void TearDown() override { ASSERT_EQ(chdir(oldDir), 0); }
 
@@ -143,38 +145,38 @@ class SpriteLoading : public testing::Test {
 };
 
 TEST_F(SpriteLoading, FillsTheImageSetsAndReusesRecordsOnReload) {
-  if (spriteRecords == 0) loadSprites(true);
-  ASSERT_EQ(spriteCount, 57);
+  if (spriteStore.spriteRecords == 0) loadSprites(true);
+  ASSERT_EQ(spriteStore.spriteCount, 57);
   const auto specs = standardSprites();
   for (int i = 0; i < 57; ++i) {
-    ASSERT_EQ(spriteTable[i]->width, specs[i].w) << i;
-    ASSERT_EQ(spriteTable[i]->height, specs[i].h) << i;
+    ASSERT_EQ(spriteStore.spriteTable[i]->width, specs[i].w) << i;
+    ASSERT_EQ(spriteStore.spriteTable[i]->height, specs[i].h) << i;
   }
   struct Slice {
     Sprite** set;
     int first, count;
   };
-  const Slice slices[] = {{shipImages, 0, 3},        {livesDigitImages, 3, 9},
-                          {hudImages, 12, 3},        {bannerImages, 15, 9},
-                          {explosionAImages, 24, 7}, {spareImages, 31, 3},
-                          {enemyImages, 34, 9},      {bulletImages, 43, 2},
-                          {explosionBImages, 45, 5}, {secondEnemyImages, 50, 7}};
+  const Slice slices[] = {{images.shipImages, 0, 3},        {images.livesDigitImages, 3, 9},
+                          {images.hudImages, 12, 3},        {images.bannerImages, 15, 9},
+                          {images.explosionAImages, 24, 7}, {images.spareImages, 31, 3},
+                          {images.enemyImages, 34, 9},      {images.bulletImages, 43, 2},
+                          {images.explosionBImages, 45, 5}, {images.secondEnemyImages, 50, 7}};
   for (const Slice& s : slices) {
-    for (int i = 0; i < s.count; ++i) EXPECT_EQ(s.set[i], spriteTable[s.first + i]);
+    for (int i = 0; i < s.count; ++i) EXPECT_EQ(s.set[i], spriteStore.spriteTable[s.first + i]);
   }
-  EXPECT_EQ(explosionAImages[6]->width, 2) << "the shot image";
-  EXPECT_EQ(shipImages[0]->bitmap[24 + 1], 40) << "row 1, column 1 of the ship";
+  EXPECT_EQ(images.explosionAImages[6]->width, 2) << "the shot image";
+  EXPECT_EQ(images.shipImages[0]->bitmap[24 + 1], 40) << "row 1, column 1 of the ship";
 
   Sprite* records[57];
-  std::memcpy(records, spriteTable, sizeof records);
+  std::memcpy(records, spriteStore.spriteTable, sizeof records);
   loadSprites(false);
-  for (int i = 0; i < 57; ++i) EXPECT_EQ(spriteTable[i], records[i]);
-  EXPECT_EQ(enemyImages[8], spriteTable[42]);
-  EXPECT_EQ(secondEnemyImages[6]->bitmap[18 + 1], 136);
+  for (int i = 0; i < 57; ++i) EXPECT_EQ(spriteStore.spriteTable[i], records[i]);
+  EXPECT_EQ(images.enemyImages[8], spriteStore.spriteTable[42]);
+  EXPECT_EQ(images.secondEnemyImages[6]->bitmap[18 + 1], 136);
 }
 
 TEST_F(SpriteLoading, BrokenListsAndFilesStopTheProgramNamingTheFile) {
-  if (spriteRecords == 0) loadSprites(true);
+  if (spriteStore.spriteRecords == 0) loadSprites(true);
   const auto specs = standardSprites();
   auto many = specs;
   many.insert(many.end(), specs.begin(), specs.end());
@@ -195,12 +197,12 @@ TEST_F(SpriteLoading, BrokenListsAndFilesStopTheProgramNamingTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    std::strcpy(currentNames[kNameSpriteList], "sprites.lst");
+    std::strcpy(levels.currentNames[kNameSpriteList], "sprites.lst");
     if (std::strcmp(c.list, "nothere.lst") == 0) {
-      std::strcpy(currentNames[kNameSpriteList], "nothere.lst");
+      std::strcpy(levels.currentNames[kNameSpriteList], "nothere.lst");
     } else {
-      writeText(dir / "sprites.lst", c.list);
-      writeBytes(dir / "c.spr", spriteSet(c.sprites));
+      writeText(dir.file("sprites.lst"), c.list);
+      writeBytes(dir.file("c.spr"), spriteSet(c.sprites));
     }
     EXPECT_EQ(fatalOutput(dir, [] { loadSprites(false); }), c.message);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // A headless page memory with a made-up tile sheet and map, for the tests of
 // the tile map, actor drawing and the frame loop.
+#include <gfxkit/gfx.h>
 #include <vpc/lifecycle.h>
 #include <vpc/video.h>
 
@@ -10,7 +11,8 @@
 
 #include "engine/actor.h"
 #include "engine/tile_map.h"
-#include "front/gfx.h"
+
+using namespace kelvo;
 
 namespace play_fixture {
 
@@ -53,27 +55,19 @@ inline void paintTileSheet() {
 
 // Background cell (c, r) holds (c + 3 r) mod 240; foreground only where given.
 inline void makeMap(int w, int h) {
-  std::memset(backgroundLayer, 0, sizeof backgroundLayer);
-  std::memset(foregroundLayer, 0xFF, sizeof foregroundLayer);
+  std::memset(tileMap.backgroundLayer, 0, sizeof tileMap.backgroundLayer);
+  std::memset(tileMap.foregroundLayer, 0xFF, sizeof tileMap.foregroundLayer);
   for (int c = 0; c < w; ++c) {
-    for (int r = 0; r < h; ++r) backgroundLayer[c * kMapRows + r] = (c + 3 * r) % 240;
+    for (int r = 0; r < h; ++r) tileMap.backgroundLayer[c * kMapRows + r] = (c + 3 * r) % 240;
   }
-  mapWidth = static_cast<int16_t>(w);
-  mapHeight = static_cast<int16_t>(h);
-  viewLimitX = static_cast<int16_t>((w - 20) * 16);
-  viewLimitY = static_cast<int16_t>(h * 16 - 200);
+  tileMap.mapWidth = static_cast<int16_t>(w);
+  tileMap.mapHeight = static_cast<int16_t>(h);
+  view.viewLimitX = static_cast<int16_t>((w - 20) * 16);
+  view.viewLimitY = static_cast<int16_t>(h * 16 - 200);
 }
 
 inline void resetView() {
-  pageColumn = pageRow = fineX = fineY = 0;
-  displayedTop = 0;
-  displayedBottom = 239;
-  drawingTop = 240;
-  drawingBottom = 479;
-  displayedGrid = 0;
-  drawingGrid = 1;
-  scrollFlag = false;
-  std::memset(dirtyGrid, 0, sizeof dirtyGrid);
+  view = {};
 }
 
 // A fresh page memory with the sheet painted and a map of w x h tiles.
@@ -85,8 +79,8 @@ inline void setUpPlay(int w = 22, int h = 100) {
   gfx_set_transparent(1);
   gfx_set_retrace_wait(false);
   paintTileSheet();
-  makeMap(w, h);
   resetView();
+  makeMap(w, h);
 }
 
 // The 352 x 240 pixels of the page whose top row is given.

@@ -9,6 +9,8 @@
 #include "engine/tile_map.h"
 #include "front/startup.h"
 
+using namespace kelvo;
+
 // Play state for rule tests: every image set filled with distinct 16 x 16
 // sprites, the ship, banner and score panel as fixed actors, and a view well
 // inside a tall map (pageTop 1600, viewTop 1616, viewLeft 16). One tick a frame.
@@ -23,6 +25,19 @@ class PlayTest : public ::testing::Test {
   Actor ship{}, banner{}, panel{}, hudA{}, hudB{}, digit{};
 
   void SetUp() override {
+    play = {};
+    play.randomSeed = 1234;
+    playClock = {};
+    settings = {};
+    settings.joystickOff = 1;
+    controls = {};
+    actors = {};
+    images = {};
+    view = {};
+    view.fineX = 16;
+    view.pageRow = kPageTop / 16;
+    view.fineY = kViewTop - kPageTop;
+
     for (Sprite& s : pool) {
       s.width = 16;
       s.height = 16;
@@ -31,65 +46,43 @@ class PlayTest : public ::testing::Test {
     auto fill = [&](Sprite** set, int n) {
       for (int i = 0; i < n; ++i) set[i] = &pool[next++];
     };
-    fill(shipImages, 3);
-    fill(livesDigitImages, 9);
-    fill(hudImages, 3);
-    fill(bannerImages, 9);
-    fill(explosionAImages, 7);
-    fill(spareImages, 3);
-    fill(enemyImages, 9);
-    fill(bulletImages, 2);
-    fill(explosionBImages, 5);
-    fill(secondEnemyImages, 7);
+    fill(images.shipImages, 3);
+    fill(images.livesDigitImages, 9);
+    fill(images.hudImages, 3);
+    fill(images.bannerImages, 9);
+    fill(images.explosionAImages, 7);
+    fill(images.spareImages, 3);
+    fill(images.enemyImages, 9);
+    fill(images.bulletImages, 2);
+    fill(images.explosionBImages, 5);
+    fill(images.secondEnemyImages, 7);
 
     shipSprite.width = 24;
     shipSprite.height = 20;
-    playerShip = &ship;
-    levelBanner = &banner;
-    scorePanel = &panel;
-    hudImageA = &hudA;
-    hudImageB = &hudB;
-    livesDigit = &digit;
+    actors.playerShip = &ship;
+    actors.levelBanner = &banner;
+    actors.scorePanel = &panel;
+    actors.hudImageA = &hudA;
+    actors.hudImageB = &hudB;
+    actors.livesDigit = &digit;
     ship.sprite = &shipSprite;
     // Far from where the tests spawn enemies.
     ship.x = 300;
     ship.y = kPageTop + 200;
-
-    actorHead = actorTail = nullptr;
-    enemyCount = bonusCount = liveShots = liveBullets = 0;
-    score = 0;
-    lives = 5;
-    levelIndex = 0;
-    waveClock = 0;
-    invulnerable = false;
-    blinkCount = 0;
-    bulletsFired = bulletsMissed = 0;
-    elapsedTicks = 1;
-    randomSeed = 1234;
-    fireAccumulator = 0;
-    joystickOff = 1;
-    joyRestX = joyRestY = 128;
-    pageColumn = 0;
-    fineX = 16;
-    pageRow = kPageTop / 16;
-    fineY = kViewTop - kPageTop;
-    scrollFlag = false;
   }
 
   void TearDown() override {
     clearLevelActors();
-    actorHead = actorTail = nullptr;
-    for (Actor*& a : enemyTable) a = nullptr;
-    for (Actor*& a : bonusTable) a = nullptr;
+    actors = {};
   }
 
   static std::vector<Actor*> listed() {
     std::vector<Actor*> v;
-    for (Actor* a = actorHead; a != nullptr; a = a->next) v.push_back(a);
+    for (Actor* a = actors.actorHead; a != nullptr; a = a->next) v.push_back(a);
     return v;
   }
   static bool inList(const Actor* x) {
-    for (Actor* a = actorHead; a != nullptr; a = a->next)
+    for (Actor* a = actors.actorHead; a != nullptr; a = a->next)
       if (a == x) return true;
     return false;
   }
@@ -99,7 +92,7 @@ class PlayTest : public ::testing::Test {
   }
   // One pass over the whole list, reading each successor first.
   static void thinkAll() {
-    for (Actor* a = actorHead; a != nullptr;) {
+    for (Actor* a = actors.actorHead; a != nullptr;) {
       Actor* next = a->next;
       a->think(a);
       a = next;

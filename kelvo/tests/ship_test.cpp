@@ -5,6 +5,8 @@
 #include "engine/bonus.h"
 #include "rules_fixture.h"
 
+using namespace kelvo;
+
 namespace {
 
 class Ship : public PlayTest {
@@ -90,27 +92,27 @@ TEST_F(Ship, StickAndKeysAddUpInOneFrame) {
 }
 
 TEST_F(Ship, RestPositionCentresTheDeadBand) {
-  joyRestX = 60;
+  controls.joyRestX = 60;
   steerShip(&ship, stick(111, 128));
   EXPECT_EQ(ship.x, 153);
 }
 
 TEST_F(Ship, HoldingFireShootsOncePerFortySixTicks) {
-  fireAccumulator = 46;
+  controls.fireAccumulator = 46;
   for (int i = 0; i < 100; ++i) steerShip(&ship, fire());
-  EXPECT_EQ(bulletsFired, 3);  // frames 1, 47 and 93
+  EXPECT_EQ(play.bulletsFired, 3);  // frames 1, 47 and 93
   EXPECT_EQ(shots().size(), 3u);
-  EXPECT_EQ(liveShots, 3);
+  EXPECT_EQ(actors.liveShots, 3);
 }
 
 TEST_F(Ship, FireAfterALongPauseIsImmediate) {
   for (int i = 0; i < 300; ++i) steerShip(&ship, ShipControls{});
   steerShip(&ship, fire());
-  EXPECT_EQ(bulletsFired, 1);
+  EXPECT_EQ(play.bulletsFired, 1);
 }
 
 TEST_F(Ship, ShotStartsAboveTheShip) {
-  fireAccumulator = 46;
+  controls.fireAccumulator = 46;
   int16_t x = ship.x, y = ship.y;
   steerShip(&ship, fire());
   auto s = shots();
@@ -118,76 +120,76 @@ TEST_F(Ship, ShotStartsAboveTheShip) {
   EXPECT_EQ(s[0]->x, x + 10);
   EXPECT_EQ(s[0]->y, y - 20);
   EXPECT_EQ(s[0]->dy, -6);
-  EXPECT_EQ(s[0]->sprite, explosionAImages[6]);
+  EXPECT_EQ(s[0]->sprite, images.explosionAImages[6]);
 }
 
 TEST_F(Ship, JoystickFireIsButtonOneAlone) {
   for (auto [buttons, fires] : {std::pair{1, true}, std::pair{2, false}, std::pair{3, false}}) {
-    bulletsFired = 0;
-    fireAccumulator = 46;
+    play.bulletsFired = 0;
+    controls.fireAccumulator = 46;
     steerShip(&ship, stick(128, 128, buttons));
-    EXPECT_EQ(bulletsFired, fires ? 1 : 0) << "buttons " << buttons;
+    EXPECT_EQ(play.bulletsFired, fires ? 1 : 0) << "buttons " << buttons;
   }
   // A stale reading does not fire once the joystick is off.
-  fireAccumulator = 46;
-  bulletsFired = 0;
-  joyLastButtons = 1;
+  controls.fireAccumulator = 46;
+  play.bulletsFired = 0;
+  controls.joyLastButtons = 1;
   steerShip(&ship, ShipControls{});
-  EXPECT_EQ(bulletsFired, 0);
+  EXPECT_EQ(play.bulletsFired, 0);
 }
 
 TEST_F(Ship, TenLiveShotsStillCountAsFired) {
-  liveShots = kMaxShots;
+  actors.liveShots = kMaxShots;
   fireShot();
-  EXPECT_EQ(bulletsFired, 1);
+  EXPECT_EQ(play.bulletsFired, 1);
   EXPECT_TRUE(shots().empty());
-  liveShots = 0;
+  actors.liveShots = 0;
 }
 
 TEST_F(Ship, WaveClockAdvancesOncePerThreeTicksAtMostOnceAFrame) {
   for (int i = 0; i < 9; ++i) steerShip(&ship, ShipControls{});
-  EXPECT_EQ(waveClock, 3);
-  elapsedTicks = 50;
+  EXPECT_EQ(play.waveClock, 3);
+  playClock.elapsedTicks = 50;
   for (int i = 0; i < 4; ++i) steerShip(&ship, ShipControls{});
-  EXPECT_EQ(waveClock, 7);
+  EXPECT_EQ(play.waveClock, 7);
 }
 
 TEST_F(Ship, WaveClockRunsTheLevelsScript) {
-  waveClock = 149;  // level 1 spawns a kind-4 enemy at clock 150
+  play.waveClock = 149;  // level 1 spawns a kind-4 enemy at clock 150
   for (int i = 0; i < 3; ++i) steerShip(&ship, ShipControls{});
-  ASSERT_NE(actorHead, nullptr);
-  EXPECT_EQ(actorHead->x, 26);
+  ASSERT_NE(actors.actorHead, nullptr);
+  EXPECT_EQ(actors.actorHead->x, 26);
 }
 
 TEST_F(Ship, DriftsUpAndScrollsEveryFiveTicks) {
   int16_t y = ship.y;
-  int16_t fine = fineY;
+  int16_t fine = view.fineY;
   for (int i = 0; i < 4; ++i) steerShip(&ship, ShipControls{});
   EXPECT_EQ(ship.y, y);
   steerShip(&ship, ShipControls{});
   EXPECT_EQ(ship.y, y - 1);
   EXPECT_EQ(ship.dy, -1);
-  EXPECT_EQ(fineY, fine - 1);
+  EXPECT_EQ(view.fineY, fine - 1);
 }
 
 TEST_F(Ship, AtTheMapTopOnlyTheShipDrifts) {
-  pageRow = 0;
-  fineY = 0;
+  view.pageRow = 0;
+  view.fineY = 0;
   ship.y = 150;
   for (int i = 0; i < 5; ++i) steerShip(&ship, ShipControls{});
   EXPECT_EQ(ship.y, 149);
-  EXPECT_EQ(fineY, 0);
-  EXPECT_EQ(pageRow, 0);
+  EXPECT_EQ(view.fineY, 0);
+  EXPECT_EQ(view.pageRow, 0);
 }
 
 class Shots : public Ship {
  protected:
   Actor target{};
   Actor* shotAt(int16_t x, int16_t y) {
-    liveShots = 0;
-    fireAccumulator = 46;
+    actors.liveShots = 0;
+    controls.fireAccumulator = 46;
     steerShip(&ship, fire());
-    Actor* s = actorTail;
+    Actor* s = actors.actorTail;
     s->x = x;
     s->y = y;
     return s;
@@ -208,15 +210,15 @@ TEST_F(Shots, HitBoxIsOpenOnAllSides) {
                         {116, 1690, false}, {108, 1704, true}, {108, 1705, false},
                         {108, 1685, true},  {108, 1684, false}};
   for (const Case& c : cases) {
-    enemyTable[0] = &target;
-    enemyCount = 1;
+    actors.enemyTable[0] = &target;
+    actors.enemyCount = 1;
     target.hitPoints = 1;
     Actor* s = shotAt(c.x, c.y);
     think(s);
     EXPECT_EQ(target.hitPoints, c.hits ? 0 : 1) << c.x << "," << c.y;
     EXPECT_EQ(s->think == dieShot, c.hits);
   }
-  enemyCount = 0;
+  actors.enemyCount = 0;
 }
 
 TEST_F(Shots, NothingIsHitAboveThePageTop) {
@@ -224,13 +226,13 @@ TEST_F(Shots, NothingIsHitAboveThePageTop) {
   target.y = kPageTop + 4;
   target.sprite = &pool[0];
   target.hitPoints = 1;
-  enemyTable[0] = &target;
-  enemyCount = 1;
+  actors.enemyTable[0] = &target;
+  actors.enemyCount = 1;
   think(shotAt(108, kPageTop));
   EXPECT_EQ(target.hitPoints, 1);
   think(shotAt(108, kPageTop + 1));
   EXPECT_EQ(target.hitPoints, 0);
-  enemyCount = 0;
+  actors.enemyCount = 0;
 }
 
 TEST_F(Shots, OneShotDamagesEveryOverlappingTarget) {
@@ -239,18 +241,18 @@ TEST_F(Shots, OneShotDamagesEveryOverlappingTarget) {
   target.y = other.y = kPageTop + 100;
   target.sprite = other.sprite = &pool[0];
   target.hitPoints = other.hitPoints = 2;
-  enemyTable[0] = &target;
-  enemyTable[1] = &other;
-  enemyCount = 2;
+  actors.enemyTable[0] = &target;
+  actors.enemyTable[1] = &other;
+  actors.enemyCount = 2;
   think(shotAt(108, kPageTop + 95));
   EXPECT_EQ(target.hitPoints, 1);
   EXPECT_EQ(other.hitPoints, 1);
-  enemyCount = 0;
+  actors.enemyCount = 0;
 }
 
 TEST_F(Shots, OpensOnlyClosedBonusObjects) {
   spawnBonus(100, 1);
-  Actor* b = actorTail;
+  Actor* b = actors.actorTail;
   b->y = kPageTop + 100;
   Actor* s = shotAt(108, kPageTop + 95);
   think(s);
@@ -268,10 +270,10 @@ TEST_F(Shots, LeavingThePageCountsAMiss) {
     bool missed;
   };
   for (Case c : {Case{-6, false}, Case{-7, true}, Case{206, false}, Case{207, true}}) {
-    bulletsMissed = 0;
+    play.bulletsMissed = 0;
     Actor* s = shotAt(50, static_cast<int16_t>(kPageTop + c.yBelowPageTop));
     think(s);
-    EXPECT_EQ(bulletsMissed, c.missed ? 1 : 0) << c.yBelowPageTop;
+    EXPECT_EQ(play.bulletsMissed, c.missed ? 1 : 0) << c.yBelowPageTop;
     EXPECT_EQ(s->think == dieShot, c.missed);
   }
 }
@@ -281,12 +283,12 @@ TEST_F(Shots, AShotStoppedByATargetIsNotAlsoAMiss) {
   target.y = kPageTop + 210;
   target.sprite = &pool[0];
   target.hitPoints = 1;
-  enemyTable[0] = &target;
-  enemyCount = 1;
+  actors.enemyTable[0] = &target;
+  actors.enemyCount = 1;
   think(shotAt(108, kPageTop + 207));
   EXPECT_EQ(target.hitPoints, 0);
-  EXPECT_EQ(bulletsMissed, 0);
-  enemyCount = 0;
+  EXPECT_EQ(play.bulletsMissed, 0);
+  actors.enemyCount = 0;
 }
 
 TEST_F(Shots, MoveSixPixelsEveryOtherTickAndDieAfterOneMoreFrame) {
@@ -300,7 +302,7 @@ TEST_F(Shots, MoveSixPixelsEveryOtherTickAndDieAfterOneMoreFrame) {
   EXPECT_TRUE(inList(s)) << "drawn once more before removal";
   think(s);
   EXPECT_FALSE(inList(s));
-  EXPECT_EQ(liveShots, 0);
+  EXPECT_EQ(actors.liveShots, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "play_fixture.h"
 
+using namespace kelvo;
+
 using namespace play_fixture;
 
 namespace {
@@ -33,10 +35,10 @@ TEST(PlaceView, ClampsToTheMapEdges) {
   };
   for (const Case& c : cases) {
     placeView(c.x, c.y);
-    EXPECT_EQ(pageColumn, c.column) << c.x << "," << c.y;
-    EXPECT_EQ(fineX, c.fineX) << c.x << "," << c.y;
-    EXPECT_EQ(pageRow, c.row) << c.x << "," << c.y;
-    EXPECT_EQ(fineY, c.fineY) << c.x << "," << c.y;
+    EXPECT_EQ(view.pageColumn, c.column) << c.x << "," << c.y;
+    EXPECT_EQ(view.fineX, c.fineX) << c.x << "," << c.y;
+    EXPECT_EQ(view.pageRow, c.row) << c.x << "," << c.y;
+    EXPECT_EQ(view.fineY, c.fineY) << c.x << "," << c.y;
   }
   // At the bottom edge the window's last row is the map's last row.
   EXPECT_EQ(viewTop() + 200, 100 * 16);
@@ -44,34 +46,35 @@ TEST(PlaceView, ClampsToTheMapEdges) {
 
 TEST(PlaceView, DrawsBackgroundAndForegroundOnTheDrawingPageOnly) {
   setUpPlay(22, 40);
-  const auto displayedBefore = page(displayedTop);
-  dirtyGrid[drawingGrid][7] = 1;
+  const auto displayedBefore = page(view.displayedTop);
+  view.dirtyGrid[view.drawingGrid][7] = 1;
   placeView(0, 6000);  // bottom of the map: page row 40 - 15 = 25
-  ASSERT_EQ(pageRow, 25);
-  EXPECT_EQ(page(displayedTop), displayedBefore);
+  ASSERT_EQ(view.pageRow, 25);
+  EXPECT_EQ(page(view.displayedTop), displayedBefore);
   for (int c = 0; c < kPageColumns; ++c) {
     for (int r = 0; r < kPageRows; ++r) {
-      EXPECT_TRUE(showsBackground(drawingTop, c, r, (c + 3 * (r + pageRow)) % 240))
+      EXPECT_TRUE(showsBackground(view.drawingTop, c, r, (c + 3 * (r + view.pageRow)) % 240))
           << c << "," << r;
     }
   }
-  foregroundLayer[3 * kMapRows + 30] = 0;   // foreground tile 0 is a tile
-  foregroundLayer[4 * kMapRows + 30] = 27;  // the last one
-  foregroundLayer[5 * kMapRows + 30] = 28;  // 28 and above mean none
+  tileMap.foregroundLayer[3 * kMapRows + 30] = 0;   // foreground tile 0 is a tile
+  tileMap.foregroundLayer[4 * kMapRows + 30] = 27;  // the last one
+  tileMap.foregroundLayer[5 * kMapRows + 30] = 28;  // 28 and above mean none
   placeView(0, 6000);
-  const int r = 30 - pageRow;
+  const int r = 30 - view.pageRow;
   for (int f : {0, 27}) {
     const int c = f == 0 ? 3 : 4;
     const int t = (c + 3 * 30) % 240;
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
         const uint8_t fg = foregroundPixel(f, x, y);
-        ASSERT_EQ(*at(c * 16 + x, drawingTop + r * 16 + y), fg ? fg : backgroundPixel(t, x, y));
+        ASSERT_EQ(*at(c * 16 + x, view.drawingTop + r * 16 + y),
+                  fg ? fg : backgroundPixel(t, x, y));
       }
     }
   }
-  EXPECT_TRUE(showsBackground(drawingTop, 5, r, (5 + 3 * 30) % 240));
-  for (uint8_t flag : dirtyGrid[drawingGrid]) EXPECT_EQ(flag, 0);
+  EXPECT_TRUE(showsBackground(view.drawingTop, 5, r, (5 + 3 * 30) % 240));
+  for (uint8_t flag : view.dirtyGrid[view.drawingGrid]) EXPECT_EQ(flag, 0);
 }
 
 TEST(ScrollUp, MovesFineYThenThePageRow) {
@@ -87,13 +90,13 @@ TEST(ScrollUp, MovesFineYThenThePageRow) {
       {0, 2, 3, -1, 0, 2, false},
   };
   for (const Case& c : cases) {
-    pageRow = static_cast<int16_t>(c.row);
-    fineY = static_cast<int16_t>(c.fine);
-    scrollFlag = false;
+    view.pageRow = static_cast<int16_t>(c.row);
+    view.fineY = static_cast<int16_t>(c.fine);
+    view.scrollFlag = false;
     EXPECT_EQ(scrollUp(c.n), c.result) << c.row << "/" << c.fine << " by " << c.n;
-    EXPECT_EQ(pageRow, c.rowAfter) << c.row << "/" << c.fine << " by " << c.n;
-    EXPECT_EQ(fineY, c.fineAfter) << c.row << "/" << c.fine << " by " << c.n;
-    EXPECT_EQ(scrollFlag, c.flag) << c.row << "/" << c.fine << " by " << c.n;
+    EXPECT_EQ(view.pageRow, c.rowAfter) << c.row << "/" << c.fine << " by " << c.n;
+    EXPECT_EQ(view.fineY, c.fineAfter) << c.row << "/" << c.fine << " by " << c.n;
+    EXPECT_EQ(view.scrollFlag, c.flag) << c.row << "/" << c.fine << " by " << c.n;
   }
 }
 
@@ -102,56 +105,57 @@ TEST(ScrollFrame, ShiftsThePageOneTileAndLeavesBothPagesEqualAfterTheFlip) {
   placeView(0, 6000);
   flipPages();
   copyDisplayedPage();
-  ASSERT_EQ(fineY, 40);
+  ASSERT_EQ(view.fineY, 40);
   // Scroll until a tile row is crossed, as the ship does one pixel a frame.
-  while (fineY > 0) ASSERT_EQ(scrollUp(1), 1);
+  while (view.fineY > 0) ASSERT_EQ(scrollUp(1), 1);
   // Something was drawn over the displayed page and marked there.
-  dirtyGrid[displayedGrid][2 * kPageRows + 3] = 1;
-  dirtyGrid[displayedGrid][9 * kPageRows + 14] = 1;
-  *at(40, displayedTop + 50) = 0;
-  const auto shownBefore = page(displayedTop);
+  view.dirtyGrid[view.displayedGrid][2 * kPageRows + 3] = 1;
+  view.dirtyGrid[view.displayedGrid][9 * kPageRows + 14] = 1;
+  *at(40, view.displayedTop + 50) = 0;
+  const auto shownBefore = page(view.displayedTop);
   uint8_t gridBefore[kPageColumns * kPageRows];
-  std::memcpy(gridBefore, dirtyGrid[displayedGrid], sizeof gridBefore);
+  std::memcpy(gridBefore, view.dirtyGrid[view.displayedGrid], sizeof gridBefore);
 
   ASSERT_EQ(scrollUp(1), 1);
-  ASSERT_TRUE(scrollFlag);
+  ASSERT_TRUE(view.scrollFlag);
   scrollCatchUp();
   // The old picture moved down by exactly 16 rows; row 0 shows the new map row.
-  const auto drawn = page(drawingTop);
+  const auto drawn = page(view.drawingTop);
   for (int y = 16; y < 240; ++y) {
     ASSERT_EQ(std::memcmp(&drawn[y * 352], &shownBefore[(y - 16) * 352], 352), 0) << "row " << y;
   }
   for (int c = 0; c < kPageColumns; ++c) {
-    EXPECT_TRUE(showsBackground(drawingTop, c, 0, (c + 3 * pageRow) % 240));
+    EXPECT_TRUE(showsBackground(view.drawingTop, c, 0, (c + 3 * view.pageRow) % 240));
     for (int r = 1; r < kPageRows; ++r) {
-      EXPECT_EQ(dirtyGrid[drawingGrid][c * kPageRows + r], gridBefore[c * kPageRows + r - 1]);
+      EXPECT_EQ(view.dirtyGrid[view.drawingGrid][c * kPageRows + r],
+                gridBefore[c * kPageRows + r - 1]);
     }
   }
   restoreMarkedTiles();
   flipPages();
   copyDisplayedPage();
-  scrollFlag = false;
-  EXPECT_EQ(page(drawingTop), page(displayedTop));
-  EXPECT_EQ(std::memcmp(dirtyGrid[0], dirtyGrid[1], sizeof dirtyGrid[0]), 0);
-  EXPECT_EQ(vpc::pan_y(), displayedTop + fineY);
-  EXPECT_EQ(vpc::pan_x(), fineX);
+  view.scrollFlag = false;
+  EXPECT_EQ(page(view.drawingTop), page(view.displayedTop));
+  EXPECT_EQ(std::memcmp(view.dirtyGrid[0], view.dirtyGrid[1], sizeof view.dirtyGrid[0]), 0);
+  EXPECT_EQ(vpc::pan_y(), view.displayedTop + view.fineY);
+  EXPECT_EQ(vpc::pan_x(), view.fineX);
 }
 
 TEST(FlipPages, SwapsPagesAndGridsAndPans) {
   setUpPlay();
-  fineX = 7;
-  fineY = 21;
+  view.fineX = 7;
+  view.fineY = 21;
   flipPages();
-  EXPECT_EQ(displayedTop, 240);
-  EXPECT_EQ(displayedBottom, 479);
-  EXPECT_EQ(drawingTop, 0);
-  EXPECT_EQ(drawingBottom, 239);
-  EXPECT_EQ(displayedGrid, 1);
-  EXPECT_EQ(drawingGrid, 0);
+  EXPECT_EQ(view.displayedTop, 240);
+  EXPECT_EQ(view.displayedBottom, 479);
+  EXPECT_EQ(view.drawingTop, 0);
+  EXPECT_EQ(view.drawingBottom, 239);
+  EXPECT_EQ(view.displayedGrid, 1);
+  EXPECT_EQ(view.drawingGrid, 0);
   EXPECT_EQ(vpc::pan_x(), 7);
   EXPECT_EQ(vpc::pan_y(), 261);
   flipPages();
-  EXPECT_EQ(displayedTop, 0);
+  EXPECT_EQ(view.displayedTop, 0);
   EXPECT_EQ(vpc::pan_y(), 21);
 }
 
@@ -161,15 +165,15 @@ TEST(RestoreMarkedTiles, RedrawsOnlyMarkedTilesAndClearsTheGrid) {
   // Paint over two tiles; mark only one of them.
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
-      *at(16 + x, drawingTop + 32 + y) = 0;
-      *at(48 + x, drawingTop + 32 + y) = 0;
+      *at(16 + x, view.drawingTop + 32 + y) = 0;
+      *at(48 + x, view.drawingTop + 32 + y) = 0;
     }
   }
-  dirtyGrid[drawingGrid][1 * kPageRows + 2] = 1;
+  view.dirtyGrid[view.drawingGrid][1 * kPageRows + 2] = 1;
   restoreMarkedTiles();
-  EXPECT_TRUE(showsBackground(drawingTop, 1, 2, (1 + 3 * 2) % 240));
-  EXPECT_EQ(*at(48, drawingTop + 32), 0);
-  for (uint8_t flag : dirtyGrid[drawingGrid]) EXPECT_EQ(flag, 0);
+  EXPECT_TRUE(showsBackground(view.drawingTop, 1, 2, (1 + 3 * 2) % 240));
+  EXPECT_EQ(*at(48, view.drawingTop + 32), 0);
+  for (uint8_t flag : view.dirtyGrid[view.drawingGrid]) EXPECT_EQ(flag, 0);
 }
 
 TEST(MapFile, ParsesColumnsAndRefusesBadSizes) {
@@ -180,10 +184,10 @@ TEST(MapFile, ParsesColumnsAndRefusesBadSizes) {
     }
   }
   ASSERT_EQ(parseMapFile(file.data(), file.size()), nullptr);
-  EXPECT_EQ(mapWidth, 3);
-  EXPECT_EQ(mapHeight, 15);
-  EXPECT_EQ(backgroundLayer[2 * kMapRows + 14], 2 * 20 + 14);
-  EXPECT_EQ(foregroundLayer[1 * kMapRows + 0], 100 + 20);
+  EXPECT_EQ(tileMap.mapWidth, 3);
+  EXPECT_EQ(tileMap.mapHeight, 15);
+  EXPECT_EQ(tileMap.backgroundLayer[2 * kMapRows + 14], 2 * 20 + 14);
+  EXPECT_EQ(tileMap.foregroundLayer[1 * kMapRows + 0], 100 + 20);
 
   struct Case {
     const char* what;
@@ -202,5 +206,5 @@ TEST(MapFile, ParsesColumnsAndRefusesBadSizes) {
   for (const Case& c : bad) {
     EXPECT_NE(parseMapFile(c.bytes.data(), c.bytes.size()), nullptr) << c.what;
   }
-  EXPECT_EQ(mapWidth, 3) << "a refused file changes nothing";
+  EXPECT_EQ(tileMap.mapWidth, 3) << "a refused file changes nothing";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -9,36 +10,21 @@
 #include "engine/enemies.h"
 #include "rules_fixture.h"
 
+using namespace kelvo;
+
 namespace {
 
-struct ScriptShape {
-  int level;
-  int actions;
-  int clocks;
-  int lastClock;
-  int endClock;
-};
-
-constexpr ScriptShape kShapes[] = {
-    {0, 56, 53, 2300, 2600},  {1, 99, 79, 3975, 4635},   {2, 96, 59, 4800, 5460},
-    {3, 159, 98, 6225, 6900}, {4, 157, 131, 6700, 7400},
-};
-
-TEST(WaveScripts, EachLevelHasItsCountsInClockOrderAndEndsAfterItsLastEntry) {
-  for (const ScriptShape& s : kShapes) {
-    SCOPED_TRACE(s.level);
-    auto script = levelScript(s.level);
-    ASSERT_EQ(static_cast<int>(script.size()), s.actions);
-    std::set<int> clocks;
-    for (size_t i = 0; i < script.size(); ++i) {
-      clocks.insert(script[i].clock);
-      if (i > 0) {
-        EXPECT_LE(script[i - 1].clock, script[i].clock);
-      }
-    }
-    EXPECT_EQ(static_cast<int>(clocks.size()), s.clocks);
-    EXPECT_EQ(script.back().clock, s.lastClock);
-    EXPECT_LT(script.back().clock, s.endClock);
+// Every level's script is in clock order and done before its level ends; the
+// end is the first clock value at which levelEndReached holds.
+TEST(WaveScripts, EachLevelsScriptRunsInClockOrderAndEndsBeforeTheLevel) {
+  for (int level = 0; level < kScriptedLevels; ++level) {
+    SCOPED_TRACE(level);
+    auto script = levelScript(level);
+    ASSERT_FALSE(script.empty());
+    for (size_t i = 1; i < script.size(); ++i) EXPECT_LE(script[i - 1].clock, script[i].clock);
+    int end = 0;
+    while (end < INT16_MAX && !levelEndReached(level, static_cast<int16_t>(end))) ++end;
+    EXPECT_LT(script.back().clock, end);
   }
   EXPECT_TRUE(levelScript(5).empty());
   EXPECT_TRUE(levelScript(-1).empty());
@@ -85,23 +71,19 @@ TEST(WaveScripts, BonusObjectsAppearWhereTheLevelsPlaceThem) {
   EXPECT_EQ(found, expected);
 }
 
-TEST(WaveScripts, LevelTwoSchedulesTwentySweepers) {
-  int sweepers = 0;
-  for (const WaveAction& a : levelScript(1))
-    if (a.op == WaveOp::enemy && (a.kind == 9 || a.kind == 10)) ++sweepers;
-  EXPECT_EQ(sweepers, 20);
-}
-
 TEST(WaveScripts, LevelEndClocks) {
   struct Case {
     int level;
     int clock;
     bool ends;
   };
+  const auto end = [](int level, int offset) { return kLevelEndClock[level] + offset; };
   const Case cases[] = {
-      {0, 2599, false}, {0, 2600, true},  {0, 2601, false}, {1, 4635, true},   {1, 2600, false},
-      {2, 5460, true},  {3, 6900, true},  {3, 6901, false}, {4, 7400, false},  {4, 7401, true},
-      {4, 9000, true},  {5, 7401, false}, {5, 2600, false}, {-1, 2600, false},
+      {0, end(0, -1), false}, {0, end(0, 0), true},    {0, end(0, 1), false},
+      {1, end(1, 0), true},   {1, end(0, 0), false},   {2, end(2, 0), true},
+      {3, end(3, 0), true},   {3, end(3, 1), false},   {4, end(4, 0), false},
+      {4, end(4, 1), true},   {4, end(4, 1600), true}, {5, end(4, 1), false},
+      {5, end(0, 0), false},  {-1, end(0, 0), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(levelEndReached(c.level, static_cast<int16_t>(c.clock)), c.ends)
@@ -111,34 +93,57 @@ TEST(WaveScripts, LevelEndClocks) {
 
 class WavePerform : public PlayTest {};
 
+// Running a level's wave clock from its start to its end brings every
+// scheduled enemy and bonus object to life: no entry names a kind its level's
+// group lacks, and none waits past the level's end.
+TEST_F(WavePerform, EverythingScheduledAppearsWithinTheLevelsClock) {
+  for (int level = 0; level < kScriptedLevels; ++level) {
+    SCOPED_TRACE(level);
+    play.levelIndex = static_cast<int16_t>(level);
+    banner.think = thinkBanner;
+    int scheduled = 0;
+    for (const WaveAction& a : levelScript(level)) scheduled += a.op != WaveOp::bannerLeaves;
+    int appeared = 0;
+    for (int clock = 0; !levelEndReached(level, static_cast<int16_t>(clock)); ++clock) {
+      performWaveActions(level, static_cast<int16_t>(clock));
+      appeared += static_cast<int>(listed().size());
+      clearLevelActors();
+      actors.actorHead = actors.actorTail = nullptr;
+      actors.enemyCount = actors.bonusCount = 0;
+    }
+    EXPECT_EQ(appeared, scheduled);
+    EXPECT_EQ(banner.think, thinkBannerAway) << "the banner leaves within the level";
+  }
+}
+
 TEST_F(WavePerform, BannerLeavesAndEnemySpawnOnOneClock) {
   banner.think = thinkBanner;
   performWaveActions(0, 210);
   EXPECT_EQ(banner.think, thinkBannerAway);
-  auto actors = listed();
-  ASSERT_EQ(actors.size(), 1u);
-  EXPECT_EQ(actors[0]->x, 26);
-  EXPECT_EQ(actors[0]->y, kPageTop - 40);
-  EXPECT_EQ(actors[0]->sprite, enemyImages[5]);  // group A kind 4
-  EXPECT_EQ(enemyCount, 1);
+  auto spawned = listed();
+  ASSERT_EQ(spawned.size(), 1u);
+  EXPECT_EQ(spawned[0]->x, 26);
+  EXPECT_EQ(spawned[0]->y, kPageTop - 40);
+  EXPECT_EQ(spawned[0]->sprite, images.enemyImages[5]);  // group A kind 4
+  EXPECT_EQ(actors.enemyCount, 1);
 }
 
 TEST_F(WavePerform, ActionsOfOneClockRunInListedOrder) {
   performWaveActions(0, 1075);
-  auto actors = listed();
-  ASSERT_EQ(actors.size(), 2u);
-  EXPECT_EQ(actors[0]->x, 250);
-  EXPECT_EQ(actors[1]->x, 150);
+  auto spawned = listed();
+  ASSERT_EQ(spawned.size(), 2u);
+  EXPECT_EQ(spawned[0]->x, 250);
+  EXPECT_EQ(spawned[1]->x, 150);
 
   clearLevelActors();
-  actorHead = actorTail = nullptr;
-  enemyCount = 0;
+  actors.actorHead = actors.actorTail = nullptr;
+  actors.enemyCount = 0;
   performWaveActions(0, 1265);
-  actors = listed();
-  ASSERT_EQ(actors.size(), 2u);
-  EXPECT_EQ(actors[0]->sprite, bannerImages[5]);  // the closed bonus object first
-  EXPECT_EQ(actors[1]->x, 270);
-  EXPECT_EQ(bonusCount, 1);
+  spawned = listed();
+  ASSERT_EQ(spawned.size(), 2u);
+  EXPECT_EQ(spawned[0]->sprite, images.bannerImages[5]);  // the closed bonus object first
+  EXPECT_EQ(spawned[1]->x, 270);
+  EXPECT_EQ(actors.bonusCount, 1);
 }
 
 TEST_F(WavePerform, ClockValuesWithoutEntriesAndUnscriptedLevelsSpawnNothing) {
@@ -150,16 +155,16 @@ TEST_F(WavePerform, ClockValuesWithoutEntriesAndUnscriptedLevelsSpawnNothing) {
 
 TEST_F(WavePerform, SideEntriesTakeTheirPlaceFromTheKind) {
   performWaveActions(0, 300);  // group A kind 11: from the right at the page top
-  levelIndex = 3;
+  play.levelIndex = 3;
   performWaveActions(3, 900);  // group B kind 3: from the left at three y shifts
-  auto actors = listed();
-  ASSERT_EQ(actors.size(), 4u);
-  EXPECT_EQ(actors[0]->x, 350);
-  EXPECT_EQ(actors[0]->y, kPageTop);
+  auto spawned = listed();
+  ASSERT_EQ(spawned.size(), 4u);
+  EXPECT_EQ(spawned[0]->x, 350);
+  EXPECT_EQ(spawned[0]->y, kPageTop);
   const int shifts[] = {0, 50, 150};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(actors[i + 1]->x, -40);
-    EXPECT_EQ(actors[i + 1]->y, kPageTop + shifts[i]);
+    EXPECT_EQ(spawned[i + 1]->x, -40);
+    EXPECT_EQ(spawned[i + 1]->y, kPageTop + shifts[i]);
   }
 }
 

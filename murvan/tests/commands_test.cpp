@@ -247,12 +247,11 @@ class MurvanWindowTest : public MurvanTest {
 
 TEST_F(MurvanWindowTest, OpensCentredAndRestoresExactly) {
   const std::vector<std::string> lines{"abcde", "abcdefghijkl", "abcdefgh"};
-  int column = 0, row = 0, fg = 0, bg = 0;
-  window(lines, column, row, fg, bg, true);
-  EXPECT_EQ(column, 34);
-  EXPECT_EQ(row, 11);
-  EXPECT_EQ(fg, 15);
-  EXPECT_EQ(bg, 1);
+  const WindowPlace place = open_window(lines, {});
+  EXPECT_EQ(place.column, 34);
+  EXPECT_EQ(place.row, 11);
+  EXPECT_EQ(place.fg, 15);
+  EXPECT_EQ(place.bg, 1);
   EXPECT_EQ(text(11, 34, 16), "\xC9" + repeat(kH, 14) + "\xBB");
   EXPECT_EQ(text(12, 34, 16), "\xBA abcde        \xBA");
   EXPECT_EQ(text(13, 34, 16), "\xBA abcdefghijkl \xBA");
@@ -265,8 +264,7 @@ TEST_F(MurvanWindowTest, OpensCentredAndRestoresExactly) {
   EXPECT_EQ(cursor_column(), 9);
   EXPECT_EQ(con.screen().attr, 0x4A);
 
-  int c = 0, r = 0, f = 0, b = 0;
-  window(lines, c, r, f, b, false);
+  close_window();
   EXPECT_EQ(con.screen().cells(), before);
   EXPECT_EQ(cursor_row(), 7);
   EXPECT_EQ(cursor_column(), 9);
@@ -277,51 +275,39 @@ TEST_F(MurvanWindowTest, OpensCentredAndRestoresExactly) {
 }
 
 TEST_F(MurvanWindowTest, ReopeningReplacesTheWindowAndClosingRestoresTheFirstScreen) {
-  int column = 5, row = 3, fg = 14, bg = 4;
-  window({"first window"}, column, row, fg, bg, true);
+  open_window({"first window"}, {5, 3, 14, 4});
   EXPECT_EQ(text(4, 5, 16), "\xBA first window \xBA");
   EXPECT_EQ(attr(4, 5), 0x4E);
-  column = 0, row = 0, fg = 0, bg = 0;
-  window({"second", "", "never shown"}, column, row, fg, bg, true);
+  open_window({"second", "", "never shown"}, {});
   EXPECT_EQ(window_state.lines, 1);
   EXPECT_EQ(con.screen().cell(4, 5), before[3 * 80 + 4]);
-  int c = 0, r = 0, f = 0, b = 0;
-  window({}, c, r, f, b, false);
+  close_window();
   EXPECT_EQ(con.screen().cells(), before);
 }
 
 TEST_F(MurvanWindowTest, ClosingWithoutAWindowSaysSo) {
-  int c = 0, r = 0, f = 0, b = 0;
-  window({}, c, r, f, b, false);
+  close_window();
   EXPECT_EQ(text(7, 9, 20), "No window on screen.");
   EXPECT_EQ(cursor_row(), 8);
 }
 
 TEST_F(MurvanWindowTest, WideWindowsMoveLeftAndTooWideOnesAreCut) {
-  int column = 0, row = 0, fg = 0, bg = 0;
-  window({std::string(74, 'w')}, column, row, fg, bg, true);
   // (80 - 74) / 2 = 3, and 3 + 74 > 75 moves it to 80 - 74 - 4 = 2.
-  EXPECT_EQ(column, 2);
+  EXPECT_EQ(open_window({std::string(74, 'w')}, {}).column, 2);
   EXPECT_EQ(text(12, 79, 1), "\xBB");
   EXPECT_EQ(con.screen().cell(12, 80), before[11 * 80 + 79]);
-  int c = 0, r = 0, f = 0, b = 0;
-  window({}, c, r, f, b, false);
-  column = 0, row = 0;
-  window({std::string(90, 'w')}, column, row, fg, bg, true);
-  EXPECT_EQ(column, 1);
+  close_window();
+  EXPECT_EQ(open_window({std::string(90, 'w')}, {}).column, 1);
   EXPECT_EQ(window_state.width, 76);
   EXPECT_EQ(text(13, 1, 80), "\xBA " + std::string(76, 'w') + " \xBA");
-  window({}, c, r, f, b, false);
+  close_window();
   EXPECT_EQ(con.screen().cells(), before);
 }
 
 TEST_F(MurvanWindowTest, LowWindowsMoveUpToEndOnTheLastRow) {
-  int column = 10, row = 23, fg = 0, bg = 0;
-  window({"a", "b", "c"}, column, row, fg, bg, true);
-  EXPECT_EQ(row, 21);
+  EXPECT_EQ(open_window({"a", "b", "c"}, {10, 23, 0, 0}).row, 21);
   EXPECT_EQ(text(25, 10, 1), "\xC8");
-  int c = 0, r = 0, f = 0, b = 0;
-  window({}, c, r, f, b, false);
+  close_window();
   EXPECT_EQ(con.screen().cells(), before);
 }
 

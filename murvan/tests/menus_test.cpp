@@ -98,10 +98,9 @@ TEST_F(MurvanAskTest, WindAskDrawsThePromptBetweenSpaces) {
   EXPECT_EQ(con.ticks, 50u);
   MemoryConsole probe;
   set_console(&probe);
-  int column = 0, row = 0, fg = 0, bg = 0;
-  window({"Pick"}, column, row, fg, bg, true);
-  EXPECT_EQ(row, 12);
-  EXPECT_EQ(column, 38);
+  const WindowPlace place = open_window({"Pick"}, {});
+  EXPECT_EQ(place.row, 12);
+  EXPECT_EQ(place.column, 38);
   EXPECT_EQ(probe.row_text(13).substr(37, 8), "\xBA Pick \xBA");
   EXPECT_EQ(probe.screen().cell(13, 40).attr, 0x1F);
 }
@@ -228,10 +227,8 @@ TEST_F(MurvanMenuTest, WindMenuPlacesItemsInsideTheFrameAndRestores) {
   parse_menu_items("WINDMENU \"Small\" \"A longer one\" \"Eight ch\"", 76, items);
   // Opened by hand to see it: the frame at column 34, row 11, items at 36.
   std::vector<std::string> lines(items.begin(), items.end());
-  int column = (80 - 12) / 2, row = (25 - 3) / 2, fg = 0, bg = 0;
-  window(lines, column, row, fg, bg, true);
-  int item_column = column + 2, item_row = row + 1, hfg = 0, hbg = 0;
-  EXPECT_EQ(run_menu(items, item_column, item_row, fg, bg, hfg, hbg), 1);
+  const WindowPlace place = open_window(lines, {(80 - 12) / 2, (25 - 3) / 2, 0, 0});
+  EXPECT_EQ(run_menu(items, {place.column + 2, place.row + 1, place.fg, place.bg, 0, 0}), 1);
   EXPECT_EQ(probe.row_text(11).substr(33, 1), "\xC9");
   EXPECT_EQ(probe.row_text(12).substr(35, 12), std::string("Small") + std::string(7, kPad));
   EXPECT_EQ(probe.screen().cell(12, 36).attr, 0x70);  // highlight black on grey

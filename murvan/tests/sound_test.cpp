@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vpc/clock.h>
 
 #include "memory_fixture.h"
 
@@ -6,7 +7,7 @@ namespace murvan {
 namespace {
 
 // Ticks in the virtual day, and 12:00:00 on the BIOS clock.
-constexpr uint32_t kDay = 0x1800B0;
+constexpr uint32_t kDay = vpc::kTicksPerDay;
 constexpr uint32_t kNoon = kDay / 2;
 
 class MurvanSoundTest : public MurvanTest {

@@ -8,15 +8,11 @@
 
 namespace vpc::detail {
 
-void run_exit_if_requested();
-void check_signals();
-
 namespace {
 std::unique_ptr<Backend> g_backend;
 bool g_quit = false;
 int g_refresh_hz = 0;
 uint64_t g_refresh_index = 0;
-int g_depth = 0;
 }  // namespace
 
 Backend& backend() {
@@ -55,7 +51,6 @@ bool quit_requested() {
 
 void process_due() {
   Backend& b = backend();
-  ++g_depth;
   check_signals();
   uint64_t now = b.now_us();
   b.handle_events(now);
@@ -69,7 +64,6 @@ void process_due() {
     b.refresh();
   }
   deliver_user_ticks(now);
-  --g_depth;
   run_exit_if_requested();
 }
 

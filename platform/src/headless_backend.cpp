@@ -17,8 +17,6 @@
 
 namespace vpc::detail {
 
-Mixer& mixer();
-
 namespace {
 
 // A poll of the program moves virtual time on by this much.

@@ -70,6 +70,157 @@ bool safe_shot_name(const std::string& n) {
   return true;
 }
 
+// One line's verb and what follows it; a handler appends the line's events
+// (the template event carries time and line) or returns the message.
+struct Line {
+  std::string verb;
+  std::vector<std::string> args;
+  std::string arg(size_t i) const { return lower(args[i]); }
+};
+using Handler = std::string (*)(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out);
+
+std::string mouse_button(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  // "down left" would be the Left key: mouse buttons are "down mouse left".
+  const std::string b = l.arg(1);
+  if (b != "left" && b != "right") return "mouse button must be left or right";
+  e.kind = l.verb == "down" ? ScriptEvent::MouseDown : ScriptEvent::MouseUp;
+  e.a = b == "left" ? 0 : 1;
+  out.push_back(e);
+  return {};
+}
+
+std::string key_event(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.verb != "press" && l.args.size() == 2 && l.arg(0) == "mouse") return mouse_button(l, e, out);
+  if (l.args.size() != 1) return l.verb + " takes one key name";
+  e.key = find_key(l.args[0]);
+  if (!e.key) return "unknown key \"" + l.args[0] + "\"";
+  e.kind = l.verb == "up" ? ScriptEvent::KeyUp : ScriptEvent::KeyDown;
+  out.push_back(e);
+  if (l.verb == "press") {
+    e.kind = ScriptEvent::KeyUp;
+    e.at_us += kPressHoldUs;
+    out.push_back(e);
+  }
+  return {};
+}
+
+std::string click(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() != 1 || (l.arg(0) != "left" && l.arg(0) != "right"))
+    return "click takes left or right";
+  e.a = l.arg(0) == "left" ? 0 : 1;
+  e.kind = ScriptEvent::MouseDown;
+  out.push_back(e);
+  e.kind = ScriptEvent::MouseUp;
+  e.at_us += kPressHoldUs;
+  out.push_back(e);
+  return {};
+}
+
+std::string type_text(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() != 1 || l.args[0].size() < 2 || l.args[0].front() != '"')
+    return "type takes one quoted text";
+  const std::string s = l.args[0].substr(1, l.args[0].size() - 2);
+  const KeyDef* shift = find_key("Shift");
+  uint64_t t = e.at_us;
+  for (char c : s) {
+    bool need_shift = false;
+    const KeyDef* k = key_for_char(c, &need_shift);
+    if (!k) return std::string("cannot type \"") + c + "\"";
+    ScriptEvent d = e;
+    d.at_us = t;
+    d.kind = ScriptEvent::KeyDown;
+    if (need_shift) {
+      d.key = shift;
+      out.push_back(d);
+    }
+    d.key = k;
+    out.push_back(d);
+    d.at_us = t + kTypeHoldUs;
+    d.kind = ScriptEvent::KeyUp;
+    out.push_back(d);
+    if (need_shift) {
+      d.key = shift;
+      out.push_back(d);
+    }
+    t += kTypeStepUs;
+  }
+  return {};
+}
+
+std::string mouse_move(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() != 2 || !parse_int(l.args[0], -10000, 10000, &e.a) ||
+      !parse_int(l.args[1], -10000, 10000, &e.b))
+    return "mouse takes X Y";
+  e.kind = ScriptEvent::MouseMove;
+  out.push_back(e);
+  return {};
+}
+
+std::string shot(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() != 1 || !safe_shot_name(l.args[0]))
+    return "shot takes a plain file name (letters, digits, . _ -)";
+  e.kind = ScriptEvent::Shot;
+  e.name = l.args[0];
+  out.push_back(e);
+  return {};
+}
+
+std::string close_event(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (!l.args.empty()) return "close takes nothing";
+  e.kind = ScriptEvent::Close;
+  out.push_back(e);
+  return {};
+}
+
+std::string num_lock(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() != 1 || (l.arg(0) != "on" && l.arg(0) != "off"))
+    return "numlock takes on or off";
+  e.kind = ScriptEvent::NumLock;
+  e.a = l.arg(0) == "on";
+  out.push_back(e);
+  return {};
+}
+
+std::string joy_axis(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (!parse_int(l.args[1], 0, 255, &e.b)) return "joy axis value must be 0..255";
+  e.kind = ScriptEvent::JoyAxis;
+  e.a = l.arg(0) == "x" ? 0 : 1;
+  out.push_back(e);
+  return {};
+}
+
+std::string joy_button(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (!parse_int(l.args[1], 1, 2, &e.a)) return "joy button must be 1 or 2";
+  e.a -= 1;
+  const std::string s = l.arg(2);
+  if (s != "down" && s != "up") return "joy button takes down or up";
+  e.kind = s == "down" ? ScriptEvent::JoyButtonDown : ScriptEvent::JoyButtonUp;
+  out.push_back(e);
+  return {};
+}
+
+std::string joy(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() == 2 && (l.arg(0) == "x" || l.arg(0) == "y")) return joy_axis(l, e, out);
+  if (l.args.size() == 3 && l.arg(0) == "button") return joy_button(l, e, out);
+  return "joy takes x N, y N or button 1|2 down|up";
+}
+
+struct Verb {
+  const char* name;
+  Handler handle;
+};
+constexpr Verb kVerbs[] = {
+    {"down", key_event}, {"up", key_event},         {"press", key_event},  {"click", click},
+    {"type", type_text}, {"mouse", mouse_move},     {"shot", shot},        {"close", close_event},
+    {"numlock", num_lock}, {"joy", joy},
+};
+
+Handler find_verb(const std::string& verb) {
+  for (const Verb& v : kVerbs)
+    if (verb == v.name) return v.handle;
+  return nullptr;
+}
+
 }  // namespace
 
 bool parse_script(const std::string& text, std::vector<ScriptEvent>* events, ScriptError* error) {
@@ -93,111 +244,11 @@ bool parse_script(const std::string& text, std::vector<ScriptEvent>* events, Scr
     e.line = line_no;
     if (lower(w[0]) != "at" || w.size() < 3) return fail("expected: at SECONDS EVENT ...");
     if (!parse_time(w[1], &e.at_us)) return fail("bad time \"" + w[1] + "\"");
-    const std::string verb = lower(w[2]);
-    const size_t n = w.size() - 3;  // arguments after the verb
-    auto arg = [&](size_t i) { return w[3 + i]; };
-    auto push = [&](ScriptEvent ev) { out.push_back(std::move(ev)); };
-
-    int button = -1;
-    if ((verb == "down" || verb == "up") && n == 2 && lower(arg(0)) == "mouse") {
-      // "down left" would be the Left key: mouse buttons are "down mouse left".
-      if (lower(arg(1)) == "left") button = 0;
-      if (lower(arg(1)) == "right") button = 1;
-      if (button < 0) return fail("mouse button must be left or right");
-      e.kind = verb == "down" ? ScriptEvent::MouseDown : ScriptEvent::MouseUp;
-      e.a = button;
-      push(e);
-    } else if (verb == "click") {
-      if (n == 1 && lower(arg(0)) == "left") button = 0;
-      if (n == 1 && lower(arg(0)) == "right") button = 1;
-      if (button < 0) return fail("click takes left or right");
-      e.kind = ScriptEvent::MouseDown;
-      e.a = button;
-      push(e);
-      e.kind = ScriptEvent::MouseUp;
-      e.at_us += kPressHoldUs;
-      push(e);
-    } else if (verb == "down" || verb == "up" || verb == "press") {
-      if (n != 1) return fail(verb + " takes one key name");
-      e.key = find_key(arg(0));
-      if (!e.key) return fail("unknown key \"" + arg(0) + "\"");
-      e.kind = verb == "up" ? ScriptEvent::KeyUp : ScriptEvent::KeyDown;
-      push(e);
-      if (verb == "press") {
-        e.kind = ScriptEvent::KeyUp;
-        e.at_us += kPressHoldUs;
-        push(e);
-      }
-    } else if (verb == "type") {
-      if (n != 1 || arg(0).size() < 2 || arg(0).front() != '"')
-        return fail("type takes one quoted text");
-      const std::string s = arg(0).substr(1, arg(0).size() - 2);
-      uint64_t t = e.at_us;
-      const KeyDef* shift = find_key("Shift");
-      for (char c : s) {
-        bool need_shift = false;
-        const KeyDef* k = key_for_char(c, &need_shift);
-        if (!k) return fail(std::string("cannot type \"") + c + "\"");
-        ScriptEvent d = e;
-        d.at_us = t;
-        if (need_shift) {
-          d.kind = ScriptEvent::KeyDown;
-          d.key = shift;
-          push(d);
-        }
-        d.kind = ScriptEvent::KeyDown;
-        d.key = k;
-        push(d);
-        d.at_us = t + kTypeHoldUs;
-        d.kind = ScriptEvent::KeyUp;
-        push(d);
-        if (need_shift) {
-          d.key = shift;
-          push(d);
-        }
-        t += kTypeStepUs;
-      }
-    } else if (verb == "mouse") {
-      if (n != 2 || !parse_int(arg(0), -10000, 10000, &e.a) ||
-          !parse_int(arg(1), -10000, 10000, &e.b))
-        return fail("mouse takes X Y");
-      e.kind = ScriptEvent::MouseMove;
-      push(e);
-    } else if (verb == "shot") {
-      if (n != 1 || !safe_shot_name(arg(0)))
-        return fail("shot takes a plain file name (letters, digits, . _ -)");
-      e.kind = ScriptEvent::Shot;
-      e.name = arg(0);
-      push(e);
-    } else if (verb == "close") {
-      if (n != 0) return fail("close takes nothing");
-      e.kind = ScriptEvent::Close;
-      push(e);
-    } else if (verb == "numlock") {
-      if (n != 1 || (lower(arg(0)) != "on" && lower(arg(0)) != "off"))
-        return fail("numlock takes on or off");
-      e.kind = ScriptEvent::NumLock;
-      e.a = lower(arg(0)) == "on";
-      push(e);
-    } else if (verb == "joy") {
-      if (n == 2 && (lower(arg(0)) == "x" || lower(arg(0)) == "y")) {
-        if (!parse_int(arg(1), 0, 255, &e.b)) return fail("joy axis value must be 0..255");
-        e.kind = ScriptEvent::JoyAxis;
-        e.a = lower(arg(0)) == "x" ? 0 : 1;
-        push(e);
-      } else if (n == 3 && lower(arg(0)) == "button") {
-        if (!parse_int(arg(1), 1, 2, &e.a)) return fail("joy button must be 1 or 2");
-        e.a -= 1;
-        const std::string s = lower(arg(2));
-        if (s != "down" && s != "up") return fail("joy button takes down or up");
-        e.kind = s == "down" ? ScriptEvent::JoyButtonDown : ScriptEvent::JoyButtonUp;
-        push(e);
-      } else {
-        return fail("joy takes x N, y N or button 1|2 down|up");
-      }
-    } else {
-      return fail("unknown event \"" + w[2] + "\"");
-    }
+    const Line l{lower(w[2]), std::vector<std::string>(w.begin() + 3, w.end())};
+    const Handler handle = find_verb(l.verb);
+    if (!handle) return fail("unknown event \"" + w[2] + "\"");
+    err = handle(l, e, out);
+    if (!err.empty()) return fail(err);
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.at_us < b.at_us; });

@@ -56,6 +56,10 @@ int refresh_hz();
 // Closing the window, a signal, the headless limit or a "close" event.
 void request_quit();
 bool quit_requested();
+// The lifecycle's side of the flow: a pending signal becomes a quit request,
+// and a quit request runs the program's exit handler and ends the process.
+void check_signals();
+void run_exit_if_requested();
 
 // Clock internals used by the core.
 void clock_start(uint32_t seconds_of_day, uint32_t micros);

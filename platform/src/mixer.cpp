@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "vpc/clock.h"
+
 namespace vpc::detail {
 
 namespace {
@@ -39,7 +41,7 @@ void Mixer::stop_samples() {
 }
 
 void Mixer::set_speaker(uint32_t divisor) {
-  speaker_hz_ = divisor ? 1193182.0 / divisor : 0.0;
+  speaker_hz_ = divisor ? double(kPitHz) / divisor : 0.0;
 }
 
 void Mixer::render(int16_t* out, size_t frames) {

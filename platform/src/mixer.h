@@ -12,6 +12,11 @@
 
 namespace vpc::detail {
 
+class Mixer;
+// The process's one mixer (sound.cpp); never freed, as the exit-time
+// teardown still renders into it.
+Mixer& mixer();
+
 class Mixer {
  public:
   static constexpr int kVoices = 16;

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "vpc/clock.h"
+
 // Time arithmetic of the PC's interval timer: platform microseconds to timer
-// counts (1193182 a second) from a start time of day, BIOS ticks (one per
+// counts (kPitHz a second) from a start time of day, BIOS ticks (one per
 // 65536 counts) and the user tick raised n times over.
 
 namespace vpc::detail {
-
-inline constexpr uint64_t kPitHz = 1193182;
 
 struct PitClock {
   uint64_t start_pit = 0;  // timer counts since midnight at platform time 0

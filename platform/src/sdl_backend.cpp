@@ -22,8 +22,6 @@
 
 namespace vpc::detail {
 
-Mixer& mixer();
-
 namespace {
 
 // Sends stderr to /dev/null while it lives.

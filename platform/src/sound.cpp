@@ -2,6 +2,7 @@
 
 #include "machine.h"
 #include "mixer.h"
+#include "vpc/clock.h"
 
 namespace vpc {
 namespace detail {
@@ -59,7 +60,7 @@ void speaker_tone(unsigned hz) {
   if (hz == 0) return speaker_off();
   if (hz < 19) hz = 19;
   if (hz > 20000) hz = 20000;
-  speaker_divisor(uint16_t(1193182 / hz));
+  speaker_divisor(uint16_t(kPitHz / hz));
 }
 
 void speaker_off() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace vpc::detail {
 namespace {
 
@@ -66,7 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Modifiers alone make no keystroke.
         Case{"Shift", false, false, false, false, -1, 0},
         Case{"Alt", false, false, false, false, -1, 0},
-        Case{"Ctrl", false, false, false, false, -1, 0}));
+        Case{"Ctrl", false, false, false, false, -1, 0}),
+    // "KP8_NumLock_1": the key in letters and digits, its modifiers, its row.
+    [](const testing::TestParamInfo<Case>& info) {
+      std::string name;
+      for (const char* k = info.param.key; *k; ++k) {
+        const char c = *k;
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        if (c == '.') name += "Dot";
+        if (c == '+') name += "Plus";
+        if (c == '-') name += "Minus";
+      }
+      if (info.param.shift) name += "_Shift";
+      if (info.param.ctrl) name += "_Ctrl";
+      if (info.param.alt) name += "_Alt";
+      if (info.param.num_lock) name += "_NumLock";
+      return name + "_" + std::to_string(info.index);
+    });
 
 TEST(KeyNames, AllNamesOfTheScriptAreKnownWithTheirScanCodes) {
   const std::pair<const char*, int> names[] = {

@@ -204,7 +204,7 @@ TEST_F(WindowTest, ShowsTheFrameScaledAtFourThirdsAndMapsTheMouseBack) {
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheDemoThroughItsExitRoutine) {
   TempDir dir;
-  Process p(VPC_DISK_DIR "/vpcdemo", dir, in_window(x_, {}));
+  Process p(VPC_DEMO, dir, in_window(x_, {}));
   Display* d = x_.dpy();
   Window w = 0;
   ASSERT_TRUE(eventually([&] {

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Measures the CPU the demo uses while it waits for a key in a real window:
-#   platform/tools/idle_cpu.sh [build/disk/vpcdemo] [seconds]
+#   platform/tools/idle_cpu.sh [build/platform/vpcdemo] [seconds]
 # Starts a private Xvfb server, lets the demo wait, ends it with SIGTERM and
 # prints the CPU time /usr/bin/time saw against the wall time.
 set -euo pipefail
-demo=${1:-build/disk/vpcdemo}
+demo=${1:-build/platform/vpcdemo}
 secs=${2:-10}
 tmp=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$tmp"' EXIT

@@ -1,15 +1,15 @@
 // The trivia game's four backgrounds: title, main menu, board and fact sheet.
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <disksupport/output.h>
+#include <disksupport/pcx.h>
 #include <string>
 #include <vector>
 
 #include "builders.h"
 #include "canvas16.h"
 #include "neon_letters.h"
-#include "pcx16_writer.h"
 #include "scenery.h"
 
 namespace azpic {
@@ -158,21 +158,15 @@ Canvas factSheetPicture() {
   return c;
 }
 
-bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes) {
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      const std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)), {});
-      if (old == bytes) return true;
-    }
-  }
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) return false;
-  }
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+// The default EGA colours, for readers that do apply the file's colour map.
+constexpr std::array<disksupport::Rgb, 16> kEgaRgb = {{
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},   {0, 170, 170}, {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},    {170, 170, 170}, {85, 85, 85},  {85, 85, 255}, {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85}, {255, 255, 255}}};
+
+std::vector<uint8_t> encodePicture(const Canvas& canvas) {
+  return disksupport::encodePcx16(Canvas::kWidth, Canvas::kHeight, canvas.pixels(), kEgaRgb, 640,
+                                  480);
 }
 
 }  // namespace
@@ -189,7 +183,7 @@ bool buildAzmelPictures(const std::string&, const std::string& out) {
                   {"azmel2.pic", factSheetPicture}};
   bool ok = true;
   for (const auto& p : pictures) {
-    const std::vector<uint8_t> bytes = encodePcx16(p.draw());
+    const std::vector<uint8_t> bytes = encodePicture(p.draw());
     // The game's loader refuses pictures of 64 KiB or more.
     if (bytes.size() >= 65536) {
       std::fprintf(stderr, "disktool: %s is %zu bytes, over the 65535 the game can load\n", p.name,
@@ -197,10 +191,7 @@ bool buildAzmelPictures(const std::string&, const std::string& out) {
       ok = false;
       continue;
     }
-    if (!writeIfChanged(out + "/" + p.name, bytes)) {
-      std::fprintf(stderr, "disktool: cannot write %s/%s\n", out.c_str(), p.name);
-      ok = false;
-    }
+    ok = disksupport::writeIfChanged(out + "/" + p.name, bytes) && ok;
   }
   return ok;
 }

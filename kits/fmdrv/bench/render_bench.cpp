@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/cmf_fixture.h"
+#include "fmdrv_test/cmf_fixture.h"
 #include "fmdrv/fm_player.h"
 
 namespace {

@@ -115,4 +115,54 @@ void unloadForTests() {
   resident = nullptr;
 }
 
+uint16_t Driver::run(Function f, Regs regs) const {
+  regs.bx = f;
+  return call(vector_, regs);
+}
+
+uint16_t Driver::version() const {
+  return run(kVersion, {});
+}
+
+bool Driver::setStatusByte(std::atomic<uint8_t>* status) const {
+  Regs r;
+  r.status = status;
+  return run(kSetStatusByte, r) == kOk;
+}
+
+bool Driver::setInstruments(const uint8_t* table, size_t size, uint16_t count) const {
+  Regs r;
+  r.cx = count;
+  r.data = table;
+  r.dataSize = size;
+  return run(kSetInstruments, r) == kOk;
+}
+
+bool Driver::setClockRate(uint16_t divisor) const {
+  Regs r;
+  r.ax = divisor;
+  return run(kSetClockRate, r) == kOk;
+}
+
+bool Driver::transpose(int16_t halfSteps) const {
+  Regs r;
+  r.ax = static_cast<uint16_t>(halfSteps);
+  return run(kTranspose, r) == kOk;
+}
+
+bool Driver::play(const uint8_t* song, size_t size) const {
+  Regs r;
+  r.data = song;
+  r.dataSize = size;
+  return run(kPlay, r) == kOk;
+}
+
+bool Driver::stop() const {
+  return run(kStop, {}) == kOk;
+}
+
+bool Driver::reset() const {
+  return run(kReset, {}) == kOk;
+}
+
 }  // namespace fmdrv

@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "cmf_fixture.h"
-#include "opl_log.h"
+#include "fmdrv_test/cmf_fixture.h"
+#include "fmdrv_test/opl_log.h"
 
 namespace {
 

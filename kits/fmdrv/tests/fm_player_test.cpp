@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "cmf_fixture.h"
+#include "fmdrv_test/cmf_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fmdrv/cmf_sequencer.h"
-#include "opl_log.h"
+#include "fmdrv_test/opl_log.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 namespace gfxkit {
 
 struct State {
-  int mode = 3;
   int clipMinX = 0, clipMaxX = 0, clipMinY = 0, clipMaxY = 0;
   int cursorX = 0, cursorY = 0;
   uint8_t colour = 0;

@@ -1,5 +1,6 @@
 #include "gfxkit/pcx.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,92 +13,146 @@ unsigned word(const uint8_t* p) {
   return p[0] | (p[1] << 8);
 }
 
-}  // namespace
+struct Header {
+  int bits = 0;
+  int planes = 0;
+  unsigned xmin = 0, ymin = 0;
+  int width = 0;
+  int height = 0;
+  unsigned bytesPerLine = 0;
+};
 
-bool decodePcx(const uint8_t* data, size_t size, PcxImage* out) {
-  if (data == nullptr || size < kHeaderSize) return false;
-  const uint8_t* h = data;
+bool readHeader(const uint8_t* h, Header* out) {
   if (h[0] != 0x0A || h[2] != 1) return false;  // maker byte, run-length encoding
-  const int bits = h[3];
-  const int planes = h[65];
   const unsigned xmin = word(h + 4), ymin = word(h + 6), xmax = word(h + 8), ymax = word(h + 10);
-  const unsigned bytesPerLine = word(h + 66);
   if (xmax < xmin || ymax < ymin) return false;
-  const int width = static_cast<int>(xmax - xmin) + 1;
-  const int height = static_cast<int>(ymax - ymin) + 1;
-  if (width > kPcxMaxSide || height > kPcxMaxSide) return false;
+  out->bits = h[3];
+  out->planes = h[65];
+  out->xmin = xmin;
+  out->ymin = ymin;
+  out->width = static_cast<int>(xmax - xmin) + 1;
+  out->height = static_cast<int>(ymax - ymin) + 1;
+  out->bytesPerLine = word(h + 66);
+  return out->width <= kPcxMaxSide && out->height <= kPcxMaxSide &&
+         out->bytesPerLine <= 2 * kPcxMaxSide;
+}
 
-  PcxKind kind;
-  if (bits == 8 && planes == 1) {
-    kind = PcxKind::colours256;
-    if (bytesPerLine < static_cast<unsigned>(width)) return false;
-  } else if (bits == 1 && planes == 4) {
-    kind = PcxKind::colours16;
-    if (bytesPerLine < static_cast<unsigned>((width + 7) / 8)) return false;
-  } else {
-    return false;
-  }
-  if (bytesPerLine > 2 * kPcxMaxSide) return false;
-
-  size_t dataEnd = size;
-  if (kind == PcxKind::colours256) {
-    if (size < kHeaderSize + kPaletteTail) return false;
-    dataEnd = size - kPaletteTail;
-    if (data[dataEnd] != 0x0C) return false;
-  }
-
-  // Run-length data is one stream; runs may cross scan lines.
-  const size_t lineBytes = static_cast<size_t>(bytesPerLine) * planes;
-  std::vector<uint8_t> raw(lineBytes * height);
-  size_t pos = kHeaderSize;
+// Run-length data is one stream; runs may cross scan lines. False when the
+// data ends before raw is full.
+bool expandRuns(const uint8_t* data, size_t from, size_t end, std::vector<uint8_t>& raw) {
+  size_t pos = from;
   size_t filled = 0;
   while (filled < raw.size()) {
-    if (pos >= dataEnd) return false;  // truncated
+    if (pos >= end) return false;
     uint8_t b = data[pos++];
     size_t count = 1;
     if ((b & 0xC0) == 0xC0) {
       count = b & 0x3F;
-      if (pos >= dataEnd) return false;
+      if (pos >= end) return false;
       b = data[pos++];
     }
-    if (count > raw.size() - filled) count = raw.size() - filled;
+    count = std::min(count, raw.size() - filled);
     std::memset(raw.data() + filled, b, count);
     filled += count;
   }
+  return true;
+}
 
-  out->kind = kind;
-  out->left = static_cast<int>(xmin);
-  out->top = static_cast<int>(ymin);
-  out->width = width;
-  out->height = height;
-  out->pixels.assign(static_cast<size_t>(width) * height, 0);
-  std::memset(out->palette, 0, sizeof out->palette);
+// --- one plane of bytes, the palette after the pixel data ---
 
-  if (kind == PcxKind::colours256) {
-    for (int y = 0; y < height; ++y) {
-      std::memcpy(&out->pixels[static_cast<size_t>(y) * width], &raw[y * lineBytes], width);
-    }
-    const uint8_t* pal = data + dataEnd + 1;
-    for (int i = 0; i < 256; ++i) {
-      for (int c = 0; c < 3; ++c) out->palette[i][c] = pal[i * 3 + c];
-    }
-  } else {
-    for (int y = 0; y < height; ++y) {
-      const uint8_t* line = &raw[y * lineBytes];
-      uint8_t* row = &out->pixels[static_cast<size_t>(y) * width];
-      for (int x = 0; x < width; ++x) {
-        const int bit = 7 - (x & 7);
-        uint8_t v = 0;
-        for (int p = 0; p < 4; ++p) {
-          v |= ((line[p * bytesPerLine + x / 8] >> bit) & 1) << p;
-        }
-        row[x] = v;
-      }
-    }
-    for (int i = 0; i < 16; ++i) {
-      for (int c = 0; c < 3; ++c) out->palette[i][c] = h[16 + i * 3 + c];
+unsigned byteLine(int width) {
+  return static_cast<unsigned>(width);
+}
+
+bool endBeforePalette(const uint8_t* data, size_t size, size_t* end) {
+  if (size < kHeaderSize + kPaletteTail) return false;
+  *end = size - kPaletteTail;
+  return data[*end] == 0x0C;
+}
+
+void unpackBytes(const Header& h, const uint8_t* raw, size_t lineBytes, PcxImage* out) {
+  for (int y = 0; y < h.height; ++y)
+    std::memcpy(&out->pixels[static_cast<size_t>(y) * h.width], raw + y * lineBytes, h.width);
+}
+
+void tailPalette(const uint8_t* data, size_t end, PcxImage* out) {
+  const uint8_t* pal = data + end + 1;
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) out->palette[i][c] = pal[i * 3 + c];
+}
+
+// --- four planes of bits, the palette in the header ---
+
+unsigned bitLine(int width) {
+  return static_cast<unsigned>((width + 7) / 8);
+}
+
+bool endOfFile(const uint8_t*, size_t size, size_t* end) {
+  *end = size;
+  return true;
+}
+
+void unpackPlanes(const Header& h, const uint8_t* raw, size_t lineBytes, PcxImage* out) {
+  for (int y = 0; y < h.height; ++y) {
+    const uint8_t* line = raw + y * lineBytes;
+    uint8_t* row = &out->pixels[static_cast<size_t>(y) * h.width];
+    for (int x = 0; x < h.width; ++x) {
+      const int bit = 7 - (x & 7);
+      uint8_t v = 0;
+      for (int p = 0; p < 4; ++p) v |= ((line[p * h.bytesPerLine + x / 8] >> bit) & 1) << p;
+      row[x] = v;
     }
   }
+}
+
+void headerPalette(const uint8_t* data, size_t, PcxImage* out) {
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c) out->palette[i][c] = data[16 + i * 3 + c];
+}
+
+struct Format {
+  int bits;
+  int planes;
+  PcxKind kind;
+  unsigned (*minLineBytes)(int width);
+  bool (*imageEnd)(const uint8_t* data, size_t size, size_t* end);
+  void (*unpack)(const Header& h, const uint8_t* raw, size_t lineBytes, PcxImage* out);
+  void (*palette)(const uint8_t* data, size_t imageEnd, PcxImage* out);
+};
+constexpr Format kFormats[] = {
+    {8, 1, PcxKind::colours256, byteLine, endBeforePalette, unpackBytes, tailPalette},
+    {1, 4, PcxKind::colours16, bitLine, endOfFile, unpackPlanes, headerPalette},
+};
+
+const Format* formatOf(const Header& h) {
+  for (const Format& f : kFormats)
+    if (f.bits == h.bits && f.planes == h.planes) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+bool decodePcx(const uint8_t* data, size_t size, PcxImage* out) {
+  if (data == nullptr || size < kHeaderSize) return false;
+  Header h;
+  if (!readHeader(data, &h)) return false;
+  const Format* f = formatOf(h);
+  if (f == nullptr || h.bytesPerLine < f->minLineBytes(h.width)) return false;
+  size_t end = 0;
+  if (!f->imageEnd(data, size, &end)) return false;
+  const size_t lineBytes = static_cast<size_t>(h.bytesPerLine) * h.planes;
+  std::vector<uint8_t> raw(lineBytes * h.height);
+  if (!expandRuns(data, kHeaderSize, end, raw)) return false;
+
+  out->kind = f->kind;
+  out->left = static_cast<int>(h.xmin);
+  out->top = static_cast<int>(h.ymin);
+  out->width = h.width;
+  out->height = h.height;
+  out->pixels.assign(static_cast<size_t>(h.width) * h.height, 0);
+  std::memset(out->palette, 0, sizeof out->palette);
+  f->unpack(h, raw.data(), lineBytes, out);
+  f->palette(data, end, out);
   return true;
 }
 

@@ -115,7 +115,6 @@ void copyRect(int minx, int maxx, int miny, int maxy, int x, int y, bool transpa
 
 void gfx_set_mode(int mode) {
   vpc::set_mode(mode);
-  state.mode = mode;
   state.cursorX = 0;
   state.cursorY = 0;
   resetClip();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vpc/testkit.h>
 #include <vpc/video.h>
 
 #include <string>
@@ -149,16 +150,8 @@ TEST_F(PagedSurface, PanFollowsThePageMemory) {
 
 class PictureFiles : public testing::Test {
  protected:
-  std::string path(const char* name) { return dir + "/" + name; }
-  void SetUp() override {
-    char tmpl[] = "/tmp/gfxkit-test-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    const std::string cmd = "rm -rf '" + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-  }
-  std::string dir;
+  std::string path(const char* name) { return scratch.file(name); }
+  vpc::testkit::TempDir scratch;
 };
 
 std::vector<Rgb> greys(int n) {

@@ -1,6 +1,7 @@
 #include "sndkit/snd.h"
 
 #include <gtest/gtest.h>
+#include <vpc/testkit.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,8 +52,8 @@ std::string writeWave(const std::string& path, int bits, int rate, int frames) {
 }  // namespace
 
 TEST(SampleKit, LoadsAnyRateAsEightBitSamplesAtTheKitRate) {
-  char tmpl[] = "/tmp/sndkit-test-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
+  const vpc::testkit::TempDir scratch;
+  const std::string& dir = scratch.path();
   struct Case {
     int bits, rate, frames;
     uint32_t length;
@@ -72,8 +73,6 @@ TEST(SampleKit, LoadsAnyRateAsEightBitSamplesAtTheKitRate) {
   uint32_t length = 99;
   EXPECT_EQ(snd_load_wav((dir + "/missing.wav").c_str(), &length), nullptr);
   EXPECT_EQ(length, 0u);
-  std::remove((dir + "/s.wav").c_str());
-  rmdir(dir.c_str());
 }
 
 TEST(SampleKit, SetUpWithoutAnAudioDeviceFailsWithTheKitText) {

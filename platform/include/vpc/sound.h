@@ -21,7 +21,7 @@ bool audio_available();  // the same, without opening
 int play_sample(const int16_t* data, size_t frames, int rate, float volume = 1.0f);
 void stop_samples();
 
-// PC speaker (timer channel 2): a square wave of 1193182 / divisor Hz.
+// PC speaker (timer channel 2): a square wave of kPitHz / divisor Hz.
 void speaker_divisor(uint16_t divisor);
 void speaker_tone(unsigned hz);  // hz of 19..20000; 0 = off
 void speaker_off();

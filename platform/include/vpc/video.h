@@ -53,10 +53,13 @@ void write_sequencer(int index, uint8_t value);
 uint8_t read_sequencer(int index);
 void write_graphics(int index, uint8_t value);
 uint8_t read_graphics(int index);
-// CPU access to A000:offset (offset 0 .. 38399). A read loads the four latches
-// and returns the read-map plane; a write goes to the planes enabled by the map
-// mask, combining the value (write mode 0, after set/reset and rotate/function)
-// with the latches under the bit mask.
+// CPU access to A000:offset (offset 0 .. 65535, the whole segment; the screen
+// shows the first 38400). A read loads the four latches and returns the
+// read-map plane; a write goes to the planes enabled by the map mask in the
+// graphics mode register's write mode: 0 the value after set/reset and
+// rotate/function, 1 the latches as they are, 2 the value's low four bits as
+// colour, 3 set/reset under the rotated value; 0, 2 and 3 combine with the
+// latches under the bit mask.
 uint8_t read(uint32_t offset);
 void write(uint32_t offset, uint8_t value);
 // Direct access to plane p (0..3), 38400 bytes, bit 7 the leftmost pixel:

@@ -57,4 +57,28 @@ uint16_t call(int v, const Regs& regs);
 // Forgets the resident driver (tests only: a process keeps it otherwise).
 void unloadForTests();
 
+// The numbered functions as typed calls on the vector a program found the
+// driver at. A call the driver refuses, or a vector it does not own, is false.
+class Driver {
+ public:
+  explicit Driver(int vector) : vector_(vector) {}
+  int vector() const { return vector_; }
+
+  // The driver's version as major * 256 + minor; 0xFFFF without a driver.
+  uint16_t version() const;
+  // The byte the driver keeps at 0xFF while a song plays; nullptr withdraws it.
+  bool setStatusByte(std::atomic<uint8_t>* status) const;
+  bool setInstruments(const uint8_t* table, size_t size, uint16_t count) const;
+  // Song ticks a second = kTimerClock / divisor (fm_player.h); 0 counts as 65536.
+  bool setClockRate(uint16_t divisor) const;
+  bool transpose(int16_t halfSteps) const;
+  bool play(const uint8_t* song, size_t size) const;
+  bool stop() const;
+  bool reset() const;
+
+ private:
+  uint16_t run(Function f, Regs regs) const;
+  int vector_;
+};
+
 }  // namespace fmdrv

@@ -13,7 +13,13 @@ class Copl;
 
 namespace fmdrv {
 
-// The interval timer's input clock; clock divisors count in its periods.
+// The interval timer's input clock as the driver's interface counts it;
+// clock divisors count in its periods. Programs compute their divisor from
+// this same figure and the driver divides it back, so a song plays at the
+// ticks a second its file asks for. It is 2 counts below the platform's
+// vpc::kPitHz because that is the figure the driver interface was made
+// with: using kPitHz here alone would shift every song's tempo against its
+// program's divisor (and every captured song by a sample here and there).
 inline constexpr uint32_t kTimerClock = 1193180;
 
 class FmPlayer {

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kelvo {
+
+// The ten-place high-score table and its per-user file.
+
+inline constexpr int kHighScoreCount = 10;
+inline constexpr int kHighScoreNameLength = 20;
+// A line of the file is read up to this many characters.
+inline constexpr int kHighScoreLineLength = 80;
+
+// Scores are kept 32 bits wide, as the game counts them, so that no score
+// above 32767 is cut or wraps; the file's text format holds them unchanged.
+struct HighScore {
+  char name[kHighScoreNameLength + 1];
+  int32_t score;
+};
+
+struct ScoreBoard {
+  HighScore highScores[kHighScoreCount] = {};
+  // Set by loadHighScores whatever the file held; shutdown saves only then.
+  bool highScoresLoaded = false;
+};
+extern ScoreBoard scoreBoard;
+
+void setDefaultHighScores();
+// Fills table from the file's text: true when the first ten lines are all
+// good; otherwise table holds the default table and the result is false.
+bool parseHighScores(const char* text, size_t size, HighScore table[kHighScoreCount]);
+// The file's text of the table: ten lines of "%-20s %d\n".
+std::string formatHighScores(const HighScore table[kHighScoreCount]);
+// KELVO_SCORE_FILE, else $XDG_DATA_HOME/kelvo/ZUBSCORE.DAT, else
+// ~/.local/share/kelvo/ZUBSCORE.DAT; empty when there is no home at all.
+std::string highScoreFilePath();
+
+void loadHighScores();
+// Written through a temporary file and a rename, its folder created; a
+// failure leaves the old file as it was and is silent.
+void saveHighScores();
+void showHighScores();
+void clearHighScores();
+// Moves the lower entries down and puts newScore in with an empty name: its
+// place (0 to 9), or -1 when it is not above the tenth entry.
+int insertHighScore(int32_t newScore);
+// The name entry after a game, with the keyboard handler removed.
+void enterHighScore(int32_t newScore);
+// The high-score page of the title menu (key S); R empties the table.
+void highScorePage();
+
+}  // namespace kelvo
