@@ -1,6 +1,10 @@
 # The Debian package: cpack -G DEB in the build folder (or ./setup.sh package).
 set(CPACK_PACKAGE_NAME ${VPC_PACKAGE_NAME})
-set(CPACK_PACKAGE_VERSION 1.0.0)
+if(PROJECT_VERSION)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+else()
+  set(CPACK_PACKAGE_VERSION 1.0.0)
+endif()
 set(CPACK_PACKAGE_VENDOR "Tandrell disk")
 set(CPACK_PACKAGE_CONTACT "Tandrell disk maintainers <tandrell-disk@users.noreply.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four programs of an old DOS disk: a shooter, a trivia game and two utilities")

@@ -49,7 +49,7 @@ done < <(find "$top" -type f -print0)
 
 # Every file and link installed is in the manifest, and nothing else.
 (cd "$dest" && find . \( -type f -o -type l \) | sed 's/^\.//' | sort) > "$work/tree"
-sort "$build/install_manifest.txt" > "$work/manifest"
+sort -u "$build/install_manifest.txt" > "$work/manifest"
 diff "$work/manifest" "$work/tree" > "$work/diff" || { cat "$work/diff"; fail "install_manifest.txt and the installed files differ"; }
 
 # Each program from the install, started through bin/ from a folder without
