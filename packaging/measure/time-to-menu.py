@@ -6,7 +6,7 @@ ROOT is a root made with debootstrap, with /proc and /dev mounted and the source
 setup.sh runs under chroot on an 80 x 25 pseudo-terminal with a clean environment (no display,
 so the menu skips the picture show); the times at which "Installing:", the first build step
 ("%]"), the disk's title and the menu's "Quit" item appear are printed, then Q and Enter leave
-the menu.
+the menu. Like a terminal, it answers murvan's cursor-position questions (ESC [ 6 n).
 """
 import fcntl, os, pty, select, struct, sys, termios, time
 
@@ -34,6 +34,9 @@ with open(log, "wb") as f:
         if not data:
             break
         f.write(data)
+        # A terminal reports where its cursor is; without an answer murvan waits for one.
+        for _ in range(data.count(b"\x1b[6n")):
+            os.write(fd, b"\x1b[1;1R")
         seen += data
         for key in (b"Installing:", b"%]", b"THE TANDRELL DISK", b"Quit"):
             if key in seen and key not in marks:
