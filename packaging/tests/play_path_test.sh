@@ -38,7 +38,8 @@ done
 # The configure step found no test library, and the build has no test target.
 cache=$work/build/CMakeCache.txt
 grep -q '^VPC_TESTS:BOOL=OFF' "$cache" || fail "setup.sh did not switch the tests off"
-looked=$(grep -E '^(GTest_DIR|GTEST_[A-Z_]+|benchmark_DIR|X11_[A-Z_]+|AZMEL_SDL2_IMAGE_[A-Z_]+):|__pkg_config_checked_(X11|AZMEL_SDL2_IMAGE)' "$cache" || true)
+# Cache keys, not values: SDL2's own flags name X11 libraries.
+looked=$(grep -E '^[A-Za-z0-9_]*(GTest|GTEST|GMock|GMOCK|benchmark_DIR|X11|SDL2_IMAGE)[A-Za-z0-9_]*:' "$cache" | grep -v '^CMAKE_DISABLE_FIND_PACKAGE_' || true)
 [ -z "$looked" ] || fail "the play configure looked for a test library: $looked"
 "$real_cmake" --build "$work/build" --target help | sed -n 's/^\.\.\. //p' | sed 's/ .*//' > "$work/targets"
 grep -q '^kelvo$' "$work/targets" && grep -q '^azmel$' "$work/targets" || fail "no program targets"
