@@ -86,7 +86,8 @@ void loadSettings() {
 
 bool saveSettings() {
   Settings s = settings;
-  for (int p = 1; p <= kMaxPlayers; ++p) s.playerNames[p] = s.playerNames[p].substr(0, kPlayerNameCapacity);
+  for (int p = 1; p <= kMaxPlayers; ++p)
+    s.playerNames[p] = s.playerNames[p].substr(0, kPlayerNameCapacity);
   return filekit::save_atomically(kSettingsFileName, formatSettings(s));
 }
 

@@ -232,7 +232,8 @@ void drawSetupValues(bool afterFullDrawing) {
   bgi::set_user_char_size(5, 4, 5, 4);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
   for (int n = 1; n <= 5; ++n) {
-    bgi::out_text_xy(70, 40 + 25 * (n - 1), questions.categoryNames[play.categoryOfColour[n]].c_str());
+    bgi::out_text_xy(70, 40 + 25 * (n - 1),
+                     questions.categoryNames[play.categoryOfColour[n]].c_str());
   }
   bgi::out_text_xy(70, 165, "Change All");
   bgi::out_text_xy(70, 190, "Random");
@@ -328,7 +329,8 @@ void drawChooserPage(int colour, int page, int count) {
     const int column = (i - 1) / 5, row = (i - 1) % 5;
     const char letter[2] = {static_cast<char>('A' + i - 1), 0};
     bgi::out_text_xy(column == 0 ? 20 : 230, 50 + 30 * row, letter);
-    bgi::out_text_xy(column == 0 ? 45 : 255, 50 + 30 * row, questions.categoryNames[page * 10 + i].c_str());
+    bgi::out_text_xy(column == 0 ? 45 : 255, 50 + 30 * row,
+                     questions.categoryNames[page * 10 + i].c_str());
   }
   for (int i = 1; i <= count; ++i) {
     const char letter[2] = {static_cast<char>('A' + i - 1), 0};

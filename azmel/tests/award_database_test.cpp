@@ -135,7 +135,8 @@ TEST(AwardDatabase, DiskDatabaseYearsAndAbsentAwards) {
   ASSERT_EQ(loadRealTable(), kRecordCount);
   EXPECT_EQ(awards.records[1].year, "1927/28");
   EXPECT_EQ(awards.records[6].year, "1932/33");
-  for (int n = 7; n <= kRecordCount; ++n) EXPECT_EQ(awards.records[n].year, std::to_string(1927 + n));
+  for (int n = 7; n <= kRecordCount; ++n)
+    EXPECT_EQ(awards.records[n].year, std::to_string(1927 + n));
   for (int n = 1; n <= kRecordCount; ++n) {
     const AwardRecord& r = awards.records[n];
     // Supporting awards began with the 9th ceremony, the song award with the 7th.

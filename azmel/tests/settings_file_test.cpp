@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -139,6 +140,60 @@ TEST_F(SettingsInFolder, FailedSaveKeepsTheOldFile) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved4);
   EXPECT_EQ(fileText(), before);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder_->root())) {
+    ++entries;
+    EXPECT_EQ(e.path().filename(), kSettingsFileName) << "left behind";
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two games saving at the same moment: whoever renames last wins, and neither
+// the file nor any read of it is ever a mix of the two.
+TEST_F(SettingsInFolder, TwoGamesSavingAtOnceLeaveOneWholeFile) {
+  Settings a, b;
+  a.playerCount = 1;
+  a.soundEffectsOn = true;
+  a.trueFalseMode = true;
+  b.playerCount = 4;
+  b.soundEffectsOn = false;
+  b.trueFalseMode = false;
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    a.playerNames[p] = std::string(200, static_cast<char>('a' + p));
+    b.playerNames[p] = std::string(250, static_cast<char>('P' + p));
+  }
+  const std::string textA = formatSettings(a), textB = formatSettings(b);
+  pid_t games[2];
+  for (int g = 0; g < 2; ++g) {
+    games[g] = fork();
+    ASSERT_GE(games[g], 0);
+    if (games[g] == 0) {
+      settings = g == 0 ? a : b;
+      for (int i = 0; i < 300; ++i) {
+        if (!saveSettings()) _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  int mixed = 0, reads = 0, running = 2, status[2] = {-1, -1};
+  while (running > 0) {
+    const std::string text = fileText();
+    ++reads;
+    if (!text.empty() && text != textA && text != textB) ++mixed;
+    for (int g = 0; g < 2; ++g) {
+      if (status[g] == -1 && waitpid(games[g], &status[g], WNOHANG) == games[g]) --running;
+    }
+  }
+  for (int g = 0; g < 2; ++g) {
+    EXPECT_TRUE(WIFEXITED(status[g]) && WEXITSTATUS(status[g]) == 0) << "game " << g;
+  }
+  EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+  const std::string last = fileText();
+  EXPECT_TRUE(last == textA || last == textB) << last;
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(folder_->root())) {
     ++entries;

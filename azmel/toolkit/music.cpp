@@ -1,12 +1,11 @@
 // Songs and driver calls of the FM music, and the music error table.
 #include "music.h"
 
+#include <filekit/files.h>
 #include <fmdrv/driver.h>
 #include <fmdrv/fm_player.h>
-#include <filekit/files.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -67,8 +66,7 @@ bool driverKnown() {
 }
 
 [[noreturn]] void ioErrorExit(const char* fileName) {
-  std::printf("I/O error reading %s: %s\n", fileName, std::strerror(errno));
-  std::fflush(stdout);
+  std::fprintf(stderr, "I/O error reading %s: %s\n", fileName, std::strerror(errno));
   std::exit(1);
 }
 
@@ -221,8 +219,7 @@ void stopSong() {
 
 void reportMusicError() {
   const char* text = musicErrorText(music.error);
-  std::printf(" Error #%03u: %s\n", static_cast<unsigned>(music.error), text ? text : "");
-  std::fflush(stdout);
+  std::fprintf(stderr, " Error #%03u: %s\n", static_cast<unsigned>(music.error), text ? text : "");
   std::exit(music.error);
 }
 

@@ -20,8 +20,8 @@ struct MusicState {
   uint16_t error = 0;
   // Interrupt number (0x80..0xBF) of the driver, 0 while none is known.
   int driverVector = 0;
-  Song song;             // the loaded song (reset only when none is loaded)
-  int currentSong = 0;   // 1..3, the song last started
+  Song song;            // the loaded song (reset only when none is loaded)
+  int currentSong = 0;  // 1..3, the song last started
 };
 extern MusicState music;
 // Non-zero while the driver plays a song; the driver sets it to 0 at the end.
@@ -57,7 +57,7 @@ bool freeSong(Song& song);
 void keepSongPlaying();
 // Stops and releases the playing song; does nothing when none plays.
 void stopSong();
-// Writes " Error #nnn: text" to standard output and exits with nnn.
+// Writes " Error #nnn: text" to standard error and exits with nnn.
 [[noreturn]] void reportMusicError();
 
 // Largest song file the memory of the program can take.

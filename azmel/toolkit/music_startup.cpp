@@ -127,8 +127,7 @@ void offerMusic(int argc, char** argv) {
   if (!music.enabled) return;
   const int dosError = fmdrv::startProgram(driver);
   if (dosError != 0) {
-    std::printf("Dos Error #%d\n", dosError);
-    std::fflush(stdout);
+    std::fprintf(stderr, "Dos Error #%d\n", dosError);
   }
   music.enabled = true;
   initMusicDriver();

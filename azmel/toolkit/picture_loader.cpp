@@ -5,7 +5,6 @@
 #include <filekit/files.h>
 #include <vpc/video.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>

@@ -87,7 +87,7 @@ TEST(KelvoDiskPlay, EveryLevelLoadsAndFliesTwentySecondsOfFiring) {
     tk::RunResult r = tk::run(dir.file("kelvo"), dir, o);
     ASSERT_TRUE(r.ok()) << tk::describe(r);
     for (const char* failure : {"not found", "memory", "Game.dat", "ERROR loading sound"})
-      EXPECT_EQ(r.out.find(failure), std::string::npos) << r.out;
+      EXPECT_EQ(r.err.find(failure), std::string::npos) << r.err;
 
     // What is on screen is this level's map: most pixels take its own picture colours.
     std::istringstream names(lines[level]);
@@ -137,7 +137,7 @@ TEST(KelvoDiskPlay, TheFourSoundsLoadAndTheShotsAreHeard) {
   o.script = "at 0.5 press P\nat 1.0 down Alt\nat 4.0 up Alt\nat 6.0 close\n";
   tk::RunResult r = tk::run(dir.file("kelvo"), dir, o);
   ASSERT_TRUE(r.ok()) << tk::describe(r);
-  EXPECT_EQ(r.out, "\n") << "every sound loaded and the card was found";
+  EXPECT_EQ(r.err, "\n") << "every sound loaded and the card was found";
   const tk::Wav w = r.audio();
   ASSERT_TRUE(w.valid());
   auto loudness = [&](double from, double to) {

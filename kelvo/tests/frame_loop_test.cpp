@@ -2,6 +2,7 @@
 #include <vpc/clock.h>
 
 #include "engine/actor.h"
+#include "engine/ship.h"
 #include "engine/tile_map.h"
 #include "front/text.h"
 #include "play_fixture.h"
@@ -238,6 +239,35 @@ TEST_F(ActorDrawing, BannerShowsItsLevelThenLeavesThePageUndrawnAndUnmarked) {
 }  // namespace
 
 namespace {
+
+// A level starts with both of the ship's timers at zero: one left over from
+// the level before would bring the first wave step early.
+TEST(LevelStart, ClearsBothShipTimers) {
+  setUpPlay(22, 400);
+  std::vector<uint8_t> buffer(6720, 0);
+  Sprite panelImage{buffer.data(), 100, 42, 0, 0, {}};
+  Actor ship{}, hudA{}, digit{}, hudB{}, banner{}, panel{};
+  panel.sprite = &panelImage;
+  panel.think = followView;
+  actors = {};
+  actors.playerShip = &ship;
+  actors.hudImageA = &hudA;
+  actors.livesDigit = &digit;
+  actors.hudImageB = &hudB;
+  actors.levelBanner = &banner;
+  actors.scorePanel = &panel;
+  for (uint32_t left : {2u, 3u, 1000u}) {
+    SCOPED_TRACE(left);
+    ship.timerA = ship.timerB = left;
+    startLevel();
+    EXPECT_EQ(ship.timerA, 0u);
+    EXPECT_EQ(ship.timerB, 0u);
+    playClock.elapsedTicks = 1;
+    steerShip(&ship, ShipControls{});
+    EXPECT_EQ(play.waveClock, 0) << "no wave step on the level's first tick";
+  }
+  actors = {};
+}
 
 TEST(PlayClock, RaisedRateCountsEightUserTicksPerBiosTick) {
   startPlatform();

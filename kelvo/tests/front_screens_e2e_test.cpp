@@ -433,6 +433,29 @@ TEST(KelvoEndOfPlay, QuitDialogAnswers) {
   }
 }
 
+// Fire (Alt) is held through play, the quit dialog and the name entry: Y
+// still ends the game and the name still goes in, Enter ending it.
+TEST(KelvoEndOfPlay, FireHeldThroughTheQuitDialogAndTheNameEntry) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  std::string table;
+  for (int i = 0; i < 10; ++i) table += fileLine("Low", -1);
+  ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+  const tk::RunResult r = runKelvo(dir, {"at 0.5 press P\n"
+                                         "at 1 down Alt\n"
+                                         "at 2 press Esc\n"
+                                         "at 3 press Y\n"
+                                         "at 4 type \"Ann\"\n"
+                                         "at 5 press Enter\n"
+                                         "at 6 shot title.png\n"
+                                         "at 7 press Q\n"});
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_TRUE(onTitle(r.shot("title.png")));
+  std::string expected = fileLine("Ann", 0);
+  for (int i = 0; i < 9; ++i) expected += fileLine("Low", -1);
+  EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);
+}
+
 // A won game: levels 1 to 4 skipped with Esc W, level 5 flown to its end with
 // the ship kept in the upper left corner, then the closing picture, the name
 // entry and the title.

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -96,34 +98,55 @@ TEST(HighScoreFile, AcceptedLineForms) {
   }
 }
 
-TEST(HighScoreFile, DamagedFilesGiveTheWholeDefaultTable) {
+// A damaged line costs only its own entry: the good ones among the first ten
+// lines stay in their order, the places left are empty; a text without a
+// single good line gives the default table.
+TEST(HighScoreFile, DamagedLinesCostOnlyTheirOwnEntries) {
   const std::string good = tenLines();
   const std::string nine = good.substr(0, good.rfind('\n', good.size() - 2) + 1);
+  const std::string afterFirst = good.substr(good.find('\n') + 1);
+  auto withThirdLine = [&](const std::string& third) {
+    const size_t second = good.find('\n', good.find('\n') + 1) + 1;
+    return good.substr(0, second) + third + good.substr(good.find('\n', second) + 1);
+  };
   struct Case {
     const char* what;
     std::string text;
+    std::string kept;  // the first letters of the kept names; empty: the defaults
   };
   const Case cases[] = {
-      {"empty", ""},
-      {"nine good lines", nine},
-      {"tenth line without its newline cut short", nine + "J"},
-      {"a short line", "Bob 5\n" + good},
-      {"a name without a score", line("Ann", 5).substr(0, 21) + "\n" + good},
-      {"a score that is no number", "Ann                  x5\n" + good},
-      {"a score beyond 32 bits", "Ann                  99999999999\n" + good},
-      {"binary junk", std::string("\0\1\2\3\n\xff\xfe", 7)},
-      {"a name of more than 20 characters", "An overlong name that goes on 9\n" + good},
-      {"score in the 81st column",
-       std::string(20, 'W') + std::string(60, ' ') + "8\n" + good.substr(good.find('\n') + 1)},
+      {"empty", "", ""},
+      {"binary junk", std::string("\0\1\2\3\n\xff\xfe", 7), ""},
+      {"nine good lines", nine, "ABCDEFGHI"},
+      {"tenth line without its newline cut short", nine + "J", "ABCDEFGHI"},
+      {"a short line", "Bob 5\n" + good, "ABCDEFGHI"},
+      {"a name without a score", line("Ann", 5).substr(0, 21) + "\n" + good, "ABCDEFGHI"},
+      {"a score that is no number", "Ann                  x5\n" + good, "ABCDEFGHI"},
+      {"a score beyond 32 bits", "Ann                  99999999999\n" + good, "ABCDEFGHI"},
+      {"a name of more than 20 characters", "An overlong name that goes on 9\n" + good,
+       "ABCDEFGHI"},
+      {"score in the 81st column", std::string(20, 'W') + std::string(60, ' ') + "8\n" + afterFirst,
+       "BCDEFGHIJ"},
+      {"a damaged line in the middle", withThirdLine("broken\n"), "ABDEFGHIJ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HighScore t[kHighScoreCount];
     std::memset(t, 'x', sizeof t);
     EXPECT_FALSE(parseHighScores(c.text.data(), c.text.size(), t));
-    EXPECT_TRUE(isDefault(t));
-    EXPECT_STREQ(t[4].name, "Dana Corwick");
-    EXPECT_EQ(t[4].score, 8000);
+    if (c.kept.empty()) {
+      EXPECT_TRUE(isDefault(t));
+      EXPECT_STREQ(t[4].name, "Dana Corwick");
+      continue;
+    }
+    for (size_t i = 0; i < c.kept.size(); ++i) {
+      EXPECT_EQ(t[i].name[0], c.kept[i]) << i;
+      EXPECT_EQ(t[i].score, 1000 - 100 * (c.kept[i] - 'A')) << i;
+    }
+    for (size_t i = c.kept.size(); i < kHighScoreCount; ++i) {
+      EXPECT_STREQ(t[i].name, "") << i;
+      EXPECT_EQ(t[i].score, 0) << i;
+    }
   }
   // The tenth line needs no newline of its own.
   HighScore t[kHighScoreCount];
@@ -232,21 +255,119 @@ TEST_F(HighScoreStore, SaveCreatesTheFolderAndLoadReadsItBack) {
   EXPECT_EQ(readFile(path), text) << "a round trip changes nothing";
 }
 
-TEST_F(HighScoreStore, DamagedFileLoadsDefaultsAndIsReplacedOnSave) {
-  const std::string path = dir.file("scores.dat");
+// A damaged file keeps its good lines. Left unchanged it is not written at
+// all; replaced, it is first kept whole as NAME.bad.
+TEST_F(HighScoreStore, DamagedFileIsKeptUnlessTheTableChangesAndThenSavedAsBad) {
+  const std::string path = dir.file("ZUBSCORE.DAT");
   setenv("KELVO_SCORE_FILE", path.c_str(), 1);
-  disk_fixture::writeText(path, tenLines().substr(0, 100));
+  const std::string damaged = "broken line\n" + tenLines();
+  disk_fixture::writeText(path, damaged);
   loadHighScores();
-  EXPECT_TRUE(isDefault(scoreBoard.highScores));
+  EXPECT_EQ(scoreBoard.highScores[0].name[0], 'A');
+  EXPECT_EQ(scoreBoard.highScores[8].name[0], 'I');
   saveHighScores();
-  EXPECT_EQ(readFile(path), formatHighScores(scoreBoard.highScores));
+  EXPECT_EQ(readFile(path), damaged) << "an unchanged table is not written back";
+  EXPECT_FALSE(std::ifstream(path + ".bad").good());
+
+  insertHighScore(5000);
+  saveHighScores();
+  EXPECT_EQ(readFile(path + ".bad"), damaged);
+  const std::string saved = readFile(path);
+  EXPECT_EQ(saved.substr(0, 26), line("", 5000));
+  EXPECT_EQ(saved.substr(26, 26), line("A", 1000));
+  // Saved once, the file is sound: a later save does not touch the copy.
+  disk_fixture::writeText(path + ".bad", "kept");
+  insertHighScore(6000);
+  saveHighScores();
+  EXPECT_EQ(readFile(path + ".bad"), "kept");
+}
+
+TEST_F(HighScoreStore, AnUnchangedTableIsNotWrittenBack) {
+  const std::string path = dir.file("ZUBSCORE.DAT");
+  setenv("KELVO_SCORE_FILE", path.c_str(), 1);
+  disk_fixture::writeText(path, tenLines());
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  loadHighScores();
+  saveHighScores();
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+}
+
+// Temporary files of saves killed mid-way go at the next save; one of a save
+// that may still be running (a fresh one) stays.
+TEST_F(HighScoreStore, SaveRemovesStaleTemporaries) {
+  const std::string path = dir.file("ZUBSCORE.DAT");
+  setenv("KELVO_SCORE_FILE", path.c_str(), 1);
+  disk_fixture::writeText(path, tenLines());
+  for (const char* name : {"ZUBSCORE.DAT.a1B2c3", "ZUBSCORE.DAT.XyZ789", "ZUBSCORE.DAT.fresh1"}) {
+    disk_fixture::writeText(dir.file(name), "half a table");
+  }
+  const struct timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimes(dir.file("ZUBSCORE.DAT.a1B2c3").c_str(), hourAgo), 0);
+  ASSERT_EQ(utimes(dir.file("ZUBSCORE.DAT.XyZ789").c_str(), hourAgo), 0);
+  loadHighScores();
+  insertHighScore(5000);
+  saveHighScores();
+  EXPECT_FALSE(std::ifstream(dir.file("ZUBSCORE.DAT.a1B2c3")).good());
+  EXPECT_FALSE(std::ifstream(dir.file("ZUBSCORE.DAT.XyZ789")).good());
+  EXPECT_TRUE(std::ifstream(dir.file("ZUBSCORE.DAT.fresh1")).good());
+  EXPECT_EQ(readFile(path).substr(0, 26), line("", 5000));
+}
+
+// A score file that is a device, a FIFO or a folder is neither read (no hang)
+// nor replaced: no scores are kept, and that is said once.
+TEST_F(HighScoreStore, NoScoresAreKeptInWhatIsNotARegularFile) {
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0755), 0);
+  struct Case {
+    std::string path;
+    mode_t type;
+  };
+  const Case cases[] = {
+      {"/dev/null", S_IFCHR}, {dir.file("fifo"), S_IFIFO}, {dir.file("folder"), S_IFDIR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    setenv("KELVO_SCORE_FILE", c.path.c_str(), 1);
+    testing::internal::CaptureStderr();
+    loadHighScores();
+    EXPECT_TRUE(isDefault(scoreBoard.highScores));
+    insertHighScore(50000);
+    saveHighScores();
+    saveHighScores();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "High scores are not kept: " + c.path + " is not a regular file\n");
+    struct stat st {};
+    ASSERT_EQ(stat(c.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+  }
+  EXPECT_EQ(std::system(("test \"$(ls -A '" + dir.file("folder") + "')\" = ''").c_str()), 0)
+      << "nothing was written into the folder";
+}
+
+// A score file the game may not read is not replaced either.
+TEST_F(HighScoreStore, AFileThatCannotBeReadIsNotReplaced) {
+  const std::string path = dir.file("ZUBSCORE.DAT");
+  disk_fixture::writeText(path, tenLines());
+  ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+  if (access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "root reads it all the same";
+  setenv("KELVO_SCORE_FILE", path.c_str(), 1);
+  testing::internal::CaptureStderr();
+  loadHighScores();
+  insertHighScore(50000);
+  saveHighScores();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "High scores are not kept: " + path + " cannot be read\n");
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  EXPECT_EQ(readFile(path), tenLines());
 }
 
 TEST_F(HighScoreStore, FailedSaveIsSilentAndKeepsTheOldFile) {
   // The score file's folder is a plain file: nothing can be created there.
   disk_fixture::writeText(dir.file("blocker"), "x");
   setenv("KELVO_SCORE_FILE", (dir.file("blocker/ZUBSCORE.DAT")).c_str(), 1);
-  setDefaultHighScores();
+  loadHighScores();
   saveHighScores();
   EXPECT_FALSE(std::ifstream(dir.file("blocker/ZUBSCORE.DAT")).good());
 
@@ -257,6 +378,7 @@ TEST_F(HighScoreStore, FailedSaveIsSilentAndKeepsTheOldFile) {
   disk_fixture::writeText(locked + "/ZUBSCORE.DAT", tenLines());
   ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
   setenv("KELVO_SCORE_FILE", (locked + "/ZUBSCORE.DAT").c_str(), 1);
+  loadHighScores();
   clearHighScores();
   saveHighScores();
   const bool writable = access(locked.c_str(), W_OK) == 0;

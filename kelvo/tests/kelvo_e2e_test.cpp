@@ -78,8 +78,9 @@ TEST(KelvoStart, MissingOrBrokenFilesEndWithTheirMessage) {
       ASSERT_TRUE(dir.write(c.file, std::string(c.contents)));
     }
     const tk::RunResult r = runKelvo(dir, "at 0.5 down P\nat 0.7 up P\n", 20);
-    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
-    EXPECT_EQ(r.out, c.out) << tk::describe(r);
+    EXPECT_EQ(r.exit_code, 1) << tk::describe(r);
+    EXPECT_EQ(r.err, c.out) << tk::describe(r);
+    EXPECT_EQ(r.out, "") << tk::describe(r);
   }
 }
 
@@ -102,7 +103,7 @@ TEST(KelvoStart, FindsItsDiskWhenStartedElsewhere) {
            {"KELVO_SCORE_FILE", elsewhere.file("ZUBSCORE.DAT")}};
   const tk::RunResult r = tk::run(elsewhere.file("disk/kelvo"), elsewhere, o);
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
-  EXPECT_EQ(r.out, std::string(kNoSound) + "\n");
+  EXPECT_EQ(r.err, std::string(kNoSound) + "\n");
   const tk::Image title = tk::Image::load(elsewhere.file("shots/title.png"));
   ASSERT_TRUE(title.valid()) << tk::describe(r);
   // main.pcx of the fixture: tile colours 1 + t on a dark grid.
@@ -117,7 +118,7 @@ TEST(KelvoPlay, ShowsTheScorePanelLivesAndShipAndQuitsOnClose) {
                                    "at 2.0 shot play.png\n"
                                    "at 2.5 close\n");
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
-  EXPECT_EQ(r.out, std::string(kNoSound) + "\n");
+  EXPECT_EQ(r.err, std::string(kNoSound) + "\n");
   const tk::Image play = r.shot("play.png");
   ASSERT_TRUE(play.valid()) << tk::describe(r);
   EXPECT_EQ(play.width(), 320);
@@ -237,7 +238,7 @@ TEST(KelvoSound, ShotsSoundWithACardAndF2SilencesThem) {
   o.env.push_back({"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")});
   const tk::RunResult r = tk::run(dir.file("kelvo"), dir, o);
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
-  EXPECT_EQ(r.out, "\n") << "every sound loaded and the card was found";
+  EXPECT_EQ(r.err, "\n") << "every sound loaded and the card was found";
   const tk::Wav w = r.audio();
   ASSERT_TRUE(w.valid()) << tk::describe(r);
   EXPECT_LT(energy(w, 0.0, 0.9), 50) << "quiet on the title";

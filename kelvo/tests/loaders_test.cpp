@@ -24,18 +24,18 @@ std::string readAll(const std::string& path) {
   return s.str();
 }
 
-// Runs a loader that must stop the program; returns what it printed.
+// Runs a loader that must stop the program; returns what it wrote to stderr.
 template <typename F>
 std::string fatalOutput(const TempDir& dir, F loader) {
-  const std::string out = dir.file("stdout.txt");
+  const std::string out = dir.file("stderr.txt");
   EXPECT_EXIT(
       {
-        if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::abort();
+        if (std::freopen(out.c_str(), "w", stderr) == nullptr) std::abort();
         loader();
-        std::fprintf(stdout, "returned\n");
+        std::fprintf(stderr, "returned\n");
         std::exit(3);
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(1), "");
   return readAll(out);
 }
 

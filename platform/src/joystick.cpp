@@ -38,7 +38,9 @@ bool joy_present() {
 }
 int joy_axis(int axis) {
   pump();
-  if (!detail::g_present || axis < 0 || axis > 1) return 0;
+  if (axis < 0 || axis > 1) return 0;
+  // A joystick pulled out reads as one left alone, so nothing steers by itself.
+  if (!detail::g_present) return kJoyRest;
   return detail::g_axis[axis];
 }
 int joy_buttons() {

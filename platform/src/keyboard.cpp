@@ -10,13 +10,30 @@ namespace vpc {
 namespace detail {
 namespace {
 std::array<bool, 128> g_held{};
+// Modifiers pressed while the program captured the keys: its own handler took
+// the press, so the BIOS never saw it and they modify no keystroke until they
+// are released and pressed again.
+std::array<bool, 128> g_unseen{};
 BiosKeyBuffer g_buffer;
 bool g_capture = false;
 bool g_num_lock = false;
+
+bool is_modifier(uint8_t scan) {
+  return scan == kScanLShift || scan == kScanRShift || scan == kScanCtrl || scan == kScanAlt;
+}
+
+// A modifier the BIOS saw go down and that is still held.
+bool bios_holds(uint8_t scan) {
+  return g_held[scan] && !g_unseen[scan];
+}
 }  // namespace
 
 void key_held_only(uint8_t scan, bool down) {
-  g_held[scan & 127] = down;
+  scan &= 127;
+  // Only a fresh press is swallowed: a repeat of a key the BIOS saw go down changes nothing.
+  if (down && !g_held[scan] && is_modifier(scan)) g_unseen[scan] = g_capture;
+  if (!down) g_unseen[scan] = false;
+  g_held[scan] = down;
 }
 
 void push_keystroke(Keystroke k) {
@@ -24,17 +41,24 @@ void push_keystroke(Keystroke k) {
 }
 
 Modifiers held_modifiers() {
-  return {g_held[kScanLShift] || g_held[kScanRShift], g_held[kScanCtrl], g_held[kScanAlt]};
+  return {bios_holds(kScanLShift) || bios_holds(kScanRShift), bios_holds(kScanCtrl),
+          bios_holds(kScanAlt)};
+}
+
+Modifiers bios_modifiers(Modifiers held) {
+  return {held.shift && !((g_unseen[kScanLShift] || !g_held[kScanLShift]) &&
+                          (g_unseen[kScanRShift] || !g_held[kScanRShift])),
+          held.ctrl && !g_unseen[kScanCtrl], held.alt && !g_unseen[kScanAlt]};
 }
 
 void key_down(const KeyDef& key) {
   if (key.scan == 69 && !g_held[69]) g_num_lock = !g_num_lock;
-  g_held[key.scan & 127] = true;
+  key_held_only(key.scan, true);
   if (auto k = translate(key, held_modifiers(), g_num_lock)) push_keystroke(*k);
 }
 
 void key_up(const KeyDef& key) {
-  g_held[key.scan & 127] = false;
+  key_held_only(key.scan, false);
 }
 
 void set_num_lock(bool on) {
@@ -43,6 +67,7 @@ void set_num_lock(bool on) {
 
 void release_all_keys() {
   g_held.fill(false);
+  g_unseen.fill(false);
 }
 
 }  // namespace detail

@@ -13,7 +13,11 @@ void key_down(const KeyDef& key);
 void key_up(const KeyDef& key);
 void key_held_only(uint8_t scan, bool down);  // held state alone
 void push_keystroke(Keystroke k);
+// The modifiers the BIOS sees: held ones, less those pressed while the program
+// captured the keys (until they are released and pressed again).
 Modifiers held_modifiers();
+// The same rule applied to modifiers a backend read itself.
+Modifiers bios_modifiers(Modifiers held);
 void set_num_lock(bool on);
 void release_all_keys();
 

@@ -331,7 +331,10 @@ class SdlBackend final : public Backend {
   void key_pressed(const SDL_KeyboardEvent& k) {
     pending_scan_ = 0;
     swallow_text_ = false;
-    if (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)) {
+    // An Alt the BIOS never saw pressed (held since the program captured the
+    // keys) does not make Alt+Enter.
+    if (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT) &&
+        bios_modifiers({false, false, true}).alt) {
       if (!k.repeat) toggle_fullscreen();
       swallow_text_ = true;
       return;
@@ -342,10 +345,12 @@ class SdlBackend final : public Backend {
     const bool num = (SDL_GetModState() & KMOD_NUM) != 0;
     set_num_lock(num);
     if (key->kind == KeyKind::Modifier) return;
-    const Modifiers mods = sdl_modifiers();
+    const Modifiers held = sdl_modifiers();
+    const Modifiers mods = bios_modifiers(held);
+    // With Ctrl or Alt held the window sends no character of its own.
     const bool text =
         (key->kind == KeyKind::Char || (key->kind == KeyKind::Keypad && num != mods.shift)) &&
-        !mods.ctrl && !mods.alt;
+        !held.ctrl && !held.alt;
     if (text) {
       pending_scan_ = key->scan;  // the character comes with the text event
       return;

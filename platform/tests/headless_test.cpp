@@ -38,6 +38,23 @@ TEST(Headless, ScriptKeysReachTheBiosBufferAndHeldState) {
             "key 27 1 held=1\n");
 }
 
+// Alt held since the program's own keyboard handler was installed does not
+// modify keystrokes after it is removed; released and pressed again, it does.
+// Shift pressed after the handler went away modifies as ever.
+TEST(Headless, AModifierPressedUnderCaptureModifiesOnlyOncePressedAgain) {
+  TempDir dir;
+  auto r = run(VPC_PROBE, dir,
+               opts({"captured"},
+                    "at 0.1 down Alt\nat 0.5 press Y\nat 0.6 press Enter\n"
+                    "at 0.7 down Shift\nat 0.8 press W\nat 0.9 up Shift\n"
+                    "at 1.0 up Alt\nat 1.1 down Alt\nat 1.2 press Y\nat 1.3 up Alt\n"
+                    "at 1.5 press Esc\n"));
+  ASSERT_EQ(r.exit_code, 0) << describe(r);
+  EXPECT_EQ(r.out,
+            "key 121 21 held=1\nkey 13 28 held=1\nkey 87 17 held=1\nkey 0 21 held=1\n"
+            "key 27 1 held=1\n");
+}
+
 TEST(Headless, BiosBufferKeepsFifteenKeystrokesInOrder) {
   TempDir dir;
   auto r = run(VPC_PROBE, dir, opts({"buffered"}, "at 0.1 type \"abcdefghijklmnopqrst\"\n"));
@@ -236,7 +253,7 @@ TEST(Headless, JoystickOnlyWhenAskedFor) {
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, "present 1\nx 255 y 0 buttons 2\n");
   TempDir none;
-  EXPECT_EQ(run(VPC_PROBE, none, opts({"joystick"})).out, "present 0\nx 0 y 0 buttons 0\n");
+  EXPECT_EQ(run(VPC_PROBE, none, opts({"joystick"})).out, "present 0\nx 128 y 128 buttons 0\n");
 }
 
 TEST(Testkit, HungProgramIsKilledAtTheTimeout) {

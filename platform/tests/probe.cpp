@@ -21,13 +21,28 @@ void on_exit_request() {
   std::exit(3);
 }
 
-int keys() {
-  vpc::set_mode(vpc::kMode320x256);
+int read_keys() {
   for (;;) {
     vpc::Keystroke k = vpc::bios_read_key();
     std::printf("key %d %d held=%d\n", k.ascii, k.scan, vpc::key_held(k.scan) ? 1 : 0);
     if (k.scan == vpc::kScanEsc) return 0;
   }
+}
+
+int keys() {
+  vpc::set_mode(vpc::kMode320x256);
+  return read_keys();
+}
+
+// As a game does: its own keyboard handler is installed while Alt goes down,
+// then removed (a white corner tells a window test), and the BIOS reads keys.
+int captured() {
+  vpc::set_mode(vpc::kMode320x256);
+  vpc::set_key_capture(true);
+  while (!vpc::key_held(vpc::kScanAlt)) vpc::idle(10);
+  vpc::set_key_capture(false);
+  for (int y = 0; y < 20; ++y) std::memset(vpc::pixels() + y * vpc::mem_width(), 15, 20);
+  return read_keys();
 }
 
 int buffered() {
@@ -199,6 +214,7 @@ int main(int argc, char** argv) {
   vpc::set_exit_handler(on_exit_request);
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "keys") return keys();
+  if (cmd == "captured") return captured();
   if (cmd == "buffered") return buffered();
   if (cmd == "ticks") return ticks(argc > 2 ? std::atoi(argv[2]) : 1);
   if (cmd == "midnight") return midnight();

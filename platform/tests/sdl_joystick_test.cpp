@@ -66,5 +66,45 @@ TEST_F(SdlJoystick, ControllerIsTheGamePortAndHotPlugs) {
   EXPECT_EQ(joy_buttons(), 0);
 }
 
+// Pulled out in mid-flight (stick pushed, button held), the joystick reads as
+// left alone: centred, buttons released. Plugged back in, it reads again.
+TEST_F(SdlJoystick, UnpluggedReadsCentredAndReplugResumes) {
+  auto plug = [](int* index) {
+    *index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
+                                       SDL_CONTROLLER_BUTTON_MAX, 0);
+    return *index >= 0 ? SDL_JoystickOpen(*index) : nullptr;
+  };
+  int index = -1;
+  SDL_Joystick* j = plug(&index);
+  ASSERT_NE(j, nullptr) << SDL_GetError();
+  settle();
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
+  settle();
+  ASSERT_EQ(joy_axis(0), 0);
+  ASSERT_EQ(joy_buttons(), 1);
+
+  SDL_JoystickClose(j);
+  SDL_JoystickDetachVirtual(index);
+  settle();
+  EXPECT_FALSE(joy_present());
+  EXPECT_EQ(joy_axis(0), kJoyRest);
+  EXPECT_EQ(joy_axis(1), kJoyRest);
+  EXPECT_EQ(joy_buttons(), 0);
+
+  j = plug(&index);
+  ASSERT_NE(j, nullptr) << SDL_GetError();
+  settle();
+  ASSERT_TRUE(joy_present());
+  SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  settle();
+  EXPECT_EQ(joy_axis(0), 255);
+  EXPECT_EQ(joy_axis(1), kJoyRest);
+  SDL_JoystickClose(j);
+  SDL_JoystickDetachVirtual(index);
+  settle();
+}
+
 }  // namespace
 }  // namespace vpc::detail

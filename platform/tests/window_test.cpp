@@ -270,6 +270,30 @@ TEST_F(WindowTest, TypedKeysArriveWithTheirCharactersAndScanCodes) {
             "key 27 1 held=1\n");
 }
 
+// Alt held since the program captured the keys: Y and Enter arrive plain
+// (Enter does not switch to full screen); pressed again, Alt modifies.
+TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  TempDir dir;
+  Process p(VPC_PROBE, dir, in_window(x_, {"captured"}));
+  Display* d = x_.dpy();
+  Window w = 0;
+  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
+      << describe(p.wait());
+  ASSERT_TRUE(eventually([&] { return pixel(d, w, 30, 30) == kBlack; }));
+  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
+  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  ASSERT_EQ(std::system((xdo + "keydown Alt_L").c_str()), 0);
+  // The probe paints its corner once it has seen Alt and removed its handler.
+  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) != kBlack; })) << describe(p.wait());
+  ASSERT_EQ(std::system((xdo + "key --delay 30 y Return").c_str()), 0);
+  ASSERT_EQ(std::system((xdo + "keyup Alt_L").c_str()), 0);
+  ASSERT_EQ(std::system((xdo + "key --delay 30 alt+y Escape").c_str()), 0);
+  auto r = p.wait();
+  ASSERT_EQ(r.exit_code, 0) << describe(r);
+  EXPECT_EQ(r.out, "key 121 21 held=1\nkey 13 28 held=1\nkey 0 21 held=1\nkey 27 1 held=1\n");
+}
+
 TEST_F(WindowTest, NoAudioDeviceMeansNoSoundCard) {
   TempDir dir;
   RunOptions o = in_window(x_, {"tone"});

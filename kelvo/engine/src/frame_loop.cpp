@@ -130,7 +130,9 @@ void startLevel() {
   actors.playerShip->y = static_cast<int16_t>(pageTop() + kShipStartYBelowPageTop);
   actors.playerShip->dx = actors.playerShip->dy = 0;
   actors.playerShip->frame = 0;
+  // Both timers: the one a level left behind would pace the new level's first steps.
   actors.playerShip->timerA = 0;
+  actors.playerShip->timerB = 0;
   actors.playerShip->sprite = images.shipImages[0];
   actors.playerShip->think = shipThink;
 

@@ -1,6 +1,5 @@
 #include "engine/tile_map.h"
 
-#include <filekit/files.h>
 #include <gfxkit/gfx.h>
 
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/data_files.h"
 #include "engine/services.h"
 
 namespace kelvo {
@@ -23,12 +23,6 @@ constexpr int kPageHeight = 240;
 uint8_t cell(const uint8_t* layer, int column, int row, uint8_t outside) {
   if (column < 0 || column >= kMapColumns || row < 0 || row >= kMapRows) return outside;
   return layer[column * kMapRows + row];
-}
-
-[[noreturn]] void fatalFile(const char* name, const char* what) {
-  char message[96];
-  std::snprintf(message, sizeof message, "%s: %s", name, what);
-  fatalExit(message);
 }
 
 }  // namespace
@@ -54,27 +48,30 @@ void loadLevelMap() {
   view = {};
 
   // Foreground tiles arrive as a picture; the two 32-pixel columns go to the strip at x 320.
+  // A level cannot be played over the last level's tiles: its pictures must show.
+  const char* foreName = levelFileName(kNameForegroundTiles);
   gfx_move(0, kTileSheetTop);
-  gfx_show_pcx(levelFileName(kNameForegroundTiles), 2);
+  if (!showPicture(foreName, 2)) fatalNotFound(foreName);
   gfx_copy_rect(0, 31, 480, 591, 320, 591);
   gfx_copy_rect(32, 63, 480, 591, 320, 703);
+  const char* backName = levelFileName(kNameBackgroundTiles);
   gfx_move(0, kTileSheetTop);
-  gfx_show_pcx(levelFileName(kNameBackgroundTiles), 2);
+  if (!showPicture(backName, 2)) fatalNotFound(backName);
 
+  // The largest map the format allows; bytes after a map are not its own.
   const char* mapName = levelFileName(kNameMap);
-  constexpr size_t kMaxMapFile = 4 + 2 * kMapColumns * kMapRows + 4096;
-  const filekit::ReadResult map = filekit::read_regular_file(mapName, kMaxMapFile);
-  if (!map.ok()) fatalNotFound(mapName);
+  constexpr size_t kMaxMapFile = 4 + 2 * kMapColumns * kMapRows;
+  const DataFile map = readDataFile(mapName, kMaxMapFile);
+  if (map.status != DataRead::ok) fatalUnreadable(mapName, map.status);
   const char* error =
       parseMapFile(reinterpret_cast<const uint8_t*>(map.bytes.data()), map.bytes.size());
   if (error != nullptr) fatalFile(mapName, error);
 
   const char* attrName = levelFileName(kNameTileAttributes);
-  std::FILE* f = std::fopen(attrName, "rb");
-  if (f == nullptr) fatalNotFound(attrName);
-  const size_t got = std::fread(tileMap.tileAttributes, 1, kTileAttributes, f);
-  std::fclose(f);
-  if (got != kTileAttributes) fatalFile(attrName, "truncated");
+  const DataFile attributes = readDataFile(attrName, kTileAttributes);
+  if (attributes.status != DataRead::ok) fatalUnreadable(attrName, attributes.status);
+  if (attributes.bytes.size() != kTileAttributes) fatalFile(attrName, "truncated");
+  std::memcpy(tileMap.tileAttributes, attributes.bytes.data(), kTileAttributes);
 
   view.viewLimitX = static_cast<int16_t>((tileMap.mapWidth - 20) * 16);
   view.viewLimitY = static_cast<int16_t>(tileMap.mapHeight * 16 - 200);

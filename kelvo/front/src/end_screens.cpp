@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/actor.h"
+#include "engine/data_files.h"
 #include "engine/tile_map.h"
 #include "front/high_scores.h"
 #include "front/startup.h"
@@ -25,7 +26,7 @@ void waitForSpace() {
 void showWonPicture() {
   clearScreen();
   viewUpperPageAtOrigin();
-  gfx_show_pcx("gclear.pcx", 0);
+  showPicture("gclear.pcx", 0);
   wait_ticks(10);
   waitForSpace();
   kbd_install(0);
@@ -64,7 +65,7 @@ void startNewGame() {
   enterHighScore(play.score);
   clearScreen();
   viewUpperPageAtOrigin();
-  gfx_show_pcx("main.pcx", 0);
+  showPicture("main.pcx", 0);
   kbd_install(1);
   titleMenu();
   play.levelIndex = -1;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/data_files.h"
 #include "front/startup.h"
 
 namespace kelvo {
@@ -67,13 +68,13 @@ const char* parseLevelList(const char* text, size_t size) {
   return nullptr;
 }
 
-void readLevelList(std::FILE* file) {
+void loadLevelList() {
   // game.dat is a short text; anything far larger is not one.
   constexpr size_t kMaxText = 1 << 16;
-  static char text[kMaxText + 1];
-  const size_t size = std::fread(text, 1, sizeof text, file);
-  if (size > kMaxText) fatalExit("Game.dat: too large");
-  const char* error = parseLevelList(text, size);
+  const DataFile file = readDataFile("game.dat", kMaxText + 1);
+  if (file.status != DataRead::ok) fatalExit("Bad or missing file: Game.dat.");
+  if (file.bytes.size() > kMaxText) fatalExit("Game.dat: too large");
+  const char* error = parseLevelList(file.bytes.data(), file.bytes.size());
   if (error != nullptr) fatalExit(error);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/data_files.h"
 #include "engine/ship.h"
 #include "front/end_screens.h"
 #include "front/keys.h"
@@ -87,7 +88,7 @@ void showObjectsPicture() {
   gfx_set_colour(0);
   gfx_fill_rect(0, 351, 0, 479);
   viewUpperPageAtOrigin();
-  gfx_show_pcx("obj.pcx", 0);
+  showPicture("obj.pcx", 0);
 }
 
 void drawOptionsPage() {

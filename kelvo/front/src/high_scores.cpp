@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/data_files.h"
 #include "front/keys.h"
 #include "front/startup.h"
 #include "front/text.h"
@@ -76,19 +77,24 @@ void setDefaultHighScores() {
 }
 
 bool parseHighScores(const char* text, size_t size, HighScore table[kHighScoreCount]) {
-  HighScore read[kHighScoreCount];
+  HighScore read[kHighScoreCount] = {};
+  int good = 0;
   size_t at = 0;
-  for (HighScore& entry : read) {
-    const void* newline = at < size ? std::memchr(text + at, '\n', size - at) : nullptr;
+  for (int line = 0; line < kHighScoreCount && at < size; ++line) {
+    const void* newline = std::memchr(text + at, '\n', size - at);
     const size_t end = newline != nullptr ? static_cast<const char*>(newline) - text : size;
-    if (at >= size || !parseLine(text + at, end - at, entry)) {
-      std::memcpy(table, kDefaultTable, sizeof read);
-      return false;
-    }
+    if (parseLine(text + at, end - at, read[good])) ++good;
     at = end + 1;
   }
+  // Nothing of a table in it: the defaults, as for no file.
+  if (good == 0) {
+    std::memcpy(table, kDefaultTable, sizeof read);
+    return false;
+  }
+  // A damaged line costs its own entry only; the places left are empty.
+  for (int i = good; i < kHighScoreCount; ++i) read[i] = HighScore{};
   std::memcpy(table, read, sizeof read);
-  return true;
+  return good == kHighScoreCount;
 }
 
 std::string formatHighScores(const HighScore table[kHighScoreCount]) {
@@ -119,18 +125,70 @@ std::string highScoreFilePath() {
 
 void loadHighScores() {
   scoreBoard.highScoresLoaded = true;
+  scoreBoard.keep = false;
+  scoreBoard.fromFile = false;
+  scoreBoard.damaged = false;
   setDefaultHighScores();
   const std::string path = highScoreFilePath();
-  if (path.empty()) return;
-  const filekit::ReadResult file = filekit::read_regular_file(path, kMaxFileBytes);
-  if (!file.ok()) return;
-  parseHighScores(file.bytes.data(), file.bytes.size(), scoreBoard.highScores);
+  if (!path.empty()) {
+    const DataFile file = readDataFile(path.c_str(), kMaxFileBytes);
+    switch (file.status) {
+      case DataRead::missing:
+        scoreBoard.keep = true;
+        break;
+      case DataRead::ok:
+        scoreBoard.keep = true;
+        scoreBoard.fromFile = true;
+        scoreBoard.damaged =
+            !parseHighScores(file.bytes.data(), file.bytes.size(), scoreBoard.highScores);
+        break;
+      case DataRead::notAFile:
+        std::fprintf(stderr, "High scores are not kept: %s is not a regular file\n", path.c_str());
+        break;
+      case DataRead::unreadable:
+        std::fprintf(stderr, "High scores are not kept: %s cannot be read\n", path.c_str());
+        break;
+    }
+  }
+  std::memcpy(scoreBoard.asLoaded, scoreBoard.highScores, sizeof scoreBoard.asLoaded);
 }
 
+namespace {
+
+// Keeps a damaged file beside itself as NAME.bad, all of it, before a save
+// replaces it: a second name for it where the file system has them, else a
+// copy of what was read.
+bool keepDamagedFile(const std::string& path) {
+  std::string real = path;
+  if (char* resolved = realpath(path.c_str(), nullptr)) {
+    real = resolved;
+    std::free(resolved);
+  }
+  const std::string bad = real + ".bad";
+  unlink(bad.c_str());
+  if (link(real.c_str(), bad.c_str()) == 0) return true;
+  const DataFile file = readDataFile(real.c_str(), kMaxFileBytes);
+  return file.status == DataRead::ok && filekit::save_atomically(bad, file.bytes);
+}
+
+}  // namespace
+
 void saveHighScores() {
+  if (!scoreBoard.keep) return;
+  // An unchanged table is never written back: a file the game could only
+  // partly read keeps what the game did not understand.
+  const std::string text = formatHighScores(scoreBoard.highScores);
+  if (scoreBoard.fromFile && text == formatHighScores(scoreBoard.asLoaded)) return;
   const std::string path = highScoreFilePath();
   if (path.empty() || !filekit::make_parent_folders(path)) return;
-  filekit::save_atomically(path, formatHighScores(scoreBoard.highScores));
+  // Left by a save that was killed mid-way; a minute is far longer than a save takes.
+  filekit::remove_stale_temporaries(path, 60);
+  if (scoreBoard.damaged && !keepDamagedFile(path)) return;
+  if (filekit::save_atomically(path, text)) {
+    std::memcpy(scoreBoard.asLoaded, scoreBoard.highScores, sizeof scoreBoard.asLoaded);
+    scoreBoard.fromFile = true;
+    scoreBoard.damaged = false;
+  }
 }
 
 void showHighScores() {

@@ -26,15 +26,14 @@ EffectSample effects[] = {
 void setupSound() {
   for (EffectSample& e : effects) {
     e.samples = snd_load_wav(e.file, &e.length);
-    if (e.samples == nullptr) std::printf("ERROR loading sound:  %s\n", e.file);
+    if (e.samples == nullptr) std::fprintf(stderr, "ERROR loading sound:  %s\n", e.file);
   }
   const char* error = nullptr;
   if (!snd_setup(&error)) {
-    std::printf("SB_Setup returned this error: %s \n", error != nullptr ? error : "");
+    std::fprintf(stderr, "SB_Setup returned this error: %s \n", error != nullptr ? error : "");
     settings.soundOff = 1;
     settings.soundUnavailable = 1;
   }
-  std::fflush(stdout);
   if (settings.soundOff == 0 && settings.soundUnavailable == 0) snd_start();
 }
 

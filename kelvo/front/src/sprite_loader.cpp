@@ -1,12 +1,11 @@
 #include "front/sprite_loader.h"
 
-#include <filekit/files.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/data_files.h"
 #include "front/game_data.h"
 #include "front/startup.h"
 
@@ -16,8 +15,9 @@ SpriteStore spriteStore;
 
 namespace {
 
-// Sprite files and lists larger than this are not of this game.
-constexpr size_t kMaxSpriteFile = 8u << 20;
+// The most a sprite set can need (110 sprites of 65535 pixels and their
+// headers), and far more than a list of 110 names.
+constexpr size_t kMaxSpriteFile = 2 + kMaxSprites * (16 + kMaxSpritePixels);
 constexpr size_t kMaxListText = 1 << 16;
 constexpr size_t kEntryHeader = 16;
 
@@ -33,13 +33,6 @@ struct Reader {
     return true;
   }
 };
-
-// "name: what", cut to what fatalExit keeps.
-[[noreturn]] void fatalFile(const char* name, const char* what) {
-  char message[96];
-  std::snprintf(message, sizeof message, "%s: %s", name, what);
-  fatalExit(message);
-}
 
 }  // namespace
 
@@ -123,8 +116,8 @@ void loadSprites(bool first) {
   }
 
   const char* listName = levels.currentNames[kNameSpriteList];
-  const filekit::ReadResult list = filekit::read_regular_file(listName, kMaxListText);
-  if (!list.ok()) fatalNotFound(listName);
+  const DataFile list = readDataFile(listName, kMaxListText);
+  if (list.status != DataRead::ok) fatalUnreadable(listName, list.status);
   std::vector<std::string> files;
   const char* error = parseSpriteList(list.bytes.data(), list.bytes.size(), &files);
   if (error != nullptr) fatalFile(listName, error);
@@ -132,8 +125,8 @@ void loadSprites(bool first) {
   int loaded = 0;
   std::vector<SpriteEntry> entries;
   for (const std::string& file : files) {
-    const filekit::ReadResult set = filekit::read_regular_file(file, kMaxSpriteFile);
-    if (!set.ok()) fatalNotFound(file.c_str());
+    const DataFile set = readDataFile(file.c_str(), kMaxSpriteFile);
+    if (set.status != DataRead::ok) fatalUnreadable(file.c_str(), set.status);
     const uint8_t* data = reinterpret_cast<const uint8_t*>(set.bytes.data());
     error = parseSpriteSet(data, set.bytes.size(), &entries);
     if (error != nullptr) fatalFile(file.c_str(), error);

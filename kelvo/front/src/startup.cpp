@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/actor.h"
+#include "engine/data_files.h"
 #include "engine/ship.h"
 #include "engine/tile_map.h"
 #include "front/end_screens.h"
@@ -71,6 +72,7 @@ void flushKeys() {
 
 void fatalExit(const char* message) {
   std::snprintf(session.exitMessage, sizeof session.exitMessage, "%s", message);
+  session.failed = true;
   shutdown();
 }
 
@@ -81,18 +83,19 @@ void fatalNotFound(const char* file) {
 }
 
 void shutdown() {
-  if (session.shuttingDown) std::exit(0);
+  if (session.shuttingDown) std::exit(session.failed ? 1 : 0);
   session.shuttingDown = true;
   if (scoreBoard.highScoresLoaded) saveHighScores();
   kbd_install(0);
   gfx_set_mode(3);
   gfx_reset();
   if (session.soundSetUp) exitSound();
-  std::printf("%s\n", session.exitMessage);
-  std::fflush(stdout);
+  // The message line (empty after a plain quit) goes with the diagnostics, so
+  // that a script's output holds nothing but its own and a failure shows.
+  std::fprintf(stderr, "%s\n", session.exitMessage);
   setPlayClockRate(0);
   vpc::set_user_tick_handler(nullptr);
-  std::exit(0);
+  std::exit(session.failed ? 1 : 0);
 }
 
 void titleMenu() {
@@ -100,17 +103,17 @@ void titleMenu() {
   while (!leave) {
     if (kbd_is_down(kScanR)) {
       helpPages();
-      gfx_show_pcx("main.pcx", 0);
+      showPicture("main.pcx", 0);
     }
     if (kbd_is_down(kScanP)) leave = true;
     if (kbd_is_down(kScanQ)) shutdown();
     if (kbd_is_down(kScanS)) {
       highScorePage();
-      gfx_show_pcx("main.pcx", 0);
+      showPicture("main.pcx", 0);
     }
     if (kbd_is_down(kScanO)) {
       optionsPage();
-      gfx_show_pcx("main.pcx", 0);
+      showPicture("main.pcx", 0);
     }
     // Sleeps until the next key event or refresh, so the menu costs no core.
     if (!leave) vpc::idle(10);
@@ -121,10 +124,7 @@ void startUp() {
   vpc::set_exit_handler(onPlatformExit);
   vpc::set_user_tick_handler(onUserTick);
 
-  std::FILE* list = std::fopen("game.dat", "r");
-  if (list == nullptr) fatalExit("Bad or missing file: Game.dat.");
-  readLevelList(list);
-  std::fclose(list);
+  loadLevelList();
 
   play.levelIndex = 0;
   makeLevelCurrent(0);
@@ -139,7 +139,7 @@ void startUp() {
 
   setupSound();
   session.soundSetUp = true;
-  gfx_show_pcx("main.pcx", 0);
+  showPicture("main.pcx", 0);
   loadHighScores();
   kbd_install(1);
   titleMenu();

@@ -173,6 +173,8 @@ void remove_stale_temporaries(const std::string& given, long min_age_seconds) {
 void anchor_platform_paths() {
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd) == nullptr) return;
+  // Unset, screenshots go to the current folder: the one the user started in.
+  if (std::getenv("VPC_SHOTS") == nullptr) setenv("VPC_SHOTS", cwd, 1);
   for (const char* name : {"VPC_INPUT", "VPC_SHOTS", "VPC_AUDIO"}) {
     const char* value = std::getenv(name);
     if (value == nullptr || value[0] == '\0' || value[0] == '/') continue;

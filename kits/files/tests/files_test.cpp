@@ -100,6 +100,9 @@ TEST(AnchorPlatformPaths, MakesRelativeSettingsAbsolute) {
   EXPECT_EQ(std::string(std::getenv("VPC_INPUT")), std::string(here) + "/script.txt");
   EXPECT_STREQ(std::getenv("VPC_SHOTS"), "/already/absolute");
   EXPECT_STREQ(std::getenv("VPC_AUDIO"), "");
+  unsetenv("VPC_SHOTS");
+  filekit::anchor_platform_paths();
+  EXPECT_STREQ(std::getenv("VPC_SHOTS"), here);
   unsetenv("VPC_INPUT");
   unsetenv("VPC_SHOTS");
   unsetenv("VPC_AUDIO");

@@ -9,9 +9,10 @@ namespace vpc {
 inline constexpr int kJoyRest = 128;
 
 bool joy_present();
-// axis 0 horizontal (0 left .. 255 right), 1 vertical (0 up .. 255 down).
+// axis 0 horizontal (0 left .. 255 right), 1 vertical (0 up .. 255 down);
+// kJoyRest while no joystick is plugged in.
 int joy_axis(int axis);
-// Bit 0 button 1, bit 1 button 2, set while pressed.
+// Bit 0 button 1, bit 1 button 2, set while pressed; 0 while none is plugged in.
 int joy_buttons();
 
 }  // namespace vpc

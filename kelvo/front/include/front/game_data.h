@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "engine/services.h"
 
@@ -24,8 +23,9 @@ extern LevelList levels;
 // Parses the text of game.dat into levelCount and levelTable. Returns nullptr,
 // or the reason the text breaks the format (and nothing is changed).
 const char* parseLevelList(const char* text, size_t size);
-// Reads an open game.dat; a text that breaks the format ends through fatalExit.
-void readLevelList(std::FILE* file);
+// Reads game.dat of the current folder; a missing or unreadable file, or a
+// text that breaks the format, ends the program through fatalExit.
+void loadLevelList();
 void makeLevelCurrent(int level);
 
 }  // namespace kelvo

@@ -23,12 +23,22 @@ struct ScoreBoard {
   HighScore highScores[kHighScoreCount] = {};
   // Set by loadHighScores whatever the file held; shutdown saves only then.
   bool highScoresLoaded = false;
+  // The file is a regular one, or there is none yet: saves may write it.
+  bool keep = false;
+  // The table came from the file (there was one) and is asLoaded.
+  bool fromFile = false;
+  // The file held lines the game could not read: kept as NAME.bad when replaced.
+  bool damaged = false;
+  // The table as the file gave it (or the last save wrote it).
+  HighScore asLoaded[kHighScoreCount] = {};
 };
 extern ScoreBoard scoreBoard;
 
 void setDefaultHighScores();
 // Fills table from the file's text: true when the first ten lines are all
-// good; otherwise table holds the default table and the result is false.
+// good. Otherwise false, and table holds the good ones among the first ten
+// lines in their order, the places left empty, or the default table when no
+// line was good.
 bool parseHighScores(const char* text, size_t size, HighScore table[kHighScoreCount]);
 // The file's text of the table: ten lines of "%-20s %d\n".
 std::string formatHighScores(const HighScore table[kHighScoreCount]);
@@ -36,9 +46,13 @@ std::string formatHighScores(const HighScore table[kHighScoreCount]);
 // ~/.local/share/kelvo/ZUBSCORE.DAT; empty when there is no home at all.
 std::string highScoreFilePath();
 
+// A file that is not a regular one (a device, a FIFO, a folder) or cannot be
+// read is neither used nor written: said once on stderr, the session plays
+// with the default table.
 void loadHighScores();
-// Written through a temporary file and a rename, its folder created; a
-// failure leaves the old file as it was and is silent.
+// Only a changed table is written, through a temporary file and a rename, its
+// folder created; temporaries of killed saves go first, and a damaged file is
+// first kept as NAME.bad. A failure leaves the old file as it was and is silent.
 void saveHighScores();
 void showHighScores();
 void clearHighScores();

@@ -47,7 +47,8 @@ void remove_stale_temporaries(const std::string& path, long min_age_seconds);
 bool write_all(int fd, std::string_view bytes);
 
 // Makes the platform's path settings (VPC_INPUT, VPC_SHOTS, VPC_AUDIO) absolute,
-// so that a later change of folder keeps them meaning what the user meant.
+// so that a later change of folder keeps them meaning what the user meant; an
+// unset VPC_SHOTS becomes the current folder, where screenshots go by default.
 void anchor_platform_paths();
 
 // Data files are read from the current folder; when `marker` is not there, moves
