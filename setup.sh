@@ -11,10 +11,11 @@ here=$(pwd)
 what=${1:-run}
 build_dir=${VPC_BUILD_DIR:-$here/build}
 
-# What building and playing needs: a compiler, CMake, SDL2, the FM emulation, libpng, the fonts.
+# What building and playing needs: a compiler, CMake, SDL2, the FM emulation, libpng,
+# terminfo (murvan), the fonts.
 play_packages=(
   g++ make cmake pkg-config
-  libsdl2-dev libadplug-dev libbinio-dev libpng-dev
+  libsdl2-dev libadplug-dev libbinio-dev libpng-dev libncurses-dev
   hershey-fonts-data
 )
 # What the tests, benchmarks, sanitizer and fuzz builds and the package checks need on top.
@@ -23,7 +24,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   libx11-dev libsdl2-image-dev
-  xvfb xauth x11-utils xdotool tmux imagemagick time procps
+  xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps
   dpkg-dev fakeroot file lintian
 )
 # Making the .deb: dpkg-shlibdeps finds the runtime dependencies.

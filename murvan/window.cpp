@@ -90,9 +90,11 @@ WindowPlace draw_window(const std::vector<std::string>& all_lines, WindowRequest
 void restore_covered_cells() {
   const WindowState& w = window_state;
   ScreenModel& screen = console().screen();
+  console().restoring(true);
   size_t i = 0;
   for (int r = w.row; r <= w.row + w.lines + 1; ++r)
     for (int c = w.column; c <= w.column + w.width + 3; ++c) screen.put_cell(r, c, w.saved[i++]);
+  console().restoring(false);
 }
 
 }  // namespace

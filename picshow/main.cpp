@@ -1,12 +1,14 @@
 // Shows one PCX picture for 40 BIOS ticks, then puts back the mode it found.
-// Reads no keys, prints nothing, exits with 0 whatever happens.
+// Reads no keys (but see PICSHOW_KEY_ENDS). A picture that cannot be shown
+// leaves the screen blank for the same time; then the reason goes to stderr
+// and the exit code is 1.
 #include <gfxkit/gfx.h>
 #include <vpc/lifecycle.h>
 #include <vpc/video.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "picshow.h"
 #include "wait_clock.h"
@@ -21,15 +23,6 @@ void onExit() {
   std::exit(0);
 }
 
-// Each argument is taken up to 80 characters.
-void takeArgument(int argc, char** argv, int i, char* out) {
-  out[0] = '\0';
-  if (i < argc) {
-    std::strncpy(out, argv[i], 80);
-    out[80] = '\0';
-  }
-}
-
 // For the start-up benchmark only: with PICSHOW_FIRST_FRAME_FILE set, the
 // frame with the picture is presented at once and that file written then.
 void reportFirstFrame() {
@@ -39,19 +32,37 @@ void reportFirstFrame() {
   if (std::FILE* f = std::fopen(path, "w")) std::fclose(f);
 }
 
+// For a caller's show of several pictures (the disk's start menu): with
+// PICSHOW_KEY_ENDS=1 a key ends this picture at once and the exit code 2 tells
+// the caller to skip the rest.
+bool keyEndsShow() {
+  const char* v = std::getenv("PICSHOW_KEY_ENDS");
+  return v != nullptr && std::string(v) == "1";
+}
+
+constexpr int kEndedByKey = 2;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  char flag[81], file[81];
-  takeArgument(argc, argv, 1, flag);
-  takeArgument(argc, argv, 2, file);
+  // Arguments are taken whole: a long path names its own picture, not another
+  // one planted at a shorter prefix.
+  const char* flag = argc > 1 ? argv[1] : nullptr;
+  const std::string file = argc > 2 ? argv[2] : "";
   vpc::init("picshow");
   vpc::set_exit_handler(onExit);
   foundMode = gfx_get_mode();
-  gfx_set_mode(modeForFlag(argc > 1 ? flag : nullptr));
-  if (file[0] != '\0') gfx_show_pcx(file, 0);
+  gfx_set_mode(modeForFlag(flag));
+  std::string failure;
+  if (!file.empty()) {
+    PcxImage picture;
+    failure = loadPicture(file, &picture);
+    if (failure.empty()) gfx_show_pcx_image(picture, 0);
+  }
   reportFirstFrame();
-  waitClockTicks(40);
+  const bool keyed = waitClockTicks(40, keyEndsShow());
   gfx_set_mode(foundMode);
-  return 0;
+  if (!failure.empty()) std::fprintf(stderr, "picshow: %s: %s\n", file.c_str(), failure.c_str());
+  if (keyed) return kEndedByKey;
+  return failure.empty() ? 0 : 1;
 }

@@ -2,7 +2,10 @@
 #include <filekit/files.h>
 #include <vpc/lifecycle.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "award_database.h"
 #include "command_line.h"
@@ -12,6 +15,30 @@
 
 namespace azmel {
 namespace {
+
+// Takes --awards=all|classic out of the arguments, which the DOS-style options
+// read by their first character alone. False after saying what was wrong.
+bool takeAwardsOption(int& argc, char** argv) {
+  constexpr std::string_view kOption = "--awards";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.substr(0, kOption.size()) != kOption ||
+        (arg.size() > kOption.size() && arg[kOption.size()] != '=')) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    const std::string_view value = arg.substr(std::min(arg.size(), kOption.size() + 1));
+    if (!chooseAwardFile(value)) {
+      std::fprintf(stderr, "azmel: --awards takes all or classic, not \"%.*s\"\n",
+                   static_cast<int>(value.size()), value.data());
+      return false;
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return true;
+}
 
 // Closing the window ends the program the orderly way.
 void onClose() {
@@ -25,12 +52,13 @@ void onClose() {
 
 int main(int argc, char** argv) {
   using namespace azmel;
+  if (!takeAwardsOption(argc, argv)) return 2;
   setCommandLine(argc, argv);
   // The data files are read from the current directory; started from elsewhere,
   // the program moves to the folder it was installed in. Relative platform
   // paths name files from where the user started it.
   filekit::anchor_platform_paths();
-  filekit::enter_data_folder(kAwardFileName);
+  filekit::enter_data_folder(awards.fileName);
   vpc::init("All About Azmel");
   vpc::set_exit_handler(onClose);
   runStartUp();

@@ -214,6 +214,11 @@ void drawSetupInFull() {
   }
   for (const StandardButton& b : kStandardButtons) drawButton(b.x, b.y, b.caption);
   for (const SmallButton& b : kSmallButtons) drawSmallButton(b.x, b.y, b.caption);
+  // Which award database the questions come from (--awards), by its last year.
+  bgi::set_color(bgi::kBlue);
+  bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 5);
+  bgi::set_text_justify(bgi::kCenterText, bgi::kCenterText);
+  bgi::out_text_xy(307, 232, ("Awards to " + awards.records[awards.count].year).c_str());
 }
 
 void drawArrowMark(int y) {

@@ -49,6 +49,19 @@ class TmuxSession {
     return run(tmux_ + " capture-pane -p " + (colours ? "-e " : "") + "-t e2e");
   }
   void keys(const std::string& keys) { run(tmux_ + " send-keys -t e2e " + keys); }
+  void resize(int columns, int rows) {
+    run(tmux_ + " resize-window -t e2e -x " + std::to_string(columns) + " -y " +
+        std::to_string(rows));
+  }
+  // Waits until done() holds; false after some seconds without.
+  template <typename Done>
+  bool wait_until(Done done) {
+    for (int i = 0; i < 200; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
   // Waits until the pane shows the text; false after some seconds without.
   bool wait_for(const std::string& text) {
     for (int i = 0; i < 200; ++i) {
@@ -199,6 +212,77 @@ $M WINDASK '"Stop?"', '"yn"'; echo "windask_ctrl_c=$?" >> codes
   const std::string screen = tmux.capture();
   EXPECT_EQ(screen.find("Stop?"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("ALSA"), std::string::npos) << screen;
+}
+
+TEST_F(MurvanInTmux, AKeyTypedDuringOtherCallsWaitsForTheNextQuestion) {
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(echo ready
+while [ ! -e go ]; do sleep 0.05; done
+$M 'PRINT "a"'
+$M LOCATE 5
+$M ASK '"Again"', '"yn"'; echo "ask=$?" >> codes)SH"));
+  ASSERT_TRUE(tmux.wait_for("ready"));
+  tmux.keys("n");
+  // The terminal echoes it: the key waits in its input before the calls run.
+  ASSERT_TRUE(tmux.wait_for("ready\nn"));
+  ASSERT_TRUE(dir.write("go", ""));
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "ask=2\nfinished\n");
+}
+
+TEST_F(MurvanInTmux, WithoutAnAlternateScreenAWindowGivesBackWhatItKnows) {
+  // vt100 has no alternate screen: the window is drawn over the text, and on
+  // closing, the cells murvan wrote come back; the shell's are not blanked.
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(export TERM=vt100
+clear
+for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18; do echo "shell text $i shell text $i shell text $i shell"; done
+$M LOCATE 13, 30
+$M PRINT '"murvan wrote this"';
+$M WINDASK '"Sure?"', '"yn"'; echo "windask=$?" >> codes)SH"));
+  ASSERT_TRUE(tmux.wait_for("Sure?"));
+  tmux.keys("y");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "windask=1\nfinished\n");
+  const std::vector<std::string> shown = lines_of(tmux.capture());
+  ASSERT_GE(shown.size(), 14u);
+  EXPECT_EQ(shown[12].substr(29, 17), "murvan wrote this") << shown[12];
+  EXPECT_EQ(shown[11].substr(0, 20), "shell text 12 shell ") << shown[11];
+  EXPECT_EQ(shown[11].find("         "), std::string::npos) << "blanked: " << shown[11];
+  EXPECT_EQ(shown[13].find("         "), std::string::npos) << "blanked: " << shown[13];
+}
+
+TEST_F(MurvanInTmux, CtrlZStopsTheMenuAndFgBringsItBack) {
+  // An interactive shell with job control, as a user has.
+  TmuxSession tmux(dir.file("tmux.sock"),
+                   script("export M; PS1='ready> ' exec bash --norc --noprofile -i"));
+  ASSERT_TRUE(tmux.wait_for("ready>"));
+  tmux.keys("'( $M WINDMENU \"\\\"One\\\"\" \"\\\"Two\\\"\"; echo windmenu=$? >> codes )' Enter");
+  ASSERT_TRUE(tmux.wait_for("╔"));
+  tmux.keys("C-z");
+  ASSERT_TRUE(tmux.wait_for("Stopped")) << tmux.capture();
+  // Stopped: the shell's screen, cooked, with the window gone.
+  EXPECT_EQ(tmux.capture().find("╔"), std::string::npos) << tmux.capture();
+  tmux.keys("fg Enter");
+  ASSERT_TRUE(tmux.wait_for("╔")) << tmux.capture();
+  tmux.keys("Down Enter");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "windmenu=")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "windmenu=2\n");
+}
+
+TEST_F(MurvanInTmux, AResizeDuringAMenuLaysTheWindowOutAgain) {
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(clear
+$M WINDMENU '"One"' '"Two"'; echo "windmenu=$?" >> codes)SH"));
+  // 80 x 25: the frame's corner at column (80 - 3) / 2 = 38, row (25 - 2) / 2 = 11.
+  auto corner_at = [&](size_t row, size_t column) {
+    const std::vector<std::string> shown = lines_of(tmux.capture());
+    return shown.size() > row && shown[row].find("╔") == column;
+  };
+  ASSERT_TRUE(tmux.wait_until([&] { return corner_at(10, 37); })) << tmux.capture();
+  tmux.resize(100, 31);
+  // 100 x 31: column (100 - 3) / 2 = 48, row (31 - 2) / 2 = 14.
+  ASSERT_TRUE(tmux.wait_until([&] { return corner_at(13, 47); })) << tmux.capture();
+  tmux.keys("Down Enter");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "windmenu=2\nfinished\n");
 }
 
 }  // namespace

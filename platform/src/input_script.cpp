@@ -1,5 +1,7 @@
 #include "input_script.h"
 
+#include "settings_input.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,21 +18,15 @@ std::string lower(std::string s) {
 }
 
 bool parse_int(const std::string& s, int lo, int hi, int* out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (*end != '\0' || v < lo || v > hi) return false;
+  long v = 0;
+  if (!parse_integer(s, lo, hi, &v)) return false;
   *out = int(v);
   return true;
 }
 
 bool parse_time(const std::string& s, uint64_t* us) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return false;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (*end != '\0' || !(v >= 0) || v > 1e7) return false;
+  double v = 0;
+  if (!parse_decimal(s, &v) || v > 1e7) return false;
   *us = uint64_t(std::llround(v * 1e6));
   return true;
 }

@@ -40,7 +40,9 @@ void markTiles(int left, int bottom, int w, int h) {
   }
 }
 
-// The part of a frame between the clock and the retrace: steps 6 to 11.
+// The part of a frame between the clock and the page flip: the fixed actors think,
+// the view catches up with the scroll, the list's actors and the score panel think,
+// the marked tiles are restored, then everything is drawn in its order.
 void thinkAndDraw() {
   actors.playerShip->think(actors.playerShip);
   actors.hudImageA->think(actors.hudImageA);
