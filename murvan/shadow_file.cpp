@@ -1,6 +1,7 @@
 #include "shadow_file.h"
 
 #include <fcntl.h>
+#include <filekit/files.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,17 +22,6 @@ bool private_folder(const std::string& path) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return false;
   return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
-}
-
-bool write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -128,30 +118,20 @@ bool load_shadow(const std::string& path, ShadowScreen& shadow) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
-  std::string bytes;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
-            st.st_size < 4 * kMaxSide * kMaxSide;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0)
-        ok = false;
-      else
-        done += static_cast<size_t>(n);
-    }
-  }
+  filekit::ReadResult file;
+  if (fstat(fd, &st) == 0 && st.st_uid == getuid())
+    file = filekit::read_open_file(fd, 4 * kMaxSide * kMaxSide - 1);
   close(fd);
-  return ok && parse_shadow(bytes, shadow);
+  return file.ok() && parse_shadow(file.bytes, shadow);
 }
 
+// Not filekit::save_atomically: a link in the folder is replaced, not followed,
+// and a scratch copy lost in a crash is not worth an fsync on every call.
 bool save_shadow(const std::string& path, const ShadowScreen& shadow) {
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return false;
-  const bool ok = write_all(fd, format_shadow(shadow));
+  const bool ok = filekit::write_all(fd, format_shadow(shadow));
   close(fd);
   if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());

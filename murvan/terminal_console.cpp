@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 
+#include <filekit/files.h>
 #include <vpc/clock.h>
 
 #include "cp437.h"
@@ -64,14 +65,9 @@ sigset_t terminal_signals() {
   return set;
 }
 
+// Safe in the signal handler: it only calls write().
 void write_raw(const char* s, size_t n) {
-  while (n > 0) {
-    const ssize_t w = write(g_out_fd, s, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    s += w;
-    n -= static_cast<size_t>(w);
-  }
+  filekit::write_all(g_out_fd, std::string_view(s, n));
 }
 
 void on_terminal_signal(int sig) {
@@ -128,12 +124,10 @@ int above_standard_fds(int fd) {
 
 // The speaker module from the program's own folder, or null without one.
 const MurvanSpeakerApi* load_speaker_module() {
-  char exe[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return nullptr;
-  exe[n] = '\0';
-  std::string path(exe);
-  path = path.substr(0, path.rfind('/') + 1) + kMurvanSpeakerModule;
+  const std::string folder = filekit::own_folder();
+  if (folder.empty()) return nullptr;
+  const std::string path =
+      folder + (folder.back() == '/' ? "" : "/") + kMurvanSpeakerModule;
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) return nullptr;
   using Entry = const MurvanSpeakerApi* (*)();

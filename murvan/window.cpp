@@ -168,14 +168,9 @@ int box_command(const CommandTail& tail) {
 }
 
 int frame_command(const CommandTail& tail) {
-  const Quoted text = first_quoted(tail.raw);
-  int fg = 0, bg = 0;
-  if (!split_colour_pair(tail.raw, text.close, 15, 0, fg, bg)) {
-    undefined_colour();
-    return 0;
-  }
-  set_colour(fg, bg);
-  frame_line(text.text);
+  std::string text;
+  if (!quoted_text_in_colour(tail.raw, text)) return 0;
+  frame_line(text);
   set_colour(7, 0);
   return 0;
 }

@@ -20,7 +20,7 @@ int foundMode = 3;
 // Closing the window ends the show early, with the mode put back all the same.
 void onExit() {
   gfx_set_mode(foundMode);
-  std::exit(0);
+  std::exit(vpc::exit_status(0));
 }
 
 // For the start-up benchmark only: with PICSHOW_FIRST_FRAME_FILE set, the

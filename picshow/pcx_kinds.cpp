@@ -5,12 +5,7 @@
 
 namespace {
 
-constexpr size_t kHeaderSize = 128;
 constexpr int kRedLevels = 6, kGreenLevels = 8, kBlueLevels = 5;
-
-unsigned word(const uint8_t* p) {
-  return p[0] | (p[1] << 8);
-}
 
 int nearestLevel(uint8_t v, int levels) {
   return (v * (levels - 1) + 127) / 255;
@@ -20,22 +15,11 @@ uint8_t levelValue(int level, int levels) {
   return static_cast<uint8_t>((level * 255 + (levels - 1) / 2) / (levels - 1));
 }
 
-// The run-length stream decoded into one buffer of whole scan lines. Runs may
-// cross line ends (some writers let them); a file that ends early leaves the
-// rest black.
+// The run-length stream decoded into one buffer of whole scan lines; a file
+// that ends early leaves the rest black.
 std::vector<uint8_t> unpack(const uint8_t* data, size_t size, size_t want) {
   std::vector<uint8_t> out(want, 0);
-  size_t at = 0;
-  for (size_t i = kHeaderSize; i < size && at < want;) {
-    uint8_t v = data[i++];
-    size_t run = 1;
-    if ((v & 0xC0) == 0xC0) {
-      run = v & 0x3F;
-      if (i >= size) break;
-      v = data[i++];
-    }
-    for (; run > 0 && at < want; --run) out[at++] = v;
-  }
+  expandPcxRuns(data, kPcxHeaderSize, size, out);
   return out;
 }
 
@@ -67,27 +51,22 @@ uint8_t nearestFixedColour(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 bool decodeOtherPcx(const uint8_t* data, size_t size, PcxImage* out) {
-  if (data == nullptr || size < kHeaderSize) return false;
+  PcxHeader header;
+  if (!readPcxHeader(data, size, &header)) return false;
   const uint8_t* h = data;
-  if (h[0] != 0x0A || h[2] != 1) return false;
-  const int bits = h[3], planes = h[65];
-  const unsigned xmin = word(h + 4), ymin = word(h + 6), xmax = word(h + 8), ymax = word(h + 10);
-  const size_t bytesPerLine = word(h + 66);
-  if (xmax < xmin || ymax < ymin) return false;
-  const int width = static_cast<int>(xmax - xmin) + 1;
-  const int height = static_cast<int>(ymax - ymin) + 1;
-  if (width > kPcxMaxSide || height > kPcxMaxSide) return false;
+  const int bits = header.bits, planes = header.planes;
+  const size_t bytesPerLine = header.bytesPerLine;
+  const int width = header.width, height = header.height;
   // A fourth plane is alpha (ImageMagick writes one for pictures with a matte).
   const bool trueColour = bits == 8 && (planes == 3 || planes == 4);
   const bool packed = planes == 1 && (bits == 1 || bits == 2 || bits == 4);
   if (!trueColour && !packed) return false;
   if (bytesPerLine * 8 < static_cast<size_t>(width) * (trueColour ? 8 : bits)) return false;
-  if (bytesPerLine > 2 * kPcxMaxSide) return false;
 
   const size_t lineBytes = bytesPerLine * planes;
   const std::vector<uint8_t> lines = unpack(data, size, lineBytes * height);
-  out->left = static_cast<int>(xmin);
-  out->top = static_cast<int>(ymin);
+  out->left = static_cast<int>(header.left);
+  out->top = static_cast<int>(header.top);
   out->width = width;
   out->height = height;
   out->pixels.assign(static_cast<size_t>(width) * height, 0);

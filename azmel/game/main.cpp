@@ -44,7 +44,7 @@ bool takeAwardsOption(int& argc, char** argv) {
 void onClose() {
   closeGraphics();
   if (music.enabled) stopSong();
-  std::exit(0);
+  std::exit(vpc::exit_status(0));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(AwardDatabaseStartUp, StopsWithOneLineForEachFault) {
     RunOptions options;
     options.script = "at 1.0 press Space\nat 2.0 shot menu.png\nat 3.0 press Q\n";
     options.limit_seconds = 30;
-    options.timeout_seconds = 20;
+    options.timeout_seconds = 120;
     const RunResult r = vpc::testkit::run(dir.file("azmel"), dir, options);
     EXPECT_EQ(r.exit_code, 1) << c.what << "\n" << vpc::testkit::describe(r);
     EXPECT_EQ(r.err, c.message) << c.what;

@@ -25,8 +25,6 @@ uint8_t gLastStatus = pictureOk;
 // The picture object of one showPicture call.
 struct PictureFile {
   uint8_t status = pictureOk;
-  bool loaded = false;
-  uint8_t header[kPictureHeaderSize] = {};
   uint16_t screenOffset = 0;
   std::unique_ptr<uint8_t[]> fileBuffer;
   long fileSize = 0;
@@ -82,14 +80,9 @@ bool showPicture(const char* fileName) {
   std::strncpy(name, fileName ? fileName : "", kNameLimit);
   readWholeFile(pic, name);
   if (pic.status == pictureOk) {
-    size_t n = pic.fileSize < static_cast<long>(kPictureHeaderSize)
-                   ? static_cast<size_t>(pic.fileSize)
-                   : kPictureHeaderSize;
-    std::memcpy(pic.header, pic.fileBuffer.get(), n);
     DrawTarget target{pic.rowTable.get(), pic.screenOffset};
     decodePicture(pic.fileBuffer.get(), static_cast<size_t>(pic.fileSize), writePlaneRow, &target);
     enableAllPlanes();
-    pic.loaded = true;
   }
   gLastStatus = pic.status;
   bool ok = pic.status == pictureOk;

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,12 +26,20 @@ struct Outcome {
 };
 
 // One input, sent once the output holds `after` at least `times` times (a
-// sign that the program has reacted to what came before).
+// sign that the program has reacted to what came before) and the terminal is
+// in raw mode (the program reads keys: earlier, Ctrl-C would be a signal to a
+// program that may not have its handlers yet, and bytes would be echoed).
 struct Input {
   std::string bytes;
   std::string after;
   int times = 1;
+  bool to_program = true;  // false: for the shell after it, which reads lines
 };
+
+bool reads_keys(int master) {
+  termios t{};
+  return tcgetattr(master, &t) == 0 && (t.c_lflag & ICANON) == 0;
+}
 
 int count_of(const std::string& text, const std::string& part) {
   if (part.empty()) return 1 << 20;
@@ -95,11 +104,13 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
       }
     }
     if (sent < inputs.size() &&
-        count_of(outcome.output, inputs[sent].after) >= inputs[sent].times) {
+        count_of(outcome.output, inputs[sent].after) >= inputs[sent].times &&
+        (!inputs[sent].to_program || reads_keys(master))) {
       const std::string& in = inputs[sent++].bytes;
       EXPECT_EQ(write(master, in.data(), in.size()), static_cast<ssize_t>(in.size()));
     }
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
+    // Far more than a busy machine needs: a hung program fails, not blocks.
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
       kill(pid, SIGKILL);
       break;
     }
@@ -222,7 +233,7 @@ TEST_F(MurvanOnPty, AClosedStandardInputLeavesNoReplyForTheShell) {
   // The reply to the cursor query must be read, not left for the next reader.
   PtyOptions closed;
   closed.shell = "$M 'PRINT \"x\"' <&-; echo \"code=$?\"; IFS= read -r rest; echo \"left=[$rest]\"";
-  const Outcome o = run_on_pty({}, {{"\r", "code="}}, dir.file("run"), closed);
+  const Outcome o = run_on_pty({}, {{"\r", "code=", 1, false}}, dir.file("run"), closed);
   EXPECT_EQ(o.code, 0);
   EXPECT_NE(o.output.find("code=0"), std::string::npos) << testing::PrintToString(o.output);
   EXPECT_NE(o.output.find("left=[]"), std::string::npos) << testing::PrintToString(o.output);

@@ -48,7 +48,7 @@ void run_exit_if_requested() {
   if (!quit_requested() || g_exit_started) return;
   g_exit_started = true;
   if (g_exit_handler) g_exit_handler();
-  std::exit(0);
+  std::exit(exit_status(0));
 }
 
 }  // namespace detail
@@ -86,13 +86,17 @@ void init(const char* name) {
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  // A closed terminal (SIGHUP) and SIGQUIT end the program the orderly way too.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
   std::atexit(teardown);
 }
 
 void set_exit_handler(void (*handler)()) {
   detail::g_exit_handler = handler;
+}
+
+int exit_status(int code) {
+  return detail::g_signal ? 128 + detail::g_signal : code;
 }
 
 bool headless() {

@@ -22,7 +22,7 @@ RunOptions opts(std::vector<std::string> args, std::string script = "") {
   RunOptions o;
   o.args = std::move(args);
   o.script = std::move(script);
-  o.timeout_seconds = 30;
+  o.timeout_seconds = 120;  // only ends a hung run: far above what a busy machine needs
   return o;
 }
 
@@ -360,7 +360,8 @@ TEST(Testkit, HungProgramIsKilledAtTheTimeout) {
   auto r = run("/bin/sleep", dir, o);
   EXPECT_TRUE(r.timed_out);
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Well before the 30 s the program would sleep, however busy the machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 TEST(Testkit, FixtureFilesGoInAndWrittenFilesComeBack) {

@@ -95,7 +95,7 @@ case $mode in
       grep -qF -- "$kelvo" <<<"$s" && grep -qF -- "$azmel" <<<"$s" || fail "at $size no descriptions"
     fi
     keys q Enter
-    wait_for "MENU-EXIT=0" 10
+    wait_for "MENU-EXIT=0"
   done
   # At the DOS screen's size the layout is the DOS one.
   start_menu 80 25 "$disk/start.sh"
@@ -121,14 +121,14 @@ AZMEL
   start_menu 80 25 "$work/disk/start.sh" "VPC_INPUT='$work/missing.txt'"
   wait_menu
   keys Enter
-  wait_for "Kelvo ended with exit code 125." 20
-  wait_for "vpc: cannot read VPC_INPUT" 5
-  wait_for "Press a key to return to the menu." 5
+  wait_for "Kelvo ended with exit code 125."
+  wait_for "vpc: cannot read VPC_INPUT"
+  wait_for "Press a key to return to the menu."
   wait_pause
   keys x
   wait_menu
   keys a Enter
-  wait_for "All About Azmel ended with exit code 3." 20
+  wait_for "All About Azmel ended with exit code 3."
   wait_pause
   s=$(screen)
   grep -qF " azmel_bp.dat is missing or damaged" <<<"$s" || fail "the message is not shown"
@@ -145,7 +145,7 @@ AZMEL
   wait_menu
   screen | grep -qF "all well" && fail "a program that ended well left a message"
   keys q Enter
-  wait_for "MENU-EXIT=0" 10
+  wait_for "MENU-EXIT=0"
   echo "start menu: a failing program's message stays until a key"
   ;;
 
@@ -173,7 +173,7 @@ AZMEL
   wait_menu
   [ "$(shown)" = 7 ] || fail "the picture show did not show all four"
   keys q Enter
-  wait_for "MENU-EXIT=0" 10
+  wait_for "MENU-EXIT=0"
   echo "start menu: a key skips the rest of the picture show"
   ;;
 esac

@@ -30,8 +30,8 @@ echo "at 0.2 shot first.png" > "$work/input.txt"
 shot_width() { # waits for the screenshot of the program just started
   # A program may still be writing it, or a following one rewriting it: read a
   # copy, and only its header.
-  local i copy="$work/shot-copy.png"
-  for ((i = 0; i < 100; i++)); do
+  local end=$((SECONDS + limit)) copy="$work/shot-copy.png"
+  while ((SECONDS < end)); do
     rm -f "$copy"
     cp "$work/shots/first.png" "$copy" 2>/dev/null || true
     if [ "$(stat -c %s "$copy" 2>/dev/null || echo 0)" -ge 24 ]; then
@@ -53,11 +53,11 @@ if [ "$1" = --no-display ]; then
     "env -u DISPLAY -u WAYLAND_DISPLAY -u VPC_HEADLESS '$start'; echo MENU-EXIT=\$?; sleep 60"
   wait_menu
   choose Enter
-  wait_for "No display" 10
+  wait_for "No display"
   choose x
   wait_menu
   choose q Enter
-  wait_for "MENU-EXIT=0" 10
+  wait_for "MENU-EXIT=0"
   echo "start menu: without a display the games say what is missing"
   exit 0
 fi
@@ -67,7 +67,7 @@ tmux -L "$sock" -f /dev/null new-session -d -s menu -x 80 -y 25 \
   "env HOME='$work/home' KELVO_SCORE_FILE='$work/home/scores' VPC_HEADLESS=1 VPC_LIMIT=3 \
    VPC_INPUT='$work/input.txt' VPC_SHOTS='$work/shots' '$start'; echo MENU-EXIT=\$?; sleep 60"
 
-wait_for "THE TANDRELL DISK" 10
+wait_for "THE TANDRELL DISK"
 wait_menu                            # the menu, after the opening picture show
 
 choose Enter                         # Kelvo: 320 x 200
@@ -83,5 +83,5 @@ shot_width >/dev/null
 wait_menu
 
 choose q Enter
-wait_for "MENU-EXIT=0" 10
+wait_for "MENU-EXIT=0"
 echo "start menu: every choice started its program and came back"

@@ -1,10 +1,12 @@
 # Helpers of the start menu's tmux tests, sourced after $sock and $work are set.
-# Every wait polls for a condition with a generous bound; none sleeps a fixed time.
+# Every wait polls for a condition until a clock deadline far beyond what a busy
+# machine needs; none sleeps a fixed time.
 
+limit=60
 screen() { tmux -L "$sock" capture-pane -p -t menu; }
-wait_for() { # text, seconds
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
+wait_for() { # text
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
   done
@@ -24,8 +26,8 @@ murvan_waits() { # command
 # has ended and murvan WINDMENU reads the keys (keys typed while the titles are
 # still being drawn are not the menu's).
 wait_menu() {
-  local i
-  for ((i = 0; i < 300; i++)); do
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
     murvan_waits WINDMENU && screen | grep -qF "Picture show" && return 0
     sleep 0.1
   done
@@ -33,8 +35,8 @@ wait_menu() {
 }
 # Waits until murvan PAUSE waits for its key.
 wait_pause() {
-  local i
-  for ((i = 0; i < 300; i++)); do
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
     murvan_waits PAUSE && return 0
     sleep 0.1
   done

@@ -67,8 +67,6 @@ ShipControls readShipControls() {
 
 void steerShip(Actor* s, const ShipControls& c) {
   if (c.joystick) {
-    controls.joyLastX = c.joyX;
-    controls.joyLastY = c.joyY;
     controls.joyLastButtons = c.joyButtons;
     if (c.joyX > controls.joyRestX + kJoyDeadBand) moveRight(s);
     if (c.joyX < controls.joyRestX - kJoyDeadBand) moveLeft(s);
