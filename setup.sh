@@ -12,19 +12,19 @@ what=${1:-run}
 build_dir=${VPC_BUILD_DIR:-$here/build}
 
 # What building and playing needs: a compiler, CMake, SDL2, the FM emulation, libpng,
-# terminfo (murvan), the fonts.
+# terminfo (murvan), the fonts, the icon renderer.
 play_packages=(
   g++ make cmake pkg-config
   libsdl2-dev libadplug-dev libbinio-dev libpng-dev libncurses-dev
-  hershey-fonts-data
+  hershey-fonts-data librsvg2-bin
 )
 # What the tests, benchmarks, sanitizer and fuzz builds and the package checks need on top.
 test_packages=(
   git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  libx11-dev libsdl2-image-dev
-  xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps
+  libx11-dev libxfixes-dev libsdl2-image-dev
+  xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps appstream
   dpkg-dev fakeroot file lintian
 )
 # Making the .deb: dpkg-shlibdeps finds the runtime dependencies.

@@ -71,10 +71,11 @@ void write_raw(const char* s, size_t n) {
 }
 
 void on_terminal_signal(int sig) {
-  if (!g_escapes) _exit(128 + sig);
-  if (g_mouse_on) write_raw(kMouseOff, sizeof kMouseOff - 1);
-  if (g_overlay_on) write_raw(kAltScreenOff, sizeof kAltScreenOff - 1);
-  write_raw(kResetLook, sizeof kResetLook - 1);
+  if (g_escapes) {
+    if (g_mouse_on) write_raw(kMouseOff, sizeof kMouseOff - 1);
+    if (g_overlay_on) write_raw(kAltScreenOff, sizeof kAltScreenOff - 1);
+    write_raw(kResetLook, sizeof kResetLook - 1);
+  }
   if (g_raw_on) tcsetattr(g_raw_fd, TCSANOW, &g_saved_termios);
   // The screen is no longer what the shadow says.
   if (g_shadow_path[0]) unlink(g_shadow_path);
@@ -185,7 +186,6 @@ void TerminalConsole::open_devices() {
     }
   }
   g_out_fd = out_fd_;
-  g_escapes = !plain_text_;
   if (out_tty_) {
     struct stat out_stat {};
     fstat(out_fd_, &out_stat);
@@ -218,6 +218,11 @@ void TerminalConsole::open_devices() {
   const TerminalAbilities can = out_tty_ ? terminal_abilities(out_fd_) : TerminalAbilities{};
   alt_screen_ok_ = can.alternate_screen;
   can_query_cursor_ = can.reports_cursor;
+  colours_ok_ = can.colours;
+  cursor_visibility_ok_ = can.shows_cursor;
+  // A terminal that cannot place its cursor (TERM=dumb) shows lines of text.
+  if (out_tty_ && !can.moves_cursor) plain_text_ = true;
+  g_escapes = !plain_text_;
   const char* mouse_setting = std::getenv("VPC_MOUSE");
   // Mouse reports come with the xterm extras, of which the alternate screen is the sign.
   mouse_ok_ = key_tty_ && out_tty_ && foreground_ && can.alternate_screen &&
@@ -658,7 +663,11 @@ void TerminalConsole::idle() {
 
 // While a command waits, the terminal's cursor stands where the model's is.
 void TerminalConsole::park_cursor() {
-  if (plain_text_) return;
+  if (plain_text_) {
+    // A terminal without cursor moves: what is to be answered must be seen.
+    if (out_tty_) write_plain_text();
+    return;
+  }
   emit_move(screen_->cursor_row(), screen_->cursor_column());
 }
 
@@ -707,7 +716,7 @@ void TerminalConsole::suspend() {
   const int mouse = mouse_mode_;
   if (mouse) out_ += kMouseOff;
   if (window) out_ += kAltScreenOff;
-  out_ += kResetLook;
+  if (!plain_text_) out_ += kResetLook;
   last_attr_ = -1;
   flush();
   leave_raw();
@@ -727,7 +736,7 @@ void TerminalConsole::suspend() {
   if (mouse == 2) out_ += "\x1b[?1003h\x1b[?1006h";
   if (mouse == 1) out_ += "\x1b[?1000h\x1b[?1006h";
   if (window) out_ += "\x1b[?1049h";
-  redraw(window);
+  if (!plain_text_) redraw(window);
   park_cursor();
   flush();
 }
@@ -751,7 +760,7 @@ void TerminalConsole::redraw(bool whole) {
 }
 
 void TerminalConsole::show_cursor() {
-  if (!plain_text_) out_ += "\x1b[?25h";
+  if (!plain_text_ && cursor_visibility_ok_) out_ += "\x1b[?25h";
 }
 
 void TerminalConsole::emit_move(int row, int column) {
@@ -765,6 +774,7 @@ void TerminalConsole::emit_move(int row, int column) {
 void TerminalConsole::emit_attr(uint8_t attr) {
   if (last_attr_ == attr) return;
   last_attr_ = attr;
+  if (!colours_ok_) return;
   const int fg = attr & 15, bg = (attr >> 4) & 7;
   out_ += "\x1b[0;";
   out_ += std::to_string(fg < 8 ? 30 + kAnsiColour[fg] : 90 + kAnsiColour[fg - 8]);
@@ -837,7 +847,7 @@ void TerminalConsole::cleared(uint8_t attr) {
 }
 
 void TerminalConsole::bell() {
-  if (!plain_text_) out_ += "\a";
+  if (!plain_text_ || out_tty_) out_ += "\a";
 }
 
 // One row of the plain-text output: its characters without colours or
@@ -860,6 +870,8 @@ void TerminalConsole::write_plain_text() {
   const int from = static_cast<int>(first - plain_rows_touched_.begin()) + 1;
   const int to = static_cast<int>(plain_rows_touched_.rend() - last);
   for (int r = from; r <= to; ++r) write_plain_row(r);
+  // Written rows are written again only when they change.
+  std::fill(plain_rows_touched_.begin(), plain_rows_touched_.end(), false);
   flush();
 }
 
@@ -937,7 +949,7 @@ void TerminalConsole::end_mouse_reports() {
 
 void TerminalConsole::restore_terminal() {
   end_mouse_reports();
-  out_ += "\x1b[0m";
+  if (!plain_text_) out_ += "\x1b[0m";
   flush();
   g_mouse_on = 0;
   if (speaker_) speaker_off();
@@ -961,6 +973,7 @@ void TerminalConsole::save_screen() {
 void TerminalConsole::finish(int code) {
   if (plain_text_) {
     write_plain_text();
+    restore_terminal();
     std::exit(code & 0xFF);
   }
   end_overlay();
@@ -973,12 +986,12 @@ void TerminalConsole::finish(int code) {
 void TerminalConsole::interrupted() {
   const bool window_shown = overlay_;
   end_overlay();
-  if (!window_shown) emit_move(screen_->cursor_row(), screen_->cursor_column());
+  if (!window_shown && !plain_text_) emit_move(screen_->cursor_row(), screen_->cursor_column());
   restore_terminal();
   // With a window open the model holds its cells, not the screen's.
   if (window_shown) {
     if (!shadow_path_.empty()) unlink(shadow_path_.c_str());
-  } else {
+  } else if (!plain_text_) {
     save_screen();
   }
   std::exit(130);

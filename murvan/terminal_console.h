@@ -92,8 +92,10 @@ class TerminalConsole : public Console, private ScreenSink {
   std::string out_;
   bool out_tty_ = false;
   int out_fd_ = STDOUT_FILENO;
-  // No terminal at all: text lines on standard output.
+  // No terminal at all, or one without cursor moves: lines of text.
   bool plain_text_ = false;
+  bool colours_ok_ = true;
+  bool cursor_visibility_ok_ = true;
   std::vector<Cell> plain_cells_;
   std::vector<bool> plain_rows_touched_;
   // Cells this call has drawn (what a redraw after a stop repeats).

@@ -2,7 +2,9 @@
 // Reads no keys (but see PICSHOW_KEY_ENDS). A picture that cannot be shown
 // leaves the screen blank for the same time; then the reason goes to stderr
 // and the exit code is 1.
+#include <desktopkit/command_line.h>
 #include <gfxkit/gfx.h>
+#include <vpc/desktop.h>
 #include <vpc/lifecycle.h>
 #include <vpc/video.h>
 
@@ -45,10 +47,24 @@ constexpr int kEndedByKey = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+  desktopkit::Options options = desktopkit::parse_options(
+      argc, argv,
+      {"picshow", "[MODE [FILE]]",
+       "Shows one PCX picture for about two seconds (MODE 1: 640 x 480, 16 colours; else 320 x 200).",
+       "F12 takes a screenshot into the pictures folder.\n"},
+      {});
+  argc = static_cast<int>(options.rest.size()) - 1;
+  argv = options.rest.data();
   // Arguments are taken whole: a long path names its own picture, not another
   // one planted at a shorter prefix.
   const char* flag = argc > 1 ? argv[1] : nullptr;
   const std::string file = argc > 2 ? argv[2] : "";
+  const std::string title = file.empty() ? "picshow" : "picshow - " + file;
+  vpc::AppInfo app;
+  app.id = "picshow";
+  app.title = title.c_str();
+  app.hide_desktop_pointer = true;  // a picture, no pointer
+  vpc::set_app(app);
   vpc::init("picshow");
   vpc::set_exit_handler(onExit);
   foundMode = gfx_get_mode();

@@ -12,6 +12,7 @@
 #include "graphics_startup.h"
 #include "main_menu.h"
 #include "music.h"
+#include "user_settings.h"
 
 namespace azmel {
 namespace {
@@ -42,6 +43,7 @@ bool takeAwardsOption(int& argc, char** argv) {
 
 // Closing the window ends the program the orderly way.
 void onClose() {
+  saveUserSettings();
   closeGraphics();
   if (music.enabled) stopSong();
   std::exit(vpc::exit_status(0));
@@ -52,17 +54,22 @@ void onClose() {
 
 int main(int argc, char** argv) {
   using namespace azmel;
+  // --awards may stand anywhere (it is taken out first); the other options come
+  // first, and --help and --version answer before anything opens.
   if (!takeAwardsOption(argc, argv)) return 2;
-  setCommandLine(argc, argv);
+  static StartOptions options = readStartOptions(argc, argv);
+  setCommandLine(static_cast<int>(options.dosArguments.size()) - 1, options.dosArguments.data());
   // The data files are read from the current directory; started from elsewhere,
   // the program moves to the folder it was installed in. Relative platform
   // paths name files from where the user started it.
   filekit::anchor_platform_paths();
   filekit::enter_data_folder(awards.fileName);
+  applyUserSettings(options);
   vpc::init("All About Azmel");
   vpc::set_exit_handler(onClose);
   runStartUp();
   runMainMenu();
+  saveUserSettings();
   runClosing();
   return 0;
 }

@@ -54,14 +54,21 @@ TEST(AzmelSettingsSave, TwoGamesSavingAtOnceLeaveOneWholeFile) {
        "4\r\nn\r\nn\r\nXaviera\r\nYolanda\r\nZebulon\r\nWilhelmina\r\n"},
   };
   const int kSaves = 500;
-  // One disk folder for both; each game runs from a folder of its own (for
-  // its script and output) and finds the disk beside its program.
-  tk::TempDir disk, run[2];
+  // One disk folder and one settings folder for both; each game runs from a
+  // folder of its own (for its script and output) and finds the disk beside
+  // its program.
+  tk::TempDir disk, config, run[2];
+  const std::string folder = config.file("azmel");
+  fs::create_directories(folder);
   ASSERT_TRUE(azmel_e2e::makeDisk(disk));
   ASSERT_TRUE(disk.copy_from(azmel_e2e::program(), "azmel"));
   fs::permissions(disk.file("azmel"), fs::perms::owner_all);
-  std::set<std::string> before;
-  for (const auto& e : fs::directory_iterator(disk.path())) before.insert(e.path().filename());
+  const auto names_in = [](const std::string& path) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(path)) names.insert(e.path().filename());
+    return names;
+  };
+  const std::set<std::string> disk_before = names_in(disk.path());
 
   std::unique_ptr<tk::Process> p[2];
   for (int i = 0; i < 2; ++i) {
@@ -69,14 +76,15 @@ TEST(AzmelSettingsSave, TwoGamesSavingAtOnceLeaveOneWholeFile) {
     o.args = games[i].args;
     std::tie(o.script, o.limit_seconds) = script(games[i], kSaves);
     o.timeout_seconds = 120;
+    o.env = {{"XDG_CONFIG_HOME", config.path()}};
     p[i] = std::make_unique<tk::Process>(disk.file("azmel"), run[i], o);
   }
   // Whenever the file is there, it is one of the two.
   std::set<std::string> seen, mixed;
   tk::eventually(
       [&] {
-        if (disk.exists("azmel.ini")) {
-          const std::string text = disk.read("azmel.ini");
+        if (config.exists("azmel/azmel.ini")) {
+          const std::string text = config.read("azmel/azmel.ini");
           (text == games[0].file || text == games[1].file ? seen : mixed).insert(text);
         }
         return !p[0]->running() && !p[1]->running();
@@ -89,13 +97,11 @@ TEST(AzmelSettingsSave, TwoGamesSavingAtOnceLeaveOneWholeFile) {
   }
   for (const std::string& text : mixed)
     ADD_FAILURE() << "a mixed or partial file: " << testing::PrintToString(text);
-  const std::string last = disk.read("azmel.ini");
+  const std::string last = config.read("azmel/azmel.ini");
   EXPECT_TRUE(last == games[0].file || last == games[1].file) << last;
-  // Nothing else is left behind.
-  std::set<std::string> after;
-  for (const auto& e : fs::directory_iterator(disk.path())) after.insert(e.path().filename());
-  before.insert("azmel.ini");
-  EXPECT_EQ(after, before);
+  // Nothing else is left behind, and the disk folder is not written at all.
+  EXPECT_EQ(names_in(folder), (std::set<std::string>{"azmel.ini"}));
+  EXPECT_EQ(names_in(disk.path()), disk_before);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ class SettingsInFolder : public ::testing::Test {
   void SetUp() override { folder_.emplace(); }
   void TearDown() override { folder_.reset(); }
   static std::string fileText() {
-    std::ifstream in(kSettingsFileName, std::ios::binary);
+    std::ifstream in(userSettingsPath(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   std::optional<CurrentTempFolder> folder_;
@@ -109,7 +109,12 @@ TEST_F(SettingsInFolder, SaveThenLoad) {
   for (int p = 1; p <= 4; ++p) settings.playerNames[p] = "Player " + std::to_string(p);
   ASSERT_TRUE(saveSettings());
   EXPECT_EQ(fileText(), "3\r\ny\r\nn\r\nPlayer 1\r\nPlayer 2\r\nPlayer 3\r\nPlayer 4\r\n");
-  EXPECT_FALSE(std::filesystem::exists(std::string(kSettingsFileName) + ".tmp"));
+  EXPECT_EQ(userSettingsPath(), (folder_->root() / "config/azmel/azmel.ini").string());
+  EXPECT_FALSE(std::filesystem::exists(kSettingsFileName)) << "the disk folder is not written";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_->root() / "config/azmel"),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "no temporary file left";
 
   settings.playerCount = 1;
   settings.trueFalseMode = true;
@@ -141,11 +146,32 @@ TEST_F(SettingsInFolder, FailedSaveKeepsTheOldFile) {
   EXPECT_FALSE(saved4);
   EXPECT_EQ(fileText(), before);
   int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(folder_->root())) {
+  for (const auto& e : std::filesystem::directory_iterator(folder_->root() / "config/azmel")) {
     ++entries;
     EXPECT_EQ(e.path().filename(), kSettingsFileName) << "left behind";
   }
   EXPECT_EQ(entries, 1);
+}
+
+TEST_F(SettingsInFolder, TheDiskFoldersFileIsTheDefaultUntilTheUserSaves) {
+  std::ofstream(kSettingsFileName, std::ios::binary) << "3\r\nn\r\ny\r\nAnn\r\n";
+  loadSettings();
+  EXPECT_EQ(settings.playerCount, 3);
+  EXPECT_TRUE(settings.trueFalseMode);
+  EXPECT_EQ(settings.playerNames[1], "Ann");
+  settings.playerCount = 2;
+  ASSERT_TRUE(saveSettings());
+  settings.playerCount = 0;
+  loadSettings();
+  EXPECT_EQ(settings.playerCount, 2) << "the user's own file wins";
+}
+
+TEST_F(SettingsInFolder, FailedSaveSaysSoAndWritesNothingElsewhere) {
+  // A file where the config folder should be: the folder cannot be made.
+  std::ofstream("config", std::ios::binary) << "x";
+  settings.playerCount = 4;
+  EXPECT_FALSE(saveSettings());
+  EXPECT_FALSE(std::filesystem::exists(kSettingsFileName));
 }
 
 }  // namespace
@@ -195,7 +221,7 @@ TEST_F(SettingsInFolder, TwoGamesSavingAtOnceLeaveOneWholeFile) {
   const std::string last = fileText();
   EXPECT_TRUE(last == textA || last == textB) << last;
   int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(folder_->root())) {
+  for (const auto& e : std::filesystem::directory_iterator(folder_->root() / "config/azmel")) {
     ++entries;
     EXPECT_EQ(e.path().filename(), kSettingsFileName) << "left behind";
   }

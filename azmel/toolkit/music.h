@@ -3,6 +3,7 @@
 // three songs azmel1.cmf to azmel3.cmf.
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace azmel {
@@ -33,6 +34,9 @@ extern std::atomic<uint8_t> musicStatus;
 // the driver file and the songs, asks "Do you want to use Sound Blaster?",
 // starts the driver. Sets music.enabled.
 void offerMusic(int argc, char** argv);
+// The music question answered before start (settings.ini, --music, --no-music);
+// unset: the question is asked. The switches "-" and "+" still come first.
+void setMusicAnswer(std::optional<bool> answer);
 // The parts of offerMusic: whether the parameters ask for music (the last
 // "+" or "-" decides, none means yes), and the full path of the driver file
 // "sbfmdrv.com" along the SOUND list, the current directory, then PATH ("" if

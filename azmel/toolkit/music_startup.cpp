@@ -66,7 +66,13 @@ void withdrawStatusByte() {
   fmdrv::Driver(music.driverVector).setStatusByte(nullptr);
 }
 
+std::optional<bool> musicAnswer;
+
 }  // namespace
+
+void setMusicAnswer(std::optional<bool> answer) {
+  musicAnswer = answer;
+}
 
 bool musicWanted(int argc, char** argv) {
   bool wanted = true;
@@ -114,7 +120,8 @@ void offerMusic(int argc, char** argv) {
   if (!vpc::audio_open()) return;
   const std::string driver = findDriverFile();
   if (driver.empty() || !songsReadable()) return;
-  music.enabled = askYesNo(140, 200, "Do you want to use Sound Blaster?");
+  music.enabled =
+      musicAnswer ? *musicAnswer : askYesNo(140, 200, "Do you want to use Sound Blaster?");
   if (!music.enabled) return;
   const int dosError = fmdrv::startProgram(driver);
   if (dosError != 0) {

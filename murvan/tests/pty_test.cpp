@@ -229,6 +229,44 @@ TEST_F(MurvanOnPty, TerminalsWithoutTheAbilitiesAreNotAskedForThem) {
   }
 }
 
+TEST_F(MurvanOnPty, ATerminalWithoutCursorMovesGetsPlainText) {
+  // dumb has no cursor addressing and no colours: lines of text, no escape
+  // sequence, a question seen before it is answered and the terminal left
+  // as it was; vt100 moves the cursor but has no colours.
+  const struct {
+    const char* term;
+    std::string shell;
+    std::vector<Input> inputs;
+    std::string shown;
+    bool escapes;
+  } cases[] = {
+      {"dumb", "$M 'PRINT \"x\", RED'", {}, "x\r\n", false},
+      {"dumb", "$M 'PRINT \"x\", RED' | cat", {}, "x\r\n", false},
+      {"dumb", "$M ASK '\"Go\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
+       {{"n", "Go"}}, "code=2", false},
+      {"dumb", "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"", {{"y", "Sure?"}},
+       "code=1", false},
+      {"dumb",
+       "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
+       {{"\x03", "Sure?"}}, "code=130", false},
+      {"vt100", "$M 'PRINT \"x\", RED'", {}, "x", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + ": " + c.shell);
+    PtyOptions options;
+    options.term = c.term;
+    options.shell = c.shell;
+    const Outcome o = run_on_pty({}, c.inputs, dir.file("run"), options);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_NE(o.output.find(c.shown), std::string::npos) << testing::PrintToString(o.output);
+    EXPECT_EQ(o.output.find('\x1b') != std::string::npos, c.escapes)
+        << testing::PrintToString(o.output);
+    // No colour on either.
+    EXPECT_EQ(o.output.find("\x1b[0;"), std::string::npos) << testing::PrintToString(o.output);
+    EXPECT_EQ(o.output.find("-icanon"), std::string::npos) << "left in raw mode";
+  }
+}
+
 TEST_F(MurvanOnPty, AClosedStandardInputLeavesNoReplyForTheShell) {
   // The reply to the cursor query must be read, not left for the next reader.
   PtyOptions closed;

@@ -48,6 +48,10 @@ void deliver_user_ticks(uint64_t now) {
   }
 }
 
+void skip_user_ticks(uint64_t now) {
+  g_user.delivered = g_user.due(g_pit.pit_at(now));
+}
+
 uint64_t next_bios_tick_us(uint64_t now) {
   return g_pit.us_for_pit((g_pit.pit_at(now) / 65536 + 1) * 65536);
 }

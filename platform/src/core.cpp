@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "backends.h"
+#include "desktop_state.h"
 #include "machine.h"
+#include "vpc/desktop.h"
 #include "vpc/video.h"
 
 namespace vpc::detail {
@@ -49,11 +51,7 @@ bool quit_requested() {
   return g_quit;
 }
 
-void process_due() {
-  Backend& b = backend();
-  check_signals();
-  uint64_t now = b.now_us();
-  b.handle_events(now);
+void refresh_if_due(uint64_t now) {
   const int hz = refresh_hz();
   const uint64_t index = now * uint64_t(hz) / 1000000;
   if (hz != g_refresh_hz) {
@@ -61,7 +59,20 @@ void process_due() {
     g_refresh_index = index;
   } else if (index != g_refresh_index) {
     g_refresh_index = index;
-    b.refresh();
+    backend().refresh();
+  }
+}
+
+void process_due() {
+  Backend& b = backend();
+  check_signals();
+  uint64_t now = b.now_us();
+  b.handle_events(now);
+  refresh_if_due(now);
+  if (paused()) {
+    deliver_user_ticks(now);
+    hold_while_paused();
+    now = b.now_us();
   }
   deliver_user_ticks(now);
   run_exit_if_requested();

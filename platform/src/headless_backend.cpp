@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "backends.h"
+#include "desktop_state.h"
 #include "input_script.h"
 #include "joystick_state.h"
 #include "keyboard_state.h"
@@ -147,6 +148,7 @@ class HeadlessBackend final : public Backend {
   void take_shots() {
     Frame f;
     bool ok = render_frame(f);
+    if (ok) draw_overlays(f.pixels.data(), f.width, Rect{0, 0, f.width, f.height}, f.width, f.height);
     for (const std::string& name : pending_shots_) {
       std::string path = s_.shots.empty() ? name : s_.shots + "/" + name;
       if (!ok)
@@ -162,7 +164,7 @@ class HeadlessBackend final : public Backend {
   void apply(const ScriptEvent& e) {
     switch (e.kind) {
       case ScriptEvent::KeyDown:
-        key_down(*e.key);
+        if (!key_taken_by_pause()) key_down(*e.key);
         break;
       case ScriptEvent::KeyUp:
         key_up(*e.key);
@@ -193,6 +195,15 @@ class HeadlessBackend final : public Backend {
         break;
       case ScriptEvent::NumLock:
         set_num_lock(e.a != 0);
+        break;
+      case ScriptEvent::Focus:
+        focus_changed(e.a != 0);
+        break;
+      case ScriptEvent::DesktopKey:
+        if (e.name == "F12")
+          take_screenshot();
+        else
+          pause_key();
         break;
     }
   }

@@ -201,6 +201,25 @@ std::string joy(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
   return "joy takes x N, y N or button 1|2 down|up";
 }
 
+std::string focus(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() != 1 || (l.arg(0) != "lost" && l.arg(0) != "gained"))
+    return "focus takes lost or gained";
+  e.kind = ScriptEvent::Focus;
+  e.a = l.arg(0) == "gained";
+  out.push_back(e);
+  return {};
+}
+
+// The keys the platform keeps for itself in a window; the program never sees them.
+std::string desktop_key(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() != 1 || (l.arg(0) != "f12" && l.arg(0) != "pause"))
+    return "key takes F12 or Pause (other keys: press)";
+  e.kind = ScriptEvent::DesktopKey;
+  e.name = l.arg(0) == "f12" ? "F12" : "Pause";
+  out.push_back(e);
+  return {};
+}
+
 struct Verb {
   const char* name;
   Handler handle;
@@ -208,7 +227,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"down", key_event}, {"up", key_event},         {"press", key_event},  {"click", click},
     {"type", type_text}, {"mouse", mouse_move},     {"shot", shot},        {"close", close_event},
-    {"numlock", num_lock}, {"joy", joy},
+    {"numlock", num_lock}, {"joy", joy}, {"focus", focus}, {"key", desktop_key},
 };
 
 Handler find_verb(const std::string& verb) {

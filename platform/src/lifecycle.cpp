@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "backends.h"
+#include "desktop_state.h"
 #include "machine.h"
 #include "settings.h"
 
@@ -57,6 +58,7 @@ void init(const char* name) {
   using namespace detail;
   if (g_initialised) return;
   g_initialised = true;
+  app_default_name(name);
   Settings s;
   std::string err;
   if (!read_settings(&s, &err)) setup_error(err);

@@ -60,11 +60,15 @@ bool quit_requested();
 // and a quit request runs the program's exit handler and ends the process.
 void check_signals();
 void run_exit_if_requested();
+// Presents a frame when a display refresh boundary has passed.
+void refresh_if_due(uint64_t now);
 
 // Clock internals used by the core.
 void clock_start(uint32_t seconds_of_day, uint32_t micros);
 uint64_t next_user_tick_us(uint64_t now);
 void deliver_user_ticks(uint64_t now);
+// After a pause: the ticks that fell inside it are not owed to the program.
+void skip_user_ticks(uint64_t now);
 
 }  // namespace vpc::detail
 

@@ -80,6 +80,7 @@ void Mixer::render(int16_t* out, size_t frames) {
     fill_(stream_.data(), frames, user_);
     for (size_t i = 0; i < frames; ++i) acc[i] += stream_[i];
   }
+  if (muted_) acc.assign(frames, 0);
   for (size_t i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
 }
 

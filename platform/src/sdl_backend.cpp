@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <deque>
 #include <thread>
+#include <vector>
 
 #include "backends.h"
+#include "desktop_state.h"
 #include "joystick_state.h"
 #include "keyboard_state.h"
 #include "mixer.h"
@@ -52,7 +54,7 @@ constexpr uint64_t kPollIntervalUs = 1000;
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(std::string title, const Settings& s) : title_(std::move(title)), s_(s) {}
+  explicit SdlBackend(const Settings& s) : s_(s) {}
 
   bool setup(std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -62,6 +64,11 @@ class SdlBackend final : public Backend {
     // GPU is a software rasteriser with threads of its own.
     if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Docks group windows by class; the user's own setting wins.
+    const std::string cls = app().window_class.empty() ? app().id : app().window_class;
+    setenv("SDL_VIDEO_X11_WMCLASS", cls.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", cls.c_str(), 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, app().title.c_str());
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
       *error = std::string("cannot start SDL: ") + SDL_GetError();
       return false;
@@ -131,13 +138,17 @@ class SdlBackend final : public Backend {
 
   void refresh() override {
     if (!window_) return;
-    const bool shown = pointer_shown();
-    if (shown != cursor_hidden_) {
-      SDL_ShowCursor(shown ? SDL_DISABLE : SDL_ENABLE);
-      cursor_hidden_ = shown;
+    const bool hide = pointer_shown() || app().hide_desktop_pointer;
+    if (hide != cursor_hidden_) {
+      SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+      cursor_hidden_ = hide;
+    }
+    if (title_version() != title_version_) {
+      title_version_ = title_version();
+      SDL_SetWindowTitle(window_, current_title().c_str());
     }
     const bool changed = display_changed();
-    if (changed || dirty_) present();
+    if (changed || dirty_ || overlay_version() != overlay_version_) present();
   }
 
   void mode_changed(int mode) override {
@@ -220,7 +231,6 @@ class SdlBackend final : public Backend {
     uint32_t divisor;
   };
 
-  std::string title_;
   Settings s_;
   std::string video_error_;  // why there can be no window, if so
   std::chrono::steady_clock::time_point start_;
@@ -239,6 +249,7 @@ class SdlBackend final : public Backend {
   int surface_w_ = 0, surface_h_ = 0;
   bool dirty_ = true;
   bool cursor_hidden_ = false;
+  uint64_t overlay_version_ = 0, title_version_ = 0;
   bool from_poll_ = false;
   uint64_t last_events_ = 0;
   uint8_t pending_scan_ = 0;
@@ -254,6 +265,9 @@ class SdlBackend final : public Backend {
       steps = std::min(dm.w * 8 / 10 / uw, dm.h * 8 / 10 / uh);
       steps = std::clamp(steps, 1, frame_w == 320 ? 4 : 2);
     }
+    // The player's own scale counts in steps of 320 x 240; 640 x 480 takes half as many.
+    if (const int scale = app().window.scale; scale > 0)
+      steps = frame_w == 320 ? scale : std::max(1, scale / 2);
     *w = uw * steps;
     *h = uh * steps;
   }
@@ -261,12 +275,16 @@ class SdlBackend final : public Backend {
   void open_window(int frame_w) {
     int w, h;
     default_size(frame_w, &w, &h);
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (window_fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(current_title().c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
       std::fprintf(stderr, "vpc: cannot open a window: %s\n", SDL_GetError());
       return;
     }
+    title_version_ = title_version();
+    set_icon();
     SDL_SetWindowMinimumSize(window_, 320, 240);
     cursor_hidden_ = false;
     SDL_ShowCursor(SDL_ENABLE);
@@ -299,6 +317,9 @@ class SdlBackend final : public Backend {
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     scale_indexed(f, static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    draw_overlays(static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_, f.width,
+                  f.height);
+    overlay_version_ = overlay_version();
     if (!direct) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
     SDL_UpdateWindowSurface(window_);
     dirty_ = false;
@@ -307,7 +328,19 @@ class SdlBackend final : public Backend {
   void toggle_fullscreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullscreen_changed(!full);
     dirty_ = true;
+  }
+
+  void set_icon() {
+    int w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    if (app().icon_png.empty() || !decode_png(app().icon_png, &w, &h, &argb)) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
   }
 
   void pointer_to_mode(int wx, int wy) {
@@ -331,11 +364,20 @@ class SdlBackend final : public Backend {
   void key_pressed(const SDL_KeyboardEvent& k) {
     pending_scan_ = 0;
     swallow_text_ = false;
-    // An Alt the BIOS never saw pressed (held since the program captured the
-    // keys) does not make Alt+Enter.
+    // An Alt held since before the program stopped capturing the keys (fire
+    // held into the name entry) does not make Alt+Enter.
     if (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT) &&
-        bios_modifiers({false, false, true}).alt) {
+        hotkey_modifiers({false, false, true}).alt) {
       if (!k.repeat) toggle_fullscreen();
+      swallow_text_ = true;
+      return;
+    }
+    if (k.keysym.scancode == SDL_SCANCODE_PAUSE || k.keysym.scancode == SDL_SCANCODE_F12) {
+      if (!k.repeat) k.keysym.scancode == SDL_SCANCODE_PAUSE ? pause_key() : take_screenshot();
+      swallow_text_ = true;
+      return;
+    }
+    if (key_taken_by_pause()) {
       swallow_text_ = true;
       return;
     }
@@ -418,6 +460,15 @@ class SdlBackend final : public Backend {
             release_all_keys();  // keys released elsewhere must not stay held
             mouse_button(0, false);
             mouse_button(1, false);
+            focus_changed(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focus_changed(true);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            focus_changed(false);
+            dirty_ = true;
             break;
           default:
             dirty_ = true;
@@ -508,7 +559,8 @@ class SdlBackend final : public Backend {
 
 std::unique_ptr<Backend> make_sdl_backend(const char* title, const Settings& s,
                                           std::string* error) {
-  auto b = std::make_unique<SdlBackend>(title, s);
+  app_default_name(title);  // unless the program named itself with set_app
+  auto b = std::make_unique<SdlBackend>(s);
   if (!b->setup(error)) return nullptr;
   return b;
 }

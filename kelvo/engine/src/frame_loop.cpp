@@ -1,7 +1,9 @@
 #include <gfxkit/gfx.h>
+#include <vpc/desktop.h>
 #include <vpc/keyboard.h>
 
 #include <cstring>
+#include <optional>
 
 #include "engine/actor.h"
 #include "engine/level_end.h"
@@ -167,6 +169,12 @@ void runFrameWork() {
 
 void runLevel() {
   requestPanelRender();
+  // Looking away from the window (or Pause) holds play here, and only here.
+  struct PauseDuringPlay {
+    PauseDuringPlay() { vpc::set_pause_allowed(true); }
+    ~PauseDuringPlay() { vpc::set_pause_allowed(false); }
+  };
+  std::optional<PauseDuringPlay> pausable(std::in_place);
   for (;;) {
     measureElapsedTicks();
     if (play.lives == 0) {
@@ -176,9 +184,11 @@ void runLevel() {
     }
     if (kbd_is_down(vpc::kScanF2)) {
       toggleSound();
+      vpc::show_notice(settings.soundOff == 0 ? "Sound on" : "Sound off");
       wait_ticks(5);
     }
     if (levelEndReached(play.levelIndex, play.waveClock)) {
+      pausable.reset();
       // The screen sets levelCompleted or playState and makes its own closing wait.
       showLevelEnd();
       return;

@@ -19,6 +19,7 @@
 #include "front/high_scores.h"
 #include "front/sound_effects.h"
 #include "front/sprite_loader.h"
+#include "front/user_settings.h"
 
 namespace kelvo {
 
@@ -86,6 +87,7 @@ void shutdown() {
   if (session.shuttingDown) std::exit(vpc::exit_status(session.failed ? 1 : 0));
   session.shuttingDown = true;
   if (scoreBoard.highScoresLoaded) saveHighScores();
+  saveUserSettings();
   kbd_install(0);
   gfx_set_mode(3);
   gfx_reset();

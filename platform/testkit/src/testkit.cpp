@@ -178,6 +178,9 @@ std::vector<std::string> child_environment(const RunOptions& o, const std::strin
     s << o.limit_seconds;
     set("VPC_LIMIT", s.str());
   }
+  // The user's own settings and pictures stay out of the run, both ways.
+  set("XDG_CONFIG_HOME", vpc_dir + "/config");
+  set("XDG_PICTURES_DIR", vpc_dir + "/pictures");
   for (auto& [k, v] : o.env) set(k, v);
   std::vector<std::string> out;
   for (auto& [k, v] : vars) out.push_back(k + "=" + v);
