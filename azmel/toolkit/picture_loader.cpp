@@ -41,7 +41,7 @@ void writePlaneRow(int row, int plane, const uint8_t* bytes, int count, void* us
   const auto* t = static_cast<const DrawTarget*>(user);
   selectWritePlane(plane);
   uint32_t offset = t->rowTable[row] + t->screenOffset;
-  for (int i = 0; i < count; ++i) vpc::vga::write(offset + static_cast<uint32_t>(i), bytes[i]);
+  if (count > 0) vpc::vga::write_bytes(offset, bytes, static_cast<size_t>(count));
 }
 
 void readWholeFile(PictureFile& pic, const char* name) {

@@ -15,7 +15,33 @@ std::unique_ptr<Backend> g_backend;
 bool g_quit = false;
 int g_refresh_hz = 0;
 uint64_t g_refresh_index = 0;
+bool g_program_ran = true;
 }  // namespace
+
+void note_program_ran() {
+  g_program_ran = true;
+}
+bool program_may_have_drawn() {
+  return g_program_ran;
+}
+void clear_program_ran() {
+  g_program_ran = false;
+}
+
+uint64_t next_wake_us(uint64_t now, uint64_t limit) {
+  Backend& b = backend();
+  if (!b.sleeps_until_needed())
+    return std::min({limit, next_refresh_us(now), next_user_tick_us(now), b.next_event_us()});
+  // Input wakes the window's wait by itself. A refresh is worth waking for
+  // only when it has something to show; the user ticks of a handler come in
+  // a batch at each wake, and at least once a BIOS tick (where every rate
+  // has one due).
+  b.settle();
+  uint64_t next = std::min(limit, b.next_event_us());
+  if (b.refresh_wanted()) next = std::min(next, next_refresh_us(now));
+  if (user_tick_handler_set()) next = std::min(next, next_bios_tick_us(now));
+  return next;
+}
 
 Backend& backend() {
   if (!g_backend) {
@@ -60,6 +86,7 @@ void refresh_if_due(uint64_t now) {
   } else if (index != g_refresh_index) {
     g_refresh_index = index;
     backend().refresh();
+    g_program_ran = false;
   }
 }
 
@@ -80,12 +107,12 @@ void process_due() {
 
 void advance_to(uint64_t t) {
   Backend& b = backend();
+  note_program_ran();
   for (;;) {
     process_due();
     uint64_t now = b.now_us();
     if (now >= t) return;
-    uint64_t next = std::min({t, next_refresh_us(now), next_user_tick_us(now), b.next_event_us()});
-    b.wait_until(std::max(next, now + 1));
+    b.wait_until(std::max(next_wake_us(now, t), now + 1));
   }
 }
 

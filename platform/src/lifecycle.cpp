@@ -106,6 +106,7 @@ bool headless() {
 }
 
 void pump() {
+  detail::note_program_ran();
   detail::backend().poll_step();
   detail::process_due();
 }
@@ -113,9 +114,13 @@ void pump() {
 void idle(unsigned max_ms) {
   using namespace detail;
   Backend& b = backend();
+  note_program_ran();
   uint64_t now = b.now_us();
-  uint64_t next = std::min({now + uint64_t(std::max(1u, max_ms)) * 1000, next_refresh_us(now),
-                            next_user_tick_us(now), b.next_event_us()});
+  uint64_t limit = now + uint64_t(std::max(1u, max_ms)) * 1000;
+  // In a window nothing a polling program can see changes between input
+  // events and clock ticks: a short idle lasts to the next BIOS tick.
+  if (b.input_wakes_waits()) limit = std::max(limit, next_bios_tick_us(now));
+  const uint64_t next = next_wake_us(now, limit);
   b.wait_until(std::max(next, now + 1));
   process_due();
 }

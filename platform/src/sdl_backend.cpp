@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -57,6 +58,7 @@ class SdlBackend final : public Backend {
   explicit SdlBackend(const Settings& s) : s_(s) {}
 
   bool setup(std::string* error) {
+    avoid_bus_autolaunch();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Our own scaling pass writes the window's pixels; the window system's own
@@ -99,6 +101,17 @@ class SdlBackend final : public Backend {
 
   ~SdlBackend() override { shutdown(); }
 
+  // With no session bus announced, the message-bus library that the video
+  // start-up asks for input-method and screen-saver services forks a helper
+  // to start a bus of its own (tens of milliseconds, and a daemon that may
+  // outlive the program). No bus means no such services: say so.
+  static void avoid_bus_autolaunch() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vpc-no-session-bus", 0);
+  }
+
   bool is_headless() const override { return false; }
 
   uint64_t now_us() override {
@@ -117,23 +130,38 @@ class SdlBackend final : public Backend {
     from_poll_ = false;
     last_events_ = now;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e)) {
+      handle(e);
+      events_seen_ = true;
+    }
     pending_scan_ = 0;  // a key whose text never came (a dead key) makes no keystroke
   }
 
+  // One sleeping call a wait: waking costs more than the sub-millisecond
+  // lateness of rounding the deadline up.
   void wait_until(uint64_t t) override {
-    uint64_t now = now_us();
+    const uint64_t now = now_us();
     if (t <= now) return;
-    uint64_t left = t - now;
-    if (left >= 1000) {
-      if (window_) {
-        if (SDL_WaitEventTimeout(nullptr, int(left / 1000))) return;  // an event: handle it now
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(left - left % 1000));
-      }
+    const uint64_t left = t - now;
+    if (window_) {
+      const uint64_t ms = std::min<uint64_t>((left + 999) / 1000, INT32_MAX);
+      SDL_WaitEventTimeout(nullptr, int(ms));  // an event: handled by the caller at once
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(left));
     }
-    now = now_us();
-    if (t > now) std::this_thread::sleep_for(std::chrono::microseconds(t - now));
+  }
+
+  bool sleeps_until_needed() const override { return true; }
+  bool input_wakes_waits() const override { return window_ != nullptr; }
+  void settle() override {
+    if (!window_ || !program_may_have_drawn()) return;
+    if (display_changed(true)) changed_ = true;
+    clear_program_ran();
+  }
+  bool refresh_wanted() const override {
+    return window_ &&
+           (dirty_ || events_seen_ || changed_ || program_may_have_drawn() || overlays_shown() ||
+            overlay_version() != overlay_version_ || title_version() != title_version_);
   }
 
   void refresh() override {
@@ -147,7 +175,10 @@ class SdlBackend final : public Backend {
       title_version_ = title_version();
       SDL_SetWindowTitle(window_, current_title().c_str());
     }
-    const bool changed = display_changed();
+    // Video memory can only have changed while the program had control.
+    const bool changed = display_changed(program_may_have_drawn()) || changed_;
+    changed_ = false;
+    events_seen_ = false;
     if (changed || dirty_ || overlay_version() != overlay_version_) present();
   }
 
@@ -251,11 +282,19 @@ class SdlBackend final : public Backend {
   bool cursor_hidden_ = false;
   uint64_t overlay_version_ = 0, title_version_ = 0;
   bool from_poll_ = false;
+  bool events_seen_ = false;  // since the last refresh: the pointer may have moved
+  bool changed_ = false;      // a settle saw the display change
   uint64_t last_events_ = 0;
   uint8_t pending_scan_ = 0;
   bool swallow_text_ = false;
   int stick_[2] = {kJoyRest, kJoyRest};
   SDL_Surface* staging_ = nullptr;
+  // The frame as last presented, palette indices and palette.
+  int shown_w_ = 0, shown_h_ = 0;
+  uint32_t shown_lut_[256] = {};
+  std::vector<uint8_t> shown_rows_;
+  bool shown_pointer_ = false;
+  int shown_px_ = 0, shown_py_ = 0;
 
   static void default_size(int frame_w, int* w, int* h) {
     const int uw = frame_w, uh = frame_w * 3 / 4;
@@ -308,21 +347,71 @@ class SdlBackend final : public Backend {
       }
       target = staging_;
     }
-    if (dirty_ || surface->w != surface_w_ || surface->h != surface_h_) {
+    // Overlays are drawn over the whole frame: with one shown or just gone,
+    // every row is sent again.
+    const bool whole = dirty_ || !direct || surface->w != surface_w_ || surface->h != surface_h_ ||
+                       overlays_shown() || overlay_version() != overlay_version_;
+    if (whole) {
       SDL_FillRect(target, nullptr, 0);
       surface_w_ = surface->w;
       surface_h_ = surface->h;
     }
     rect_ = frame_rect(f.width, f.height, surface->w, surface->h);
+    // Only the frame rows that differ from the last present are scaled and
+    // sent; a frame equal to the last sends nothing.
+    int first = 0, end = f.height;
+    if (!whole) changed_rows(f, &first, &end);
+    keep_shown(f);
+    dirty_ = false;
+    if (first >= end) return;
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    scale_indexed(f, static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_);
+    const RowSpan span = scale_indexed_rows(f, static_cast<uint32_t*>(target->pixels),
+                                            target->pitch / 4, rect_, first, end);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     draw_overlays(static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_, f.width,
                   f.height);
     overlay_version_ = overlay_version();
     if (!direct) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-    SDL_UpdateWindowSurface(window_);
-    dirty_ = false;
+    if (whole) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (span.h > 0) {
+      const SDL_Rect rows{rect_.x, rect_.y + span.y, rect_.w, span.h};
+      SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+    }
+  }
+
+  // The frame rows [*first, *end) that differ from the last present's.
+  void changed_rows(const IndexedFrame& f, int* first, int* end) const {
+    if (f.width != shown_w_ || f.height != shown_h_ || std::memcmp(f.lut, shown_lut_, sizeof f.lut))
+      return;  // all of them
+    int lo = f.height, hi = 0;
+    auto mark = [&](int a, int b) {
+      lo = std::min(lo, std::max(a, 0));
+      hi = std::max(hi, std::min(b, f.height));
+    };
+    for (int y = 0; y < f.height; ++y)
+      if (std::memcmp(f.rows + size_t(y) * f.stride, shown_rows_.data() + size_t(y) * f.width,
+                      size_t(f.width)) != 0)
+        mark(y, y + 1);
+    if (f.pointer != shown_pointer_ || f.pointer_x != shown_px_ || f.pointer_y != shown_py_) {
+      if (shown_pointer_) mark(shown_py_, shown_py_ + kPointerH);
+      if (f.pointer) mark(f.pointer_y, f.pointer_y + kPointerH);
+    }
+    *first = lo;
+    *end = std::max(lo, hi);
+  }
+
+  void keep_shown(const IndexedFrame& f) {
+    shown_w_ = f.width;
+    shown_h_ = f.height;
+    std::memcpy(shown_lut_, f.lut, sizeof f.lut);
+    shown_rows_.resize(size_t(f.width) * f.height);
+    for (int y = 0; y < f.height; ++y)
+      std::memcpy(shown_rows_.data() + size_t(y) * f.width, f.rows + size_t(y) * f.stride,
+                  size_t(f.width));
+    shown_pointer_ = f.pointer;
+    shown_px_ = f.pointer_x;
+    shown_py_ = f.pointer_y;
   }
 
   void toggle_fullscreen() {

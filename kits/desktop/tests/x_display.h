@@ -26,7 +26,9 @@ class Server {
   Server() {
     // A window read before it is mapped is an X error; the waits look again.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    for (int attempt = 0; attempt < 3 && !dpy_; ++attempt) start();
+    // Servers started at once by parallel tests can race for a display number:
+    // try again, many times (each attempt waits only for the server itself).
+    for (int attempt = 0; attempt < 20 && !dpy_; ++attempt) start();
   }
   ~Server() { stop(); }
   Server(const Server&) = delete;

@@ -42,6 +42,8 @@ void pump();
 // A wait for the next event or refresh: blocks (sleeping, not spinning) for at
 // most max_ms milliseconds of platform time. Polling loops of the programs
 // (waiting for a key or a click) call this instead of spinning on pump().
+// In a window it sleeps through refreshes with nothing new to show, and a
+// max_ms shorter than a BIOS tick lasts to the next BIOS tick (or input).
 void idle(unsigned max_ms = 10);
 
 }  // namespace vpc
