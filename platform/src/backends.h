@@ -10,4 +10,6 @@ namespace vpc::detail {
 std::unique_ptr<Backend> make_headless_backend(const Settings& s, std::string* error);
 // Fails when no window system is reachable.
 std::unique_ptr<Backend> make_sdl_backend(const char* title, const Settings& s, std::string* error);
+// The browser page (the web build has no other machine).
+std::unique_ptr<Backend> make_web_backend(const Settings& s);
 }  // namespace vpc::detail
