@@ -192,7 +192,7 @@ class Browser:
         return Image.open(io.BytesIO(base64.b64decode(data.split(",", 1)[1]))).convert("RGB")
 
     def frame_sums(self):
-        return self.js("Module.vpcFrameSums || []")
+        return self.js("(window.Module && Module.vpcFrameSums) || []")
 
     def close(self):
         try:
