@@ -92,6 +92,7 @@ struct Input {
   bool ctrl = false, alt = false, repeat = false;
   int x = 0, y = 0, button = 0;
   bool down = false;
+  bool moved = false;  // the page's mouse is somewhere new
 };
 
 class WebBackend;
@@ -135,10 +136,9 @@ class WebBackend final : public Backend {
   void handle_events(uint64_t now) override {
     while (!inputs_.empty()) {
       const Input& in = inputs_.front();
-      // A key let go at once still counts as held for a moment (as a script's
-      // "press" does), so a program that polls held keys once a frame sees it.
-      if (in.kind == Input::KeyUp && now < down_at_[in.key->scan] + kShortestPressUs) break;
+      if (now < release_due(in)) break;
       if (in.kind == Input::KeyDown) down_at_[in.key->scan] = now;
+      if (in.kind == Input::Button && in.down) button_down_at_[in.button] = now;
       apply(in);
       inputs_.pop_front();
     }
@@ -146,8 +146,18 @@ class WebBackend final : public Backend {
   }
 
   uint64_t next_event_us() override {
-    if (inputs_.empty() || inputs_.front().kind != Input::KeyUp) return kNever;
-    return down_at_[inputs_.front().key->scan] + kShortestPressUs;
+    if (inputs_.empty()) return kNever;
+    const uint64_t due = release_due(inputs_.front());
+    return due ? due : kNever;
+  }
+
+  // When a release may be applied: a key or button let go at once still
+  // counts as held for a moment (as a script's "press" and "click" do), so a
+  // program that polls held state once a frame sees it. 0: at once.
+  uint64_t release_due(const Input& in) const {
+    if (in.kind == Input::KeyUp) return down_at_[in.key->scan] + kShortestPressUs;
+    if (in.kind == Input::Button && !in.down) return button_down_at_[in.button] + kShortestPressUs;
+    return 0;
   }
 
   void wait_until(uint64_t t) override {
@@ -220,6 +230,7 @@ class WebBackend final : public Backend {
   double start_ms_ = 0, last_yield_ms_ = 0;
   std::deque<Input> inputs_;
   uint64_t down_at_[128] = {};
+  uint64_t button_down_at_[2] = {};
   std::deque<SpeakerChange> speaker_queue_;
   bool audio_ = false;
   uint64_t frames_out_ = 0;
@@ -228,6 +239,7 @@ class WebBackend final : public Backend {
   int64_t base_frame_ = 0;
   int frame_w_ = 0;
   int shown_w_ = 0, shown_h_ = 0;
+  int mouse_x_ = -1, mouse_y_ = -1;  // where the page's mouse last moved to
   bool dirty_ = true;
   bool pointer_hidden_ = false;
   bool pad_seen_ = false;
@@ -280,7 +292,7 @@ class WebBackend final : public Backend {
         mouse_moved(in.x, in.y);
         break;
       case Input::Button:
-        mouse_moved(in.x, in.y);
+        if (in.moved) mouse_moved(in.x, in.y);
         mouse_button(in.button, in.down);
         break;
       case Input::Blur:
@@ -379,6 +391,13 @@ class WebBackend final : public Backend {
     }
     in.x = std::clamp(in.x, 0, self->shown_w_ - 1);
     in.y = std::clamp(in.y, 0, self->shown_h_ - 1);
+    // The browser also reports the mouse after the page changed under a mouse
+    // that did not move; only a real movement takes over from a pointer the
+    // program placed.
+    in.moved = in.x != self->mouse_x_ || in.y != self->mouse_y_;
+    if (in.kind == Input::Move && !in.moved) return true;
+    self->mouse_x_ = in.x;
+    self->mouse_y_ = in.y;
     if (in.kind == Input::Button) {
       if (e->button != 0 && e->button != 2) return false;
       in.button = e->button == 0 ? 0 : 1;

@@ -64,7 +64,7 @@ class Browser:
         flags = [CHROMIUM, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--user-data-dir=" + self.profile,
-                 "--remote-debugging-port=0", *extra_flags]
+                 "--remote-debugging-port=0", "--window-size=1280,1024", *extra_flags]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         flags.append("about:blank")
