@@ -3,6 +3,8 @@
 #   ./setup.sh          starts the disk
 #   ./setup.sh test     runs every test: a -Werror build, the sanitizer build and the fuzzers
 #   ./setup.sh build    only builds (into build/)
+#   ./setup.sh web      builds the disk for the browser (into build-web/site/)
+#   ./setup.sh serve    builds it and serves it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -45,8 +47,42 @@ build() { # dir, cmake options...
   cmake --build "$dir" -j "$jobs"
 }
 
+# --- The disk in the browser (web/): Debian's emscripten and, for its tests,
+# Chromium driven over the DevTools protocol.
+web_packages=(emscripten nodejs dpkg-dev chromium python3-websocket python3-pil)
+prepare_web() {
+  packages+=("${web_packages[@]}")
+  install_missing
+  # The web build compiles libadplug's OPL emulator from Debian's source package.
+  if ! apt-cache showsrc adplug 2>/dev/null | grep -q '^Package:'; then
+    local sudo=() codename
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$codename" "$codename" | "${sudo[@]}" tee /etc/apt/sources.list.d/vpcdisk-src.sources >/dev/null
+    "${sudo[@]}" apt-get update -qq
+  fi
+  if ! ls -d build-web/adplug/adplug-*/src >/dev/null 2>&1; then
+    mkdir -p build-web/adplug
+    (cd build-web/adplug && apt-get source -qq adplug >/dev/null)
+  fi
+}
+build_web() {
+  prepare_web
+  build build
+  VPC_WEB_JOBS=$jobs web/build.sh "$here/build" "$here/build-web"
+}
+
 install_missing
 case "$what" in
+  web)
+    build_web
+    echo "The site: $here/build-web/site/ (./setup.sh serve serves it)"
+    ;;
+  serve)
+    build_web
+    exec /usr/bin/python3 web/serve.py "$here/build-web/site" "${PORT:-8000}"
+    ;;
   build)
     build build
     ;;
@@ -55,6 +91,7 @@ case "$what" in
     exec "$here/build/disk/start.sh"
     ;;
   test)
+    prepare_web  # the native tests include the site's build and its browser tests
     build build -DVPC_WERROR=ON
     (cd build && ctest -j "$jobs" --output-on-failure -LE fuzz)
     build build-asan -DVPC_WERROR=ON -DVPC_SANITIZE=ON -DVPC_BENCH=OFF
@@ -65,6 +102,6 @@ case "$what" in
     (cd build-fuzz && ctest -j "$jobs" --output-on-failure -L fuzz)
     ;;
   *)
-    echo "usage: ./setup.sh [run|test|build]" >&2; exit 2
+    echo "usage: ./setup.sh [run|test|build|web|serve]" >&2; exit 2
     ;;
 esac

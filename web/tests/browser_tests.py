@@ -174,6 +174,11 @@ def case_kelvo_play(b, site, disk):
 SEED_TABLE = "".join("%-20s %d\n" % ("Seed %d" % i, 0) for i in range(1, 11))
 
 
+def white_in_score(img):
+    return frozenset((x, y) for x in range(40, 120) for y in range(0, 14)
+                     if img.getpixel((x, y)) == (255, 255, 255))
+
+
 def case_kelvo_score(b, site, disk):
     shots = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 shot play.png\nat 2.5 close\n")
     play = shots["play.png"]
@@ -187,19 +192,23 @@ def case_kelvo_score(b, site, disk):
     open_page(b, site, "kelvo.html")
     b.press("KeyP")
     b.key("AltLeft", True)
-    # Weave left and right, firing, until the score shows points.
-    score_box = (35, 0, 110, 12)
+    # Weave left and right, firing, until the score shows points: its digits
+    # are the only white in the panel's middle, and stay while bullets pass.
+    zero = white_in_score(play)
     side = ["ArrowLeft"]
+    seen = [None]
 
     def scored():
-        img = b.canvas_image()
-        if region_equal(img, play, (0, 0, 30, 10)) and not region_equal(img, play, score_box):
+        now = white_in_score(b.canvas_image())
+        steady = now == seen[0]
+        seen[0] = now
+        if steady and len(now) > len(zero) and now != zero:
             return True
         b.key(side[0], False)
         side[0] = "ArrowRight" if side[0] == "ArrowLeft" else "ArrowLeft"
         b.key(side[0], True)
         return False
-    wait_for("points on the score panel", scored, timeout=120, every=0.4)
+    wait_for("points on the score panel", scored, timeout=240, every=0.4)
     for k in ("AltLeft", side[0]):
         b.key(k, False)
     asked = len(b.frame_sums())

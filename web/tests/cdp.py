@@ -146,7 +146,12 @@ class Browser:
     }
 
     def key(self, code, down):
-        key, vk = self.KEYS[code]
+        if code in self.KEYS:
+            key, vk = self.KEYS[code]
+        elif code.startswith(("Key", "Digit")) and len(code) in (4, 6):
+            key, vk = code[-1].lower(), ord(code[-1])
+        else:
+            raise Failure("no key " + code)
         ev = {"type": "keyDown" if down else "keyUp", "code": code, "key": key,
               "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
         if down and len(key) == 1:
