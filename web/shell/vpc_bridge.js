@@ -184,6 +184,13 @@ Module.onRuntimeInitialized = function () {
   Module.vpcReady = true;
 };
 
+// exit() unwinds the program by throwing; when it was resumed from a
+// browser callback (a save's sync to IndexedDB) that throw reaches the page.
+// It is the program's ordinary end, not an error.
+window.addEventListener('error', function (e) {
+  if (e.error && e.error.name === 'ExitStatus') e.preventDefault();
+});
+
 Module.onExit = function (code) {
   Module.vpcReady = false;
   Module.vpcEnded = code;

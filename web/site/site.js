@@ -28,6 +28,7 @@ function vpcStart(opts) {
     vpcReservedHeight: 120,
   };
   window.addEventListener('error', function (e) {
+    if (e.error && e.error.name === 'ExitStatus') return;  // its ordinary end
     if (e.message) fail('The program stopped: ' + e.message);
   });
 
