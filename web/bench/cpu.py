@@ -45,7 +45,17 @@ def session_pids(sid):
 
 
 def session_cpu(sid):
-    return sum(cpu_seconds(p) for p in session_pids(sid))
+    """CPU seconds of the session's processes, by Chromium's process type."""
+    by_type = {}
+    for p in session_pids(sid):
+        try:
+            with open("/proc/%d/cmdline" % p) as f:
+                args = f.read().split("\0")
+        except FileNotFoundError:
+            continue
+        kind = next((a[7:] for a in args if a.startswith("--type=")), "browser")
+        by_type[kind] = by_type.get(kind, 0.0) + cpu_seconds(p)
+    return by_type
 
 
 def native(disk, seconds):
@@ -85,7 +95,7 @@ def native(disk, seconds):
 
 def web(site_dir, seconds):
     site = cdp.Site(site_dir)
-    b = cdp.Browser()
+    b = cdp.Browser(record_frames=False)
     try:
         b.goto(site.url + "kelvo.html")
         b.wait_js("kelvo running", "window.Module && Module.vpcReady && Module.vpcFrames > 0", 90)
@@ -96,7 +106,8 @@ def web(site_dir, seconds):
         time.sleep(seconds)  # the measured span itself
         c1, f1, t1 = session_cpu(sid), b.js("Module.vpcFrames"), time.monotonic()
         b.key("AltLeft", False)
-        return (c1 - c0, (f1 - f0) / (t1 - t0), t1 - t0)
+        parts = {k: c1[k] - c0.get(k, 0.0) for k in c1}
+        return (sum(parts.values()), (f1 - f0) / (t1 - t0), t1 - t0, parts)
     finally:
         b.close()
         site.close()
@@ -111,11 +122,12 @@ def main():
     ap.add_argument("--site", default=os.path.join(root, "build-web", "site"))
     a = ap.parse_args()
     game, xserver, span = native(os.path.abspath(a.disk), a.seconds)
-    page, fps, wspan = web(os.path.abspath(a.site), a.seconds)
+    page, fps, wspan, parts = web(os.path.abspath(a.site), a.seconds)
     print("native kelvo under Xvfb: %.2f s CPU in %.1f s (%.1f%% of a core); Xvfb %.2f s" % (
         game, span, 100 * game / span, xserver))
     print("web kelvo in headless Chromium: %.2f s CPU in %.1f s (%.1f%% of a core), %.1f frames/s"
           % (page, wspan, 100 * page / wspan, fps))
+    print("  by process: " + ", ".join("%s %.2f s" % kv for kv in sorted(parts.items())))
     print("ratio web / native: %.2f (with Xvfb counted on the native side: %.2f)" % (
         page / game if game else float("inf"),
         page / (game + xserver) if game + xserver else float("inf")))

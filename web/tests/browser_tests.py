@@ -4,7 +4,7 @@ headless on the same disk.
 
     browser_tests.py --site build-web/site --disk build/disk CASE
 
-CASE: load, kelvo_title, kelvo_play, kelvo_score, azmel, picshow. Every wait is on
+CASE: load, kelvo_title, kelvo_play, kelvo_score, kelvo_touch, azmel, picshow. Every wait is on
 a condition (a frame shown, a variable set) with a generous upper bound."""
 import argparse
 import os
@@ -168,6 +168,30 @@ def case_kelvo_play(b, site, disk):
               "Module.vpcAudioBlocks > 0 && Module.vpcAudioPeak > 0", timeout=60)
     for k in ("AltLeft", "ArrowLeft", "ArrowUp"):
         b.key(k, False)
+    check_no_errors(b)
+
+
+def ship_x(img, colours):
+    xs = [i % img.width for i, p in enumerate(img.getdata()) if p in colours]
+    return sum(xs) / len(xs) if len(xs) >= 4 else None
+
+
+def case_kelvo_touch(b, site, disk):
+    shots = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 shot a.png\nat 2.5 close\n")
+    ship = ship_colours(shots["a.png"])
+    b.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    open_page(b, site, "kelvo.html")
+    if not b.js("getComputedStyle(document.getElementById('touch')).display !== 'none'"):
+        raise Failure("no on-screen keys on a touch screen")
+    b.press("KeyP")
+    start = wait_for("the ship", lambda: ship_x(b.canvas_image(), ship), timeout=60)
+    x, y = b.js("""(() => { const r = document.querySelector('#touch [data-scan="77"]')
+      .getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()""")
+    # The on-screen right arrow held: the ship flies right.
+    b.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    wait_for("the ship to move right", lambda: (ship_x(b.canvas_image(), ship) or 0) > start + 20,
+             timeout=60)
+    b.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
     check_no_errors(b)
 
 

@@ -59,7 +59,7 @@ def wait_for(what, check, timeout=60.0, every=0.05):
 
 
 class Browser:
-    def __init__(self, extra_flags=()):
+    def __init__(self, extra_flags=(), record_frames=True):
         self.profile = tempfile.mkdtemp(prefix="vpc-chromium-")
         flags = [CHROMIUM, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
@@ -83,8 +83,9 @@ class Browser:
         self.send("Runtime.enable")
         self.send("Log.enable")
         self.send("Page.enable")
-        # The pages record their frames' checksums for the tests.
-        self.send("Page.addScriptToEvaluateOnNewDocument", source="window.vpcTest = true;")
+        # The pages record their frames' checksums for the tests (not for benchmarks).
+        if record_frames:
+            self.send("Page.addScriptToEvaluateOnNewDocument", source="window.vpcTest = true;")
 
     @staticmethod
     def _json(port, what):
