@@ -50,7 +50,8 @@ def session_cpu(sid):
     for p in session_pids(sid):
         try:
             with open("/proc/%d/cmdline" % p) as f:
-                args = f.read().split("\0")
+                # Chromium rewrites its children's titles: the flags are one string.
+                args = f.read().replace("\0", " ").split()
         except FileNotFoundError:
             continue
         kind = next((a[7:] for a in args if a.startswith("--type=")), "browser")
