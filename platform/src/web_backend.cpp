@@ -43,6 +43,7 @@ constexpr int kAudioFrames = 2048;
 // A program that polls without waiting still lets the page breathe this often.
 constexpr double kYieldEveryMs = 12;
 constexpr uint64_t kShortestPressUs = 50'000;
+constexpr double kPadEveryMs = 8;
 
 // KeyboardEvent.code: the key's position, as the scan codes are.
 constexpr std::pair<std::string_view, const char*> kCodes[] = {
@@ -227,7 +228,7 @@ class WebBackend final : public Backend {
   };
 
   Settings s_;
-  double start_ms_ = 0, last_yield_ms_ = 0;
+  double start_ms_ = 0, last_yield_ms_ = 0, last_pad_ms_ = -1e9;
   std::deque<Input> inputs_;
   uint64_t down_at_[128] = {};
   uint64_t button_down_at_[2] = {};
@@ -304,6 +305,10 @@ class WebBackend final : public Backend {
   }
 
   void poll_gamepad() {
+    // Reading the pads is a trip through the page; programs poll far more often than pads change.
+    const double now = emscripten_get_now();
+    if (now - last_pad_ms_ < kPadEveryMs) return;
+    last_pad_ms_ = now;
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     EmscriptenGamepadEvent pad{};
     bool found = false;
