@@ -10,7 +10,7 @@ if(VPC_EMCMAKE AND VPC_CHROMIUM AND VPC_WEB_PY_MISSING EQUAL 0 AND NOT VPC_SANIT
   add_test(NAME web.site_builds
     COMMAND ${CMAKE_SOURCE_DIR}/web/build.sh ${CMAKE_BINARY_DIR} ${VPC_WEB_BUILD})
   set_tests_properties(web.site_builds PROPERTIES FIXTURES_SETUP web_site LABELS web TIMEOUT 1800)
-  foreach(case load kelvo_title kelvo_play kelvo_score kelvo_touch azmel picshow)
+  foreach(case load kelvo_title kelvo_play kelvo_score kelvo_touch azmel azmel_settings picshow)
     add_test(NAME web.${case}
       COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/tests/browser_tests.py
         --site ${VPC_WEB_BUILD}/site --disk ${VPC_DISK_DIR} ${case})

@@ -4,7 +4,8 @@ headless on the same disk.
 
     browser_tests.py --site build-web/site --disk build/disk CASE
 
-CASE: load, kelvo_title, kelvo_play, kelvo_score, kelvo_touch, azmel, picshow. Every wait is on
+CASE: load, kelvo_title, kelvo_play, kelvo_score, kelvo_touch, azmel, azmel_settings,
+picshow. Every wait is on
 a condition (a frame shown, a variable set) with a generous upper bound."""
 import argparse
 import os
@@ -20,9 +21,9 @@ import cdp  # noqa: E402
 from cdp import Failure, wait_for  # noqa: E402
 
 
-def native_shots(disk, program, script, args=(), audio=True, score_file=None):
+def native_shots(disk, program, script, args=(), audio=True, score_file=None, files=None):
     """Runs a native program headless with a script in a scratch copy of the disk;
-    returns {shot name: RGB image}."""
+    returns {shot name: RGB image}, and into `files` the named files of the copy."""
     work = tempfile.mkdtemp(prefix="vpc-native-")
     try:
         run_dir = os.path.join(work, "disk")
@@ -43,6 +44,9 @@ def native_shots(disk, program, script, args=(), audio=True, score_file=None):
         folder = os.path.join(work, "shots")
         for name in os.listdir(folder) if os.path.isdir(folder) else []:
             shots[name] = Image.open(os.path.join(folder, name)).convert("RGB")
+        for name in files or {}:
+            with open(os.path.join(run_dir, name), "rb") as f:
+                files[name] = f.read().decode("utf-8", "replace")
         return shots
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -310,6 +314,39 @@ def case_azmel(b, site, disk):
            windowsVirtualKeyCode=50)
     wait_frame(b, "the board with two players", s["board.png"])
     b.wait_js("the FM music in the audio graph", "Module.vpcAudioPeak > 0", timeout=60)
+    check_no_errors(b)
+
+
+def case_azmel_settings(b, site, disk):
+    # On the setup screen: True/False questions, then Disk saves azmel.ini.
+    script = AZMEL_SCRIPT.replace("at 9 close\n", "at 8.5 mouse 232 348\nat 8.6 click left\n"
+                                  "at 10.0 shot setup.png\nat 10.5 mouse 503 187\n"
+                                  "at 10.6 click left\nat 11.5 mouse 493 371\n"
+                                  "at 11.6 click left\nat 13 close\n")
+    files = {"azmel.ini": None}
+    s = native_shots(disk, "azmel", script, files=files)
+    open_page(b, site, "azmel.html")
+    for shot, at in (("question.png", (220, 276)), ("title.png", (220, 276)),
+                     ("menu.png", (150, 460))):
+        wait_frame(b, shot, s[shot])
+        b.click(*at)
+    wait_frame(b, "the player-count question", s["players.png"])
+    b.send("Input.dispatchKeyEvent", type="keyDown", code="Digit2", key="2", text="2",
+           windowsVirtualKeyCode=50)
+    b.send("Input.dispatchKeyEvent", type="keyUp", code="Digit2", key="2",
+           windowsVirtualKeyCode=50)
+    wait_frame(b, "the board", s["board.png"])
+    b.click(232, 348)
+    wait_frame(b, "the setup screen", s["setup.png"])
+    saves = b.js("Module.vpcSaves")
+    b.click(503, 187)
+    b.click(493, 371)
+    b.wait_js("azmel.ini handed to the browser's store", "Module.vpcSaves > %d" % saves, 60)
+    open_page(b, site, "azmel.html")
+    restored = b.js("FS.readFile('/disk/azmel.ini', {encoding: 'utf8'})")
+    if restored != files["azmel.ini"]:
+        raise Failure("azmel.ini after a reload:\n%r\nthe native program saved:\n%r" % (
+            restored, files["azmel.ini"]))
     check_no_errors(b)
 
 
