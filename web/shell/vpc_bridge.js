@@ -46,7 +46,10 @@ Module.vpcPresent = function (bytes, w, h) {
   if (window.vpcTest) {
     var h = 0x811c9dc5;
     for (var i = 0; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 16777619);
-    (Module.vpcFrameSums = Module.vpcFrameSums || []).push((h >>> 0) + ':' + w + 'x' + bytes.length / 4 / w);
+    var sum = (h >>> 0) + ':' + w + 'x' + bytes.length / 4 / w;
+    (Module.vpcFrameSums = Module.vpcFrameSums || []).push(sum);
+    // Kept across the pages of the tab too: a page may move on before it is looked at.
+    try { sessionStorage.setItem('vpcFrameSums', (sessionStorage.getItem('vpcFrameSums') || '') + sum + ' '); } catch (e) { /* full */ }
   }
 };
 

@@ -154,19 +154,23 @@ def case_kelvo_play(b, site, disk):
     open_page(b, site, "kelvo.html")
     title_frames = b.js("Module.vpcFrames")
     b.press("KeyP")
-    b.key("ArrowUp", True)
-    b.key("ArrowLeft", True)
-    b.key("AltLeft", True)
 
     def flying():
         img = b.canvas_image()
         return (region_equal(img, shots["a.png"], (0, 0, 262, 10), mask)
                 and count_colours(img, ship) >= sum(ship.values()) // 2) and img
     first = wait_for("the HUD and the ship", flying, timeout=60)
-    wait_for("the frame to change while flying", lambda: differing_pixels(
-        b.canvas_image(), first) > 0, timeout=30)
-    if b.js("Module.vpcFrames") <= title_frames:
-        raise Failure("no frames presented in play")
+    x0, y0 = ship_pos(first, ship)
+    # Up and fire held: the ship climbs and the map scrolls on; then left.
+    b.key("ArrowUp", True)
+    b.key("AltLeft", True)
+    wait_for("the ship to climb", lambda: (ship_pos(b.canvas_image(), ship) or (0, 1e9))[1]
+             < y0 - 20, timeout=60)
+    b.key("ArrowLeft", True)
+    wait_for("the ship to fly left", lambda: (ship_pos(b.canvas_image(), ship) or (1e9, 0))[0]
+             < x0 - 20, timeout=60)
+    if differing_pixels(b.canvas_image(), first) == 0 or b.js("Module.vpcFrames") <= title_frames:
+        raise Failure("the frame did not change in play")
     # Alt fires: the shots' sound reaches the audio graph.
     b.wait_js("non-silent samples in the audio graph",
               "Module.vpcAudioBlocks > 0 && Module.vpcAudioPeak > 0", timeout=60)
@@ -175,9 +179,17 @@ def case_kelvo_play(b, site, disk):
     check_no_errors(b)
 
 
+def ship_pos(img, colours):
+    """The mean position of the ship's own colours, or None when too few show."""
+    at = [(i % img.width, i // img.width) for i, p in enumerate(img.getdata()) if p in colours]
+    if len(at) < 4:
+        return None
+    return (sum(x for x, _ in at) / len(at), sum(y for _, y in at) / len(at))
+
+
 def ship_x(img, colours):
-    xs = [i % img.width for i, p in enumerate(img.getdata()) if p in colours]
-    return sum(xs) / len(xs) if len(xs) >= 4 else None
+    pos = ship_pos(img, colours)
+    return pos[0] if pos else None
 
 
 def case_kelvo_touch(b, site, disk):
@@ -357,13 +369,11 @@ def case_picshow(b, site, disk):
     refs = [native_shots(disk, "picshow", "at 1.0 shot p.png\n", args=a, audio=False)["p.png"]
             for a in PICTURES]
     open_page(b, site, "picshow.html")
-    for n, ref in enumerate(refs):
-        if n:
-            # Each picture ends its run; the page then moves on to the next one.
-            want = "/picshow.html?n=%d" % n
-            wait_for("the page of picture %d" % n, lambda: b.js(
-                "location.pathname + location.search") == want, timeout=60)
-        wait_frame(b, PICTURES[n][1] + " on the canvas", ref)
+    # Each picture ends its run and the page moves on to the next one; each
+    # shows for two seconds, so it is looked up among all the tab's frames.
+    for name, ref in zip((p[1] for p in PICTURES), refs):
+        want = cdp.frame_sum(ref)
+        wait_for(name + " on the canvas", lambda: want in b.tab_frame_sums(), timeout=90)
     wait_for("the index after the show", lambda: b.js("location.pathname") == "/index.html",
              timeout=60)
     check_no_errors(b)

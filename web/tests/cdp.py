@@ -49,12 +49,16 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 def wait_for(what, check, timeout=60.0, every=0.05):
     """Polls check() until it returns a true value; fails naming `what` after timeout."""
     end = time.monotonic() + timeout
+    last_error = ""
     while True:
-        value = check()
+        try:
+            value = check()
+        except Failure as e:  # e.g. a script evaluated while the page changes
+            value, last_error = None, " (last: %s)" % e
         if value:
             return value
         if time.monotonic() > end:
-            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
+            raise Failure("timed out after %.0f s waiting for %s%s" % (timeout, what, last_error))
         time.sleep(every)
 
 
@@ -199,6 +203,10 @@ class Browser:
 
     def frame_sums(self):
         return self.js("(window.Module && Module.vpcFrameSums) || []")
+
+    def tab_frame_sums(self):
+        """Every frame the tab's pages presented, across page changes."""
+        return (self.js("sessionStorage.getItem('vpcFrameSums') || ''") or "").split()
 
     def close(self):
         try:
