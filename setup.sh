@@ -13,11 +13,11 @@ what=${1:-run}
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
-  libadplug-dev libbinio-dev hershey-fonts-data libpng-dev
+  libadplug-dev libbinio-dev hershey-fonts-data libpng-dev libncurses-dev librsvg2-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libx11-dev
-  xvfb xauth x11-utils xdotool tmux imagemagick time procps
+  libx11-dev libxfixes-dev
+  xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps appstream
 )
 
 install_missing() {

@@ -78,4 +78,16 @@ void undefined_colour() {
   set_colour(7, 0);
 }
 
+bool quoted_text_in_colour(const std::string& tail, std::string& text) {
+  const Quoted quoted = first_quoted(tail);
+  int fg = 0, bg = 0;
+  if (!split_colour_pair(tail, quoted.close, 15, 0, fg, bg)) {
+    undefined_colour();
+    return false;
+  }
+  set_colour(fg, bg);
+  text = quoted.text;
+  return true;
+}
+
 }  // namespace murvan

@@ -16,4 +16,9 @@ bool split_colour_pair(const std::string& tail, int from, int default_fg, int de
 // Prints "Undefined color." and rings the bell; the call then ends with 0.
 void undefined_colour();
 
+// The first quoted text of the raw tail, with the colour pair after it (white
+// on black by default) made the current colour. False, after
+// undefined_colour(), when a colour is undefined.
+bool quoted_text_in_colour(const std::string& tail, std::string& text);
+
 }  // namespace murvan

@@ -42,6 +42,10 @@ class Console {
   // A pop-up window is about to cover the screen, or has just been removed.
   virtual void begin_overlay() {}
   virtual void end_overlay() {}
+  // The cells under a closing window are being given back.
+  virtual void restoring(bool) {}
+  // True once after the screen took a new size (already in the model).
+  virtual bool resized() { return false; }
 };
 
 void set_console(Console* console);

@@ -155,6 +155,10 @@ size_t KeyDecoder::decode_one(bool final) {
     interrupted = true;
     return 1;
   }
+  if (b == 26) {
+    suspended = true;
+    return 1;
+  }
   if (b == 127) {
     add_key(8);
     return 1;

@@ -29,6 +29,8 @@ class KeyDecoder {
   std::deque<std::string> keys;
   std::deque<MouseReport> mouse;
   bool interrupted = false;
+  // Ctrl-Z (26): the user wants the program stopped.
+  bool suspended = false;
   bool cursor_reported = false;
   int cursor_row = 0;
   int cursor_column = 0;

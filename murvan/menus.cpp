@@ -68,19 +68,26 @@ int window_ask(const std::string& prompt, const std::string& allowed, int column
   return pos;
 }
 
-int run_menu(const MenuItems& items, MenuLook look) {
-  auto& [column, row, fg, bg, highlight_fg, highlight_bg] = look;
+int run_menu(const MenuItems& items, MenuLook look, int first, bool* stopped) {
+  const MenuLook asked = look;
+  int &column = look.column, &row = look.row, &fg = look.fg, &bg = look.bg;
+  int &highlight_fg = look.highlight_fg, &highlight_bg = look.highlight_bg;
   const Colours remembered = current_colours();
   int width = 0;
   const int n = count_items(items, width);
   if (n == 0) return 0;
   const bool mouse = mouse_reset();
-  const int rows = screen_rows();
-  if (row <= 0) row = (rows - n) / 2;
-  if (row + n > rows) row = rows - n;
-  if (column <= 0) column = (screen_columns() - width) / 2;
-  row = std::max(row, 1);
-  column = std::max(column, 1);
+  auto lay_out = [&] {
+    const int rows = screen_rows();
+    row = asked.row;
+    column = asked.column;
+    if (row <= 0) row = (rows - n) / 2;
+    if (row + n > rows) row = rows - n;
+    if (column <= 0) column = (screen_columns() - width) / 2;
+    row = std::max(row, 1);
+    column = std::max(column, 1);
+  };
+  lay_out();
   if (fg + bg == 0) fg = 15;
   if (highlight_fg + highlight_bg == 0) highlight_bg = 7;
 
@@ -90,12 +97,23 @@ int run_menu(const MenuItems& items, MenuLook look) {
     write_text(items[static_cast<size_t>(j - 1)]);
   };
   for (int j = 1; j <= n; ++j) draw(j, fg, bg);
-  int sel = 1;
+  int sel = std::clamp(first, 1, n);
   for (;;) {
     draw(sel, highlight_fg, highlight_bg);
     std::string k;
     for (;;) {
       k = poll_key();
+      if (k.empty() && console().resized()) {
+        if (stopped) {
+          *stopped = true;
+          set_colour(remembered.fg, remembered.bg);
+          return sel;
+        }
+        lay_out();
+        for (int j = 1; j <= n; ++j) draw(j, fg, bg);
+        draw(sel, highlight_fg, highlight_bg);
+        continue;
+      }
       if (mouse) {
         if (mouse_row() > 15) {
           mouse_move_to(20, 13);
@@ -137,16 +155,28 @@ int window_menu(const MenuItems& items, MenuLook look) {
   const int saved_row = cursor_row(), saved_column = cursor_column();
   int width = 0;
   const int n = count_items(items, width);
-  int wc = look.column, wr = look.row;
-  const int columns = screen_columns(), rows = screen_rows();
-  if (wc == 0) wc = (columns - width) / 2;
-  if (wr == 0) wr = (rows - n) / 2;
-  if (width + wc > columns - 5) wc = columns - 4 - width;
-  if (n + wr > rows - 1) wr = rows - 1 - n;
+  int wc = 0, wr = 0;
+  // The window's place for the screen's size now.
+  auto place_window = [&] {
+    const int columns = screen_columns(), rows = screen_rows();
+    wc = look.column == 0 ? (columns - width) / 2 : look.column;
+    wr = look.row == 0 ? (rows - n) / 2 : look.row;
+    if (width + wc > columns - 5) wc = columns - 4 - width;
+    if (n + wr > rows - 1) wr = rows - 1 - n;
+  };
+  place_window();
   const std::vector<std::string> lines(items.begin(), items.end());
-  const WindowPlace place = open_window(lines, {wc, wr, look.fg, look.bg});
-  const int answer = run_menu(items, {place.column + 2, place.row + 1, place.fg, place.bg,
-                                      look.highlight_fg, look.highlight_bg});
+  int answer = 1;
+  for (bool resized = true; resized;) {
+    resized = false;
+    const WindowPlace place = open_window(lines, {wc, wr, look.fg, look.bg});
+    answer = run_menu(items,
+                      {place.column + 2, place.row + 1, place.fg, place.bg, look.highlight_fg,
+                       look.highlight_bg},
+                      answer, &resized);
+    // A new size: opened again in its new place, on the same item.
+    if (resized) place_window();
+  }
   close_window();
   locate(saved_row, saved_column);
   return answer;

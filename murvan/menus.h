@@ -25,8 +25,10 @@ struct MenuLook {
   int highlight_bg = 0;
 };
 
-// Both return the chosen item, 1-based (0 for a menu without items).
-int run_menu(const MenuItems& items, MenuLook look);
+// Both return the chosen item, 1-based (0 for a menu without items). A
+// resized screen lays the menu out again; with stop_on_resize, run_menu
+// returns instead, with the item it had reached and *stopped set.
+int run_menu(const MenuItems& items, MenuLook look, int first = 1, bool* stopped = nullptr);
 int window_menu(const MenuItems& items, MenuLook look);
 
 // The quoted items of a menu command, cut to max_length and padded to one

@@ -69,6 +69,19 @@ void ScreenModel::scroll_up() {
   if (sink_) sink_->scrolled();
 }
 
+void ScreenModel::resize(int rows, int columns) {
+  rows = std::max(rows, 1);
+  columns = std::max(columns, 1);
+  std::vector<Cell> cells(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+  for (int r = 1; r <= std::min(rows, rows_); ++r)
+    for (int c = 1; c <= std::min(columns, columns_); ++c)
+      cells[static_cast<size_t>(r - 1) * columns + (c - 1)] = cell(r, c);
+  cells_ = std::move(cells);
+  rows_ = rows;
+  columns_ = columns;
+  locate(cursor_row_, cursor_column_);
+}
+
 void ScreenModel::load(const std::vector<Cell>& cells, int cursor_row, int cursor_column) {
   if (cells.size() == cells_.size()) cells_ = cells;
   locate(cursor_row, cursor_column);

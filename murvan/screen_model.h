@@ -49,6 +49,9 @@ class ScreenModel {
   void scroll_up();
 
   void set_sink(ScreenSink* sink) { sink_ = sink; }
+  // A new size (the terminal was resized): cells in both sizes are kept, new
+  // ones blank, the cursor pulled inside. The sink is not told.
+  void resize(int rows, int columns);
   // Replaces the contents without telling the sink (loading a saved screen).
   void load(const std::vector<Cell>& cells, int cursor_row, int cursor_column);
   const std::vector<Cell>& cells() const { return cells_; }

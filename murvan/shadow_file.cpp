@@ -1,6 +1,7 @@
 #include "shadow_file.h"
 
 #include <fcntl.h>
+#include <filekit/files.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,17 +24,6 @@ bool private_folder(const std::string& path) {
   return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string shadow_folder() {
@@ -54,7 +44,15 @@ std::string shadow_folder() {
 bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
   const size_t line_end = bytes.find('\n');
   if (line_end == std::string::npos || line_end > 100) return false;
-  const std::string header = bytes.substr(0, line_end);
+  std::string header = bytes.substr(0, line_end);
+  auto take_mark = [&header](const std::string& mark) {
+    const bool there = header.size() > mark.size() &&
+                       header.compare(header.size() - mark.size(), mark.size(), mark) == 0;
+    if (there) header.resize(header.size() - mark.size());
+    return there;
+  };
+  const bool partial = take_mark(" partial");
+  const bool silent = take_mark(" silent");
   const size_t magic_length = std::strlen(kMagic);
   if (header.compare(0, magic_length, kMagic) != 0) return false;
   ShadowScreen s;
@@ -67,15 +65,23 @@ bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
       s.cursor_column > s.columns)
     return false;
   // Only the header this program writes: no stray bytes or other spellings.
-  if (format_shadow(ShadowScreen{
-          s.rows, s.columns, s.cursor_row, s.cursor_column, s.session, {}}) != header + "\n")
-    return false;
+  ShadowScreen plain_header = s;
+  if (format_shadow(plain_header) != header + "\n") return false;
   const size_t count = static_cast<size_t>(s.rows) * static_cast<size_t>(s.columns);
-  if (bytes.size() != line_end + 1 + 2 * count) return false;
+  if (bytes.size() != line_end + 1 + (partial ? 3 : 2) * count) return false;
+  s.silent = silent;
   s.cells.resize(count);
   const char* p = bytes.data() + line_end + 1;
   for (size_t i = 0; i < count; ++i)
     s.cells[i] = {static_cast<uint8_t>(p[2 * i]), static_cast<uint8_t>(p[2 * i + 1])};
+  if (partial) {
+    s.known.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      const char k = p[2 * count + i];
+      if (k != '0' && k != '1') return false;
+      s.known[i] = k == '1';
+    }
+  }
   shadow = std::move(s);
   return true;
 }
@@ -83,43 +89,49 @@ bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
 std::string format_shadow(const ShadowScreen& s) {
   std::string out = std::string(kMagic) + " " + std::to_string(s.rows) + " " +
                     std::to_string(s.columns) + " " + std::to_string(s.cursor_row) + " " +
-                    std::to_string(s.cursor_column) + " " + std::to_string(s.session) + "\n";
-  out.reserve(out.size() + 2 * s.cells.size());
+                    std::to_string(s.cursor_column) + " " + std::to_string(s.session) +
+                    (s.silent ? " silent" : "") + (s.known.empty() ? "" : " partial") + "\n";
+  out.reserve(out.size() + 3 * s.cells.size());
   for (const Cell& c : s.cells) {
     out += static_cast<char>(c.ch);
     out += static_cast<char>(c.attr);
   }
+  for (bool k : s.known) out += k ? '1' : '0';
   return out;
 }
 
-bool load_shadow(const std::string& path, ShadowScreen& shadow) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  std::string bytes;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
-            st.st_size < 4 * kMaxSide * kMaxSide;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0)
-        ok = false;
-      else
-        done += static_cast<size_t>(n);
-    }
-  }
-  close(fd);
-  return ok && parse_shadow(bytes, shadow);
+bool parse_console_cells(const std::string& bytes, int rows, int columns, std::vector<Cell>& cells,
+                         int& cursor_row, int& cursor_column) {
+  const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+  if (rows < 1 || columns < 1 || bytes.size() != 4 + 2 * count) return false;
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (b[0] != rows || b[1] != columns || b[2] >= columns || b[3] >= rows) return false;
+  cells.resize(count);
+  for (size_t i = 0; i < count; ++i) cells[i] = {b[4 + 2 * i], b[5 + 2 * i]};
+  cursor_column = b[2] + 1;
+  cursor_row = b[3] + 1;
+  return true;
 }
 
+bool load_shadow(const std::string& path, ShadowScreen& shadow) {
+  // Non-blocking: a FIFO planted at the path must not hang the call.
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  filekit::ReadResult file;
+  if (fstat(fd, &st) == 0 && st.st_uid == getuid())
+    file = filekit::read_open_file(fd, 4 * kMaxSide * kMaxSide - 1);
+  close(fd);
+  return file.ok() && parse_shadow(file.bytes, shadow);
+}
+
+// Not filekit::save_atomically: a link in the folder is replaced, not followed,
+// and a scratch copy lost in a crash is not worth an fsync on every call.
 bool save_shadow(const std::string& path, const ShadowScreen& shadow) {
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return false;
-  const bool ok = write_all(fd, format_shadow(shadow));
+  const bool ok = filekit::write_all(fd, format_shadow(shadow));
   close(fd);
   if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());

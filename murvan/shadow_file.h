@@ -17,6 +17,11 @@ struct ShadowScreen {
   int cursor_column = 1;
   long session = 0;  // the terminal's session, so that a new login starts afresh
   std::vector<Cell> cells;
+  // The terminal left a cursor query unanswered: later calls do not ask.
+  bool silent = false;
+  // Which cells hold what the terminal shows (others' output is unknown);
+  // empty when all do.
+  std::vector<bool> known;
 };
 
 // The folder for shadow files: $XDG_RUNTIME_DIR/murvan, else a private
@@ -26,6 +31,12 @@ std::string shadow_folder();
 // Contents of a shadow file; false when it is damaged or of another size.
 bool parse_shadow(const std::string& bytes, ShadowScreen& shadow);
 std::string format_shadow(const ShadowScreen& shadow);
+
+// The Linux console's screen image (/dev/vcsaN: rows, columns, cursor
+// column and row from 0, then a character and an attribute per cell); false
+// unless it is whole and of this size.
+bool parse_console_cells(const std::string& bytes, int rows, int columns, std::vector<Cell>& cells,
+                         int& cursor_row, int& cursor_column);
 
 // Reads and writes (atomically) a shadow file; false on any failure.
 bool load_shadow(const std::string& path, ShadowScreen& shadow);

@@ -75,17 +75,12 @@ float seconds_since(float start) {
 }  // namespace
 
 int print_command(const CommandTail& tail, bool centred) {
-  const Quoted text = first_quoted(tail.raw);
-  int fg = 0, bg = 0;
-  if (!split_colour_pair(tail.raw, text.close, 15, 0, fg, bg)) {
-    undefined_colour();
-    return 0;
-  }
-  set_colour(fg, bg);
+  std::string text;
+  if (!quoted_text_in_colour(tail.raw, text)) return 0;
   if (centred)
-    center_line(text.text);
+    center_line(text);
   else
-    write_line(text.text);
+    write_line(text);
   set_colour(7, 0);
   return 0;
 }

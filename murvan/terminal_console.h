@@ -1,9 +1,11 @@
 #pragma once
 #include <termios.h>
+#include <unistd.h>
 
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "key_decoder.h"
@@ -43,6 +45,12 @@ class TerminalConsole : public Console, private ScreenSink {
   void idle() override;
   void begin_overlay() override;
   void end_overlay() override;
+  void restoring(bool on) override { restoring_ = on; }
+  bool resized() override {
+    const bool was = resized_;
+    resized_ = false;
+    return was;
+  }
 
  private:
   void cell_changed(int row, int column, Cell cell) override;
@@ -52,6 +60,7 @@ class TerminalConsole : public Console, private ScreenSink {
 
   void open_devices();
   void load_screen();
+  bool load_console_cells(int rows, int columns);
   bool query_cursor(int& row, int& column);
   void enter_raw();
   void leave_raw();
@@ -62,6 +71,7 @@ class TerminalConsole : public Console, private ScreenSink {
   // Reads what input there is, waiting up to timeout_ms (-1: until some comes).
   bool read_input(int fd, int timeout_ms);
   void take_decoded();
+  void take_redirected(const char* bytes, size_t n);
   bool next_key(std::string& key);
   void ensure_platform();
   bool open_audio();
@@ -69,11 +79,36 @@ class TerminalConsole : public Console, private ScreenSink {
   void restore_terminal();
   void end_mouse_reports();
   void save_screen();
+  void park_cursor();
+  void handle_signals();
+  void suspend();
+  void take_new_size();
+  void redraw(bool whole);
+  void write_plain_row(int row);
+  void write_plain_text();
 
   bool reads_keys_;
   std::unique_ptr<ScreenModel> screen_;
   std::string out_;
   bool out_tty_ = false;
+  int out_fd_ = STDOUT_FILENO;
+  // No terminal at all, or one without cursor moves: lines of text.
+  bool plain_text_ = false;
+  bool colours_ok_ = true;
+  bool cursor_visibility_ok_ = true;
+  std::vector<Cell> plain_cells_;
+  std::vector<bool> plain_rows_touched_;
+  // Cells this call has drawn (what a redraw after a stop repeats).
+  std::vector<bool> drawn_;
+  // Cells whose contents on the terminal this program knows.
+  std::vector<bool> known_;
+  bool restoring_ = false;
+  bool resized_ = false;
+  bool window_open_ = false;
+  std::vector<bool> known_under_window_;
+  std::string console_cells_path_;
+  bool can_query_cursor_ = false;
+  bool terminal_silent_ = false;
   bool key_tty_ = false;
   bool key_pollable_ = false;
   int reply_fd_ = -1;
@@ -102,6 +137,8 @@ class TerminalConsole : public Console, private ScreenSink {
   std::string pending_byte_;
   bool pending_nul_ = false;
   bool input_ended_ = false;
+  size_t bytes_without_key_ = 0;
+  char redirect_buffer_[4096];
 
   bool left_ = false, right_ = false;
   bool left_pressed_ = false, right_pressed_ = false;  // pressed since last asked

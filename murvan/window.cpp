@@ -90,9 +90,11 @@ WindowPlace draw_window(const std::vector<std::string>& all_lines, WindowRequest
 void restore_covered_cells() {
   const WindowState& w = window_state;
   ScreenModel& screen = console().screen();
+  console().restoring(true);
   size_t i = 0;
   for (int r = w.row; r <= w.row + w.lines + 1; ++r)
     for (int c = w.column; c <= w.column + w.width + 3; ++c) screen.put_cell(r, c, w.saved[i++]);
+  console().restoring(false);
 }
 
 }  // namespace
@@ -166,14 +168,9 @@ int box_command(const CommandTail& tail) {
 }
 
 int frame_command(const CommandTail& tail) {
-  const Quoted text = first_quoted(tail.raw);
-  int fg = 0, bg = 0;
-  if (!split_colour_pair(tail.raw, text.close, 15, 0, fg, bg)) {
-    undefined_colour();
-    return 0;
-  }
-  set_colour(fg, bg);
-  frame_line(text.text);
+  std::string text;
+  if (!quoted_text_in_colour(tail.raw, text)) return 0;
+  frame_line(text);
   set_colour(7, 0);
   return 0;
 }

@@ -1,12 +1,16 @@
 // Shows one PCX picture for 40 BIOS ticks, then puts back the mode it found.
-// Reads no keys, prints nothing, exits with 0 whatever happens.
+// Reads no keys (but see PICSHOW_KEY_ENDS). A picture that cannot be shown
+// leaves the screen blank for the same time; then the reason goes to stderr
+// and the exit code is 1.
+#include <desktopkit/command_line.h>
 #include <gfxkit/gfx.h>
+#include <vpc/desktop.h>
 #include <vpc/lifecycle.h>
 #include <vpc/video.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "picshow.h"
 #include "wait_clock.h"
@@ -18,16 +22,7 @@ int foundMode = 3;
 // Closing the window ends the show early, with the mode put back all the same.
 void onExit() {
   gfx_set_mode(foundMode);
-  std::exit(0);
-}
-
-// Each argument is taken up to 80 characters.
-void takeArgument(int argc, char** argv, int i, char* out) {
-  out[0] = '\0';
-  if (i < argc) {
-    std::strncpy(out, argv[i], 80);
-    out[80] = '\0';
-  }
+  std::exit(vpc::exit_status(0));
 }
 
 // For the start-up benchmark only: with PICSHOW_FIRST_FRAME_FILE set, the
@@ -39,19 +34,51 @@ void reportFirstFrame() {
   if (std::FILE* f = std::fopen(path, "w")) std::fclose(f);
 }
 
+// For a caller's show of several pictures (the disk's start menu): with
+// PICSHOW_KEY_ENDS=1 a key ends this picture at once and the exit code 2 tells
+// the caller to skip the rest.
+bool keyEndsShow() {
+  const char* v = std::getenv("PICSHOW_KEY_ENDS");
+  return v != nullptr && std::string(v) == "1";
+}
+
+constexpr int kEndedByKey = 2;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  char flag[81], file[81];
-  takeArgument(argc, argv, 1, flag);
-  takeArgument(argc, argv, 2, file);
+  desktopkit::Options options = desktopkit::parse_options(
+      argc, argv,
+      {"picshow", "[MODE [FILE]]",
+       "Shows one PCX picture for about two seconds (MODE 1: 640 x 480, 16 colours; else 320 x 200).",
+       "F12 takes a screenshot into the pictures folder.\n"},
+      {});
+  argc = static_cast<int>(options.rest.size()) - 1;
+  argv = options.rest.data();
+  // Arguments are taken whole: a long path names its own picture, not another
+  // one planted at a shorter prefix.
+  const char* flag = argc > 1 ? argv[1] : nullptr;
+  const std::string file = argc > 2 ? argv[2] : "";
+  const std::string title = file.empty() ? "picshow" : "picshow - " + file;
+  vpc::AppInfo app;
+  app.id = "picshow";
+  app.title = title.c_str();
+  app.hide_desktop_pointer = true;  // a picture, no pointer
+  vpc::set_app(app);
   vpc::init("picshow");
   vpc::set_exit_handler(onExit);
   foundMode = gfx_get_mode();
-  gfx_set_mode(modeForFlag(argc > 1 ? flag : nullptr));
-  if (file[0] != '\0') gfx_show_pcx(file, 0);
+  gfx_set_mode(modeForFlag(flag));
+  std::string failure;
+  if (!file.empty()) {
+    PcxImage picture;
+    failure = loadPicture(file, &picture);
+    if (failure.empty()) gfx_show_pcx_image(picture, 0);
+  }
   reportFirstFrame();
-  waitClockTicks(40);
+  const bool keyed = waitClockTicks(40, keyEndsShow());
   gfx_set_mode(foundMode);
-  return 0;
+  if (!failure.empty()) std::fprintf(stderr, "picshow: %s: %s\n", file.c_str(), failure.c_str());
+  if (keyed) return kEndedByKey;
+  return failure.empty() ? 0 : 1;
 }

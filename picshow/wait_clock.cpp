@@ -2,6 +2,7 @@
 
 #include <gfxkit/gfx.h>
 #include <vpc/clock.h>
+#include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
 
 uint32_t ticksBetween(uint32_t start, uint32_t now) {
@@ -9,8 +10,15 @@ uint32_t ticksBetween(uint32_t start, uint32_t now) {
   return now + vpc::kTicksPerDay - start;
 }
 
-void waitClockTicks(int n) {
-  if (n <= 0) return;
+bool waitClockTicks(int n, bool stopOnKey) {
+  if (n <= 0) return false;
   const uint32_t start = clock_ticks();
-  while (ticksBetween(start, clock_ticks()) < static_cast<uint32_t>(n)) vpc::idle(10);
+  while (ticksBetween(start, clock_ticks()) < static_cast<uint32_t>(n)) {
+    if (stopOnKey && vpc::bios_key_ready()) {
+      vpc::bios_read_key();
+      return true;
+    }
+    vpc::idle(10);
+  }
+  return false;
 }

@@ -5,4 +5,6 @@
 // that spans it goes on counting across.
 uint32_t ticksBetween(uint32_t start, uint32_t now);
 // Returns after n BIOS ticks (at once for n of 0 or less), idling meanwhile.
-void waitClockTicks(int n);
+// With stopOnKey, a keystroke ends the wait early (it is taken); returns
+// whether one did.
+bool waitClockTicks(int n, bool stopOnKey = false);

@@ -1,4 +1,5 @@
 // The award database reader and everything that trusts what it read.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -21,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setTimeOfDaySource(fixedClock);
   seedRandom(size);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const int complete = parseAwardDatabase(bytes, awards.records);
-  if (complete < 0 || complete > kRecordCount) __builtin_trap();
-  for (int n = 1; n <= kRecordCount; ++n) {
+  const int complete = parseAwardDatabase(bytes, awards.records, kMaxRecordCount);
+  if (complete < 0) __builtin_trap();
+  awards.count = std::clamp(complete, kRecordCount, kMaxRecordCount);
+  for (int n = 1; n <= kMaxRecordCount; ++n) {
     for (const AwardField& f : kAwardFields) {
       if ((awards.records[n].*f.member).size() > f.capacity) __builtin_trap();
     }

@@ -43,14 +43,14 @@ bool present(const std::string& field) {
   return field != noEntryMark;
 }
 
-int parseAwardDatabase(std::string_view bytes, AwardRecord* table) {
-  for (int n = 1; n <= kRecordCount; ++n) table[n] = AwardRecord{};
+int parseAwardDatabase(std::string_view bytes, AwardRecord* table, int slots) {
+  for (int n = 1; n <= slots; ++n) table[n] = AwardRecord{};
   if (std::size_t eof = bytes.find(kEndOfFile); eof != std::string_view::npos) {
     bytes = bytes.substr(0, eof);
   }
   std::size_t pos = 0;
   int complete = 0;
-  for (int n = 1; n <= kRecordCount; ++n) {
+  for (int n = 1;; ++n) {
     for (int line = 0; line < kLinesPerRecord; ++line) {
       if (pos >= bytes.size()) return complete;
       std::size_t end = bytes.find('\n', pos);
@@ -60,70 +60,90 @@ int parseAwardDatabase(std::string_view bytes, AwardRecord* table) {
       pos = end + 1;
       if (line < kFieldsPerRecord) {
         const AwardField& field = kAwardFields[line];
-        table[n].*field.member = std::string(text.substr(0, field.capacity));
+        if (n <= slots) table[n].*field.member = std::string(text.substr(0, field.capacity));
         if (line == kFieldsPerRecord - 1) complete = n;
       }
     }
   }
-  return complete;
 }
 
 namespace {
 
-// The fields a question type reads, by the type's category.
+// The fields a question type reads, by the type's category; `late` fields are
+// those of the supporting and song types, asked from their first year on.
 struct FieldRange {
   std::string AwardRecord::*member;
   const char* name;
-  int first;
-  int last;
+  bool late;
 };
 
 const FieldRange kAskedFields[] = {
-    {&AwardRecord::year, "year", 1, kRecordCount},
-    {&AwardRecord::picture, "picture", 1, kRecordCount},
-    {&AwardRecord::director, "director", 1, kRecordCount},
-    {&AwardRecord::directorFilm, "director's film", 1, kRecordCount},
-    {&AwardRecord::actress, "actress", 1, kRecordCount},
-    {&AwardRecord::actressFilm, "actress's film", 1, kRecordCount},
-    {&AwardRecord::actor, "actor", 1, kRecordCount},
-    {&AwardRecord::actorFilm, "actor's film", 1, kRecordCount},
-    {&AwardRecord::supportingActress, "supporting actress", 11, 66},
-    {&AwardRecord::supportingActressFilm, "supporting actress's film", 11, 66},
-    {&AwardRecord::supportingActor, "supporting actor", 11, 66},
-    {&AwardRecord::supportingActorFilm, "supporting actor's film", 11, 66},
-    {&AwardRecord::song, "song", 11, 66},
-    {&AwardRecord::songFilm, "song's film", 11, 66},
+    {&AwardRecord::year, "year", false},
+    {&AwardRecord::picture, "picture", false},
+    {&AwardRecord::director, "director", false},
+    {&AwardRecord::directorFilm, "director's film", false},
+    {&AwardRecord::actress, "actress", false},
+    {&AwardRecord::actressFilm, "actress's film", false},
+    {&AwardRecord::actor, "actor", false},
+    {&AwardRecord::actorFilm, "actor's film", false},
+    {&AwardRecord::supportingActress, "supporting actress", true},
+    {&AwardRecord::supportingActressFilm, "supporting actress's film", true},
+    {&AwardRecord::supportingActor, "supporting actor", true},
+    {&AwardRecord::supportingActorFilm, "supporting actor's film", true},
+    {&AwardRecord::song, "song", true},
+    {&AwardRecord::songFilm, "song's film", true},
 };
+constexpr int kEarlyType = 1, kLateType = 15;  // a type of each kind, for the ranges
 
 }  // namespace
 
+bool chooseAwardFile(std::string_view value) {
+  if (value == "classic") {
+    awards.fileName = kAwardFileName;
+  } else if (value == "all") {
+    awards.fileName = kAllAwardsFileName;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool allAwardsChosen() {
+  return std::string_view(awards.fileName) == kAllAwardsFileName;
+}
+
 std::string checkAwardTable(const AwardRecord* table, int completeRecords) {
+  const std::string name = awards.fileName;
   if (completeRecords < kRecordCount) {
-    return std::string(kAwardFileName) + " is short: " + std::to_string(completeRecords) + " of " +
+    return name + " is short: " + std::to_string(completeRecords) + " of " +
            std::to_string(kRecordCount) + " records";
   }
+  if (completeRecords > kMaxRecordCount) {
+    return name + " is damaged: " + std::to_string(completeRecords) + " records, more than " +
+           std::to_string(kMaxRecordCount);
+  }
   for (const FieldRange& f : kAskedFields) {
-    for (int n = f.first; n <= f.last; ++n) {
+    const int type = f.late ? kLateType : kEarlyType;
+    for (int n = firstQuestionRecord(type); n <= lastQuestionRecord(type, completeRecords); ++n) {
       const std::string& text = table[n].*f.member;
       if (text.empty() || !present(text)) {
-        return std::string(kAwardFileName) + " is damaged: record " + std::to_string(n) +
-               " has no " + f.name;
+        return name + " is damaged: record " + std::to_string(n) + " has no " + f.name;
       }
     }
   }
   // Every question needs three wrong answers that differ from each other and
   // from the right one.
   for (int type = 1; type <= kQuestionTypeCount; ++type) {
-    for (int q = firstQuestionRecord(type); q <= lastQuestionRecord(type); ++q) {
+    const int first = firstQuestionRecord(type);
+    for (int q = first; q <= lastQuestionRecord(type, completeRecords); ++q) {
       std::set<std::string> others;
-      for (int n = firstQuestionRecord(type); n <= lastAnswerRecord(type); ++n) {
+      for (int n = first; n <= lastAnswerRecord(type, completeRecords); ++n) {
         if (n == q) continue;
         const std::string& text = answerField(type, n, table);
         if (text != answerField(type, q, table)) others.insert(text);
       }
       if (others.size() < 3) {
-        return std::string(kAwardFileName) + " is damaged: too few different answers for record " +
-               std::to_string(q);
+        return name + " is damaged: too few different answers for record " + std::to_string(q);
       }
     }
   }
@@ -131,24 +151,27 @@ std::string checkAwardTable(const AwardRecord* table, int completeRecords) {
 }
 
 bool loadAwardDatabase() {
-  const filekit::ReadResult file = filekit::read_regular_file(kAwardFileName, kAwardFileCap);
+  const std::string name = awards.fileName;
+  const filekit::ReadResult file = filekit::read_regular_file(name, kAwardFileCap);
   if (file.status == filekit::ReadStatus::too_big) {
-    awards.loadError = std::string(kAwardFileName) + " is damaged: over " +
-                       std::to_string(kAwardFileCap) + " bytes, aborting ...";
+    awards.loadError =
+        name + " is damaged: over " + std::to_string(kAwardFileCap) + " bytes, aborting ...";
   } else if (!file.ok()) {
     // Missing, a folder or FIFO, or unreadable: all the same to the player.
-    awards.loadError = std::string("Can not open ") + kAwardFileName + ", aborting ...";
+    awards.loadError = "Can not open " + name + ", aborting ...";
   }
+  awards.count = kRecordCount;
   if (!file.ok()) {
-    parseAwardDatabase({}, awards.records);
+    parseAwardDatabase({}, awards.records, kMaxRecordCount);
     return false;
   }
-  const int complete = parseAwardDatabase(file.bytes, awards.records);
+  const int complete = parseAwardDatabase(file.bytes, awards.records, kMaxRecordCount);
   const std::string fault = checkAwardTable(awards.records, complete);
   if (!fault.empty()) {
     awards.loadError = fault + ", aborting ...";
     return false;
   }
+  awards.count = complete;
   awards.loadError.clear();
   return true;
 }

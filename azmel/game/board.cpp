@@ -109,7 +109,8 @@ void drawLegend() {
   bgi::set_user_char_size(3, 2, 2, 1);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
   for (int n = 1; n <= 5; ++n) {
-    bgi::out_text_xy(100, 20 + 35 * (n - 1), questions.categoryNames[play.categoryOfColour[n]].c_str());
+    bgi::out_text_xy(100, 20 + 35 * (n - 1),
+                     questions.categoryNames[play.categoryOfColour[n]].c_str());
   }
 }
 

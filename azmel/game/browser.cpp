@@ -3,9 +3,9 @@
 #include "award_database.h"
 #include "bgi/graphics.h"
 #include "buttons.h"
-#include "game_state.h"
 #include "dialogs.h"
 #include "fact_sheet.h"
+#include "game_state.h"
 #include "music.h"
 #include "picture_loader.h"
 #include "pointer.h"
@@ -72,7 +72,7 @@ int findPerson(const std::string& typed) {
   if (typed.empty()) return 0;
   std::string text = typed;
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
-  for (int n = 1; n <= kRecordCount; ++n) {
+  for (int n = 1; n <= awards.count; ++n) {
     const AwardRecord& r = awards.records[n];
     if (text == r.actor || text == r.actress || text == r.director || text == r.supportingActor ||
         text == r.supportingActress) {
@@ -83,16 +83,16 @@ int findPerson(const std::string& typed) {
 }
 
 int findYear(const std::string& typed) {
-  for (int n = 1; n < kRecordCount; ++n) {
+  for (int n = 1; n < awards.count; ++n) {
     if (awards.records[n].year == typed) return n;
   }
-  return kRecordCount;
+  return awards.count;
 }
 
 int findMovie(const std::string& typed) {
   // The no-entry mark of a year without supporting awards is no film title.
   if (typed.empty() || !present(typed)) return 0;
-  for (int n = 1; n <= kRecordCount; ++n) {
+  for (int n = 1; n <= awards.count; ++n) {
     const AwardRecord& r = awards.records[n];
     if (typed == r.picture || typed == r.directorFilm || typed == r.actorFilm ||
         typed == r.actressFilm || typed == r.supportingActorFilm ||
@@ -104,10 +104,10 @@ int findMovie(const std::string& typed) {
 }
 
 int previousRecord(int record) {
-  return record <= 1 ? kRecordCount : record - 1;
+  return record <= 1 ? awards.count : record - 1;
 }
 int followingRecord(int record) {
-  return record >= kRecordCount ? 1 : record + 1;
+  return record >= awards.count ? 1 : record + 1;
 }
 
 namespace {

@@ -18,7 +18,7 @@ bool browserInputTaken(int code, int pointerX, int pointerY);
 
 // The record a search shows, or 0 when nothing changes.
 int findPerson(const std::string& typed);  // first letter raised
-int findYear(const std::string& typed);    // 68 when no year matches
+int findYear(const std::string& typed);    // the last record when no year matches
 int findMovie(const std::string& typed);
 
 int previousRecord(int record);

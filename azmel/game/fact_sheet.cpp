@@ -6,7 +6,7 @@
 namespace azmel {
 
 std::vector<std::string> factSheetLines(int n) {
-  if (n < 1 || n > kRecordCount) return {};
+  if (n < 1 || n > awards.count) return {};
   const AwardRecord& r = awards.records[n];
   std::vector<std::string> lines;
   lines.push_back("Picture: " + r.picture);
@@ -30,7 +30,7 @@ std::vector<std::string> factSheetLines(int n) {
 }
 
 void drawFactSheet(int n, int x, int y) {
-  if (n < 1 || n > kRecordCount) return;
+  if (n < 1 || n > awards.count) return;
   bgi::set_fill_style(bgi::kSolidFill, bgi::kWhite);
   bgi::bar(x, y, x + 540, y + 220);
   bgi::set_color(bgi::kBlack);

@@ -22,13 +22,13 @@ extern Settings settings;
 
 // The values of one board game, all back to these at its start.
 struct Play {
-  int currentPlayer = 1;        // 1..4
-  bool firstPanelFlag = false;  // set at board-game start, cleared after the first panel
-  bool quitRequested = false;   // the user asked to leave the board game
+  int currentPlayer = 1;                 // 1..4
+  bool firstPanelFlag = false;           // set at board-game start, cleared after the first panel
+  bool quitRequested = false;            // the user asked to leave the board game
   bool pieces[kMaxPlayers + 1][6] = {};  // pieces[player][colour], players 1..4, colours 1..5
   uint8_t tokenSquare[kMaxPlayers + 1] = {0, 1, 1, 1, 1};  // players 1..4
   int lastDieFace = 6;                                     // 0..6
-  int categoryOfColour[6] = {0, 1, 2, 3, 4, 5};  // colours 1..5, categories 1..7
+  int categoryOfColour[6] = {0, 1, 2, 3, 4, 5};            // colours 1..5, categories 1..7
 };
 extern Play play;
 

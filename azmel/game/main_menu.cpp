@@ -59,8 +59,7 @@ void askPlayers() {
 }  // namespace
 
 void abortNoBoard() {
-  std::printf("Can not load board, aborting ...\n");
-  std::fflush(stdout);
+  std::fprintf(stderr, "Can not load board, aborting ...\n");
   closeGraphics();
   std::exit(1);
 }
@@ -77,8 +76,7 @@ void runStartUp() {
   if (!loadAwardDatabase()) {
     // The game cannot ask questions without the whole table: stop before the menu.
     closeGraphics();
-    std::printf("%s\n", awardDatabaseError().c_str());
-    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", awardDatabaseError().c_str());
     std::exit(1);
   }
   waitForContinue();

@@ -176,11 +176,13 @@ int pickQuestionType(int category) {
 int firstQuestionRecord(int type) {
   return supportingOrSong(type) ? 11 : 1;
 }
-int lastQuestionRecord(int type) {
-  return supportingOrSong(type) ? 66 : kRecordCount;
+int lastQuestionRecord(int type, int records) {
+  if (!supportingOrSong(type)) return records;
+  return records > kRecordCount ? records : 66;
 }
-int lastAnswerRecord(int type) {
-  return supportingOrSong(type) ? 65 : kRecordCount;
+int lastAnswerRecord(int type, int records) {
+  if (!supportingOrSong(type)) return records;
+  return records > kRecordCount ? records : 65;
 }
 
 const std::string& answerField(int type, int record, const AwardRecord* table) {

@@ -47,12 +47,14 @@ bool generateQuestionFor(int questionType, int recordNumber);
 // generateQuestion retries until they do not.
 void drawAnswerSet(int questionType, int recordNumber);
 
-// The record ranges of a type: questions are about firstQuestionRecord ..
-// lastQuestionRecord, wrong answers come from firstQuestionRecord ..
-// lastAnswerRecord.
+// The record ranges of a type in a table of `records` records: questions are
+// about firstQuestionRecord .. lastQuestionRecord, wrong answers come from
+// firstQuestionRecord .. lastAnswerRecord. The supporting and song types start
+// at 1938 (record 11); in the classic table of 68 they end at 1993 and 1992
+// (records 66 and 65) as they always did, in a longer table at its last record.
 int firstQuestionRecord(int questionType);
-int lastQuestionRecord(int questionType);
-int lastAnswerRecord(int questionType);
+int lastQuestionRecord(int questionType, int records = awards.count);
+int lastAnswerRecord(int questionType, int records = awards.count);
 
 // The field that the answers of a type are taken from.
 const std::string& answerField(int questionType, int recordNumber,

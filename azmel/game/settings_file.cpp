@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_state.h"
+#include "user_settings.h"
 
 namespace azmel {
 
@@ -78,16 +79,27 @@ std::string formatSettings(const Settings& s) {
   return text;
 }
 
+std::string userSettingsPath() {
+  return userConfigFolder() + "/" + kSettingsFileName;
+}
+
 void loadSettings() {
-  // A file that cannot be read (a folder, a FIFO, far too big) leaves the defaults.
-  const filekit::ReadResult file = filekit::read_regular_file(kSettingsFileName, kSettingsFileCap);
+  // The user's own file; until there is one, the disk folder's is the default. A
+  // file that cannot be read (a folder, a FIFO, far too big) leaves the defaults.
+  filekit::ReadResult file = filekit::read_regular_file(userSettingsPath(), kSettingsFileCap);
+  if (file.status == filekit::ReadStatus::missing)
+    file = filekit::read_regular_file(kSettingsFileName, kSettingsFileCap);
   settings = file.ok() ? parseSettings(file.bytes) : Settings{};
 }
 
 bool saveSettings() {
   Settings s = settings;
-  for (int p = 1; p <= kMaxPlayers; ++p) s.playerNames[p] = s.playerNames[p].substr(0, kPlayerNameCapacity);
-  return filekit::save_atomically(kSettingsFileName, formatSettings(s));
+  for (int p = 1; p <= kMaxPlayers; ++p)
+    s.playerNames[p] = s.playerNames[p].substr(0, kPlayerNameCapacity);
+  const std::string path = userSettingsPath();
+  if (!filekit::make_parent_folders(path)) return false;
+  filekit::remove_stale_temporaries(path, 60);
+  return filekit::save_atomically(path, formatSettings(s));
 }
 
 }  // namespace azmel

@@ -19,12 +19,13 @@ Settings parseSettings(std::string_view text);
 // The seven CR LF lines of the file.
 std::string formatSettings(const Settings& values);
 
-// The game's settings from azmel.ini in the current directory, or the defaults
-// when there is none or it cannot be read.
+// Where the user's azmel.ini is: $XDG_CONFIG_HOME/azmel/azmel.ini.
+std::string userSettingsPath();
+// The game's settings from the user's azmel.ini; until there is one, from the
+// disk folder's (the current directory's), else the defaults.
 void loadSettings();
-// Writes the game's settings to azmel.ini (through a temporary file of its own
-// and a rename, so a failed write or a second game saving at the same moment
-// never leaves a half or mixed file). False when it failed.
+// Writes the game's settings to the user's azmel.ini (through a temporary file
+// and a rename, a link kept a link). False when it failed.
 bool saveSettings();
 
 }  // namespace azmel

@@ -1,5 +1,6 @@
 #include "setup_screen.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "bgi/graphics.h"
@@ -11,6 +12,7 @@
 #include "questions.h"
 #include "random_numbers.h"
 #include "settings_file.h"
+#include "setup_message.h"
 
 namespace azmel {
 
@@ -214,25 +216,36 @@ void drawSetupInFull() {
   }
   for (const StandardButton& b : kStandardButtons) drawButton(b.x, b.y, b.caption);
   for (const SmallButton& b : kSmallButtons) drawSmallButton(b.x, b.y, b.caption);
+  // Which award database the questions come from (--awards), by its last year.
+  bgi::set_color(bgi::kBlue);
+  bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 5);
+  bgi::set_text_justify(bgi::kCenterText, bgi::kCenterText);
+  bgi::out_text_xy(307, 232, ("Awards to " + awards.records[awards.count].year).c_str());
 }
 
+constexpr int kMarkX = 255;
+const char* const kMark = "->";
+
 void drawArrowMark(int y) {
-  bgi::out_text_xy(255, y, "->");
-  bgi::out_text_xy(255, y + 1, "->");
+  bgi::out_text_xy(kMarkX, y, kMark);
+  bgi::out_text_xy(kMarkX, y + 1, kMark);
 }
 
 void drawSetupValues(bool afterFullDrawing) {
-  if (!afterFullDrawing) {
-    bgi::set_fill_style(bgi::kSolidFill, bgi::kLightCyan);
-    bgi::bar(70, 40, 194, 160);
-    bgi::bar(252, 39, 268, 160);
-  }
-  bgi::set_color(bgi::kBlack);
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 6);
   bgi::set_user_char_size(5, 4, 5, 4);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
+  if (!afterFullDrawing) {
+    bgi::set_fill_style(bgi::kSolidFill, bgi::kLightCyan);
+    bgi::bar(70, 40, 194, 160);
+    // The marks' column, as wide as a mark in this font; it reaches into the
+    // labels, which are drawn again below.
+    bgi::bar(252, 39, std::max(268, kMarkX + bgi::text_width(kMark)), 160);
+  }
+  bgi::set_color(bgi::kBlack);
   for (int n = 1; n <= 5; ++n) {
-    bgi::out_text_xy(70, 40 + 25 * (n - 1), questions.categoryNames[play.categoryOfColour[n]].c_str());
+    bgi::out_text_xy(70, 40 + 25 * (n - 1),
+                     questions.categoryNames[play.categoryOfColour[n]].c_str());
   }
   bgi::out_text_xy(70, 165, "Change All");
   bgi::out_text_xy(70, 190, "Random");
@@ -288,7 +301,7 @@ bool perform(SetupAction action) {
       startNewGame();
       break;
     case SetupAction::disk:
-      saveSettings();
+      azmel::setSetupMessage(saveSettings() ? "Settings saved" : "Cannot save the settings");
       break;
     case SetupAction::trueFalse:
       settings.trueFalseMode = true;
@@ -328,7 +341,8 @@ void drawChooserPage(int colour, int page, int count) {
     const int column = (i - 1) / 5, row = (i - 1) % 5;
     const char letter[2] = {static_cast<char>('A' + i - 1), 0};
     bgi::out_text_xy(column == 0 ? 20 : 230, 50 + 30 * row, letter);
-    bgi::out_text_xy(column == 0 ? 45 : 255, 50 + 30 * row, questions.categoryNames[page * 10 + i].c_str());
+    bgi::out_text_xy(column == 0 ? 45 : 255, 50 + 30 * row,
+                     questions.categoryNames[page * 10 + i].c_str());
   }
   for (int i = 1; i <= count; ++i) {
     const char letter[2] = {static_cast<char>('A' + i - 1), 0};
@@ -382,6 +396,7 @@ void runSetupScreen() {
   for (;;) {
     if (full) drawSetupInFull();
     drawSetupValues(full);
+    azmel::drawSetupMessage();
     pointer->showPointer();
     int code = 0, x = 0, y = 0;
     for (;;) {
@@ -391,8 +406,9 @@ void runSetupScreen() {
     }
     pointer->hidePointer();
     const SetupAction action = code == -1 ? setupActionForClick(x, y) : setupActionForKey(code);
+    const bool hadMessage = azmel::clearSetupMessage();
     if (!perform(action)) return;
-    full = setupActionRedrawsAll(action);
+    full = setupActionRedrawsAll(action) || hadMessage;
   }
 }
 

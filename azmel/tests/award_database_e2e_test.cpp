@@ -38,6 +38,7 @@ TEST(AwardDatabaseStartUp, StopsWithOneLineForEachFault) {
     const char* what;
     std::string bytes;  // empty: no file at all
     const char* message;
+    bool folder = false;  // a folder of that name instead
   };
   const Case cases[] = {
       {"missing", "", "Can not open azmel_bp.dat, aborting ...\n"},
@@ -46,6 +47,7 @@ TEST(AwardDatabaseStartUp, StopsWithOneLineForEachFault) {
       {"empty", std::string("\r\n"), "azmel_bp.dat is short: 0 of 68 records, aborting ...\n"},
       {"damaged", sameYearEverywhere(real),
        "azmel_bp.dat is damaged: too few different answers for record 1, aborting ...\n"},
+      {"a folder", "", "Can not open azmel_bp.dat, aborting ...\n", true},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -54,6 +56,9 @@ TEST(AwardDatabaseStartUp, StopsWithOneLineForEachFault) {
     if (!c.bytes.empty()) {
       ASSERT_TRUE(dir.write("azmel_bp.dat", c.bytes));
     }
+    if (c.folder) {
+      ASSERT_TRUE(dir.write("azmel_bp.dat/inside", "x"));
+    }
     // The program runs from the scratch folder, so that it cannot fall back on
     // the database beside the built program.
     ASSERT_TRUE(dir.copy_from(azmel_e2e::program(), "azmel"));
@@ -61,10 +66,11 @@ TEST(AwardDatabaseStartUp, StopsWithOneLineForEachFault) {
     RunOptions options;
     options.script = "at 1.0 press Space\nat 2.0 shot menu.png\nat 3.0 press Q\n";
     options.limit_seconds = 30;
-    options.timeout_seconds = 20;
+    options.timeout_seconds = 120;
     const RunResult r = vpc::testkit::run(dir.file("azmel"), dir, options);
     EXPECT_EQ(r.exit_code, 1) << c.what << "\n" << vpc::testkit::describe(r);
-    EXPECT_EQ(r.out, c.message) << c.what;
+    EXPECT_EQ(r.err, c.message) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
     EXPECT_FALSE(r.shot("menu.png").valid()) << c.what << ": the main menu was reached";
   }
 }

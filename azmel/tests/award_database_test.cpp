@@ -100,7 +100,9 @@ TEST(AwardDatabase, CeremonyOrdinals) {
       {11, "11th "}, {12, "12th "}, {13, "13th "}, {20, "20th "}, {21, "21st "},
       {22, "22d "},  {23, "23d "},  {24, "24th "}, {31, "31st "}, {32, "32d "},
       {33, "33d "},  {41, "41st "}, {42, "42d "},  {51, "51st "}, {53, "53d "},
-      {61, "61st "}, {62, "62d "},  {63, "63d "},  {64, "64th "}, {68, "68th "}};
+      {61, "61st "}, {62, "62d "},  {63, "63d "},  {64, "64th "}, {68, "68th "},
+      {81, "81st "}, {92, "92d "},  {93, "93d "},  {97, "97th "}, {111, "111th "},
+      {112, "112th "}, {122, "122d "}, {255, "255th "}};
   for (const auto& [n, text] : cases) EXPECT_EQ(ceremonyOrdinal(n), text) << n;
 }
 
@@ -135,7 +137,8 @@ TEST(AwardDatabase, DiskDatabaseYearsAndAbsentAwards) {
   ASSERT_EQ(loadRealTable(), kRecordCount);
   EXPECT_EQ(awards.records[1].year, "1927/28");
   EXPECT_EQ(awards.records[6].year, "1932/33");
-  for (int n = 7; n <= kRecordCount; ++n) EXPECT_EQ(awards.records[n].year, std::to_string(1927 + n));
+  for (int n = 7; n <= kRecordCount; ++n)
+    EXPECT_EQ(awards.records[n].year, std::to_string(1927 + n));
   for (int n = 1; n <= kRecordCount; ++n) {
     const AwardRecord& r = awards.records[n];
     // Supporting awards began with the 9th ceremony, the song award with the 7th.
@@ -207,6 +210,97 @@ TEST_F(InTemporaryFolder, LoadReportsMissingShortAndDamagedFiles) {
   EXPECT_TRUE(loadAwardDatabase());
   EXPECT_EQ(awardDatabaseError(), "");
   EXPECT_EQ(awards.records[68].picture, "Braveheart");
+}
+
+// Record n of a table in which every text differs: any number of them passes
+// the start-up check.
+std::string numberedRecord(int n) {
+  const std::string k = std::to_string(n);
+  const std::string fields[kFieldsPerRecord] = {
+      "Y" + k,  "Ac" + k, "AcF" + k, "z",       "z",        "As" + k, "AsF" + k,
+      "z",      "z",      "SA" + k,  "SAF" + k, "SAs" + k,  "SAsF" + k, "D" + k,
+      "DF" + k, "z",      "z",       "P" + k,   "S" + k,    "SF" + k};
+  return recordLines(fields);
+}
+std::string numberedTable(int records) {
+  std::string text;
+  for (int n = 1; n <= records; ++n) text += numberedRecord(n);
+  return text;
+}
+
+TEST(AwardDatabase, TheChoiceOfFile) {
+  RestoreAwardChoice restore;
+  EXPECT_FALSE(allAwardsChosen());
+  EXPECT_STREQ(awards.fileName, "azmel_bp.dat");
+  EXPECT_TRUE(chooseAwardFile("all"));
+  EXPECT_TRUE(allAwardsChosen());
+  EXPECT_STREQ(awards.fileName, "azmel_all.dat");
+  for (const char* wrong : {"", "ALL", "al", "all ", "classics", "bp"}) {
+    EXPECT_FALSE(chooseAwardFile(wrong)) << wrong;
+    EXPECT_STREQ(awards.fileName, "azmel_all.dat") << wrong;
+  }
+  EXPECT_TRUE(chooseAwardFile("classic"));
+  EXPECT_STREQ(awards.fileName, "azmel_bp.dat");
+}
+
+TEST_F(InTemporaryFolder, LoadTakesSixtyEightToTwoHundredFiftyFiveRecords) {
+  RestoreAwardChoice restore;
+  ASSERT_TRUE(chooseAwardFile("all"));
+  struct Case {
+    int records;
+    std::string extra;  // after the records
+    const char* error;  // empty when the file is taken
+  };
+  const Case cases[] = {
+      {67, "", "azmel_all.dat is short: 67 of 68 records, aborting ..."},
+      {68, "", ""},
+      {97, "", ""},
+      {97, "1996\r\nhalf a record\r\n", ""},  // a part of a record is no record
+      {255, "", ""},
+      {256, "", "azmel_all.dat is damaged: 256 records, more than 255, aborting ..."},
+      {300, "", "azmel_all.dat is damaged: 300 records, more than 255, aborting ..."},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(kAllAwardsFileName, std::ios::binary) << numberedTable(c.records) + c.extra;
+    const bool taken = loadAwardDatabase();
+    EXPECT_EQ(awardDatabaseError(), c.error) << c.records;
+    EXPECT_EQ(taken, std::string(c.error).empty()) << c.records;
+    if (!taken) continue;
+    EXPECT_EQ(awards.count, c.records);
+    EXPECT_EQ(awards.records[c.records].picture, "P" + std::to_string(c.records));
+  }
+}
+
+TEST_F(InTemporaryFolder, LoadsTheDatabaseToTheLatestCeremony) {
+  RestoreAwardChoice restore;
+  ASSERT_TRUE(chooseAwardFile("all"));
+  std::ofstream(kAllAwardsFileName, std::ios::binary) << allDatabaseBytes();
+  ASSERT_TRUE(loadAwardDatabase()) << awardDatabaseError();
+  EXPECT_EQ(awards.count, 97);
+  EXPECT_EQ(awards.records[68].picture, "Braveheart");
+  EXPECT_EQ(awards.records[97].year, "2024");
+  EXPECT_EQ(awards.records[97].picture, "Anora");
+  // The classic file is still the one read without the choice.
+  ASSERT_TRUE(chooseAwardFile("classic"));
+  write(realDatabaseBytes());
+  ASSERT_TRUE(loadAwardDatabase());
+  EXPECT_EQ(awards.count, 68);
+}
+
+TEST(AwardDatabase, CheckCoversEveryRecordOfALongerTable) {
+  RestoreAwardChoice restore;
+  ASSERT_EQ(loadAllTable(), 97);
+  EXPECT_EQ(checkAwardTable(awards.records, 97), "");
+  static AwardRecord table[kMaxRecordCount + 1];
+  for (int n = 1; n <= 97; ++n) table[n] = awards.records[n];
+  // The classic table never asks about the songs of 1994 and 1995; a longer
+  // one asks about every song to its last.
+  table[97].song = noEntryMark;
+  EXPECT_NE(checkAwardTable(table, 97).find("record 97 has no song"), std::string::npos);
+  table[97] = awards.records[97];
+  table[67].supportingActor = "";
+  EXPECT_NE(checkAwardTable(table, 97).find("record 67 has no supporting actor"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ TEST_F(BoardScreen, NewGamePutsEveryoneBackOnSquareOne) {
   EXPECT_FALSE(play.pieces[1][3]);
   const SpotPoint old1 = board.squares[8].spots[1];
   EXPECT_EQ(screenPixel(old1.x - 8, old1.y + 8), bgi::kDarkGray);
-  EXPECT_EQ(screenPixel(board.squares[1].spots[1].x - 8, board.squares[1].spots[1].y + 8), bgi::kRed);
+  EXPECT_EQ(screenPixel(board.squares[1].spots[1].x - 8, board.squares[1].spots[1].y + 8),
+            bgi::kRed);
 }
 
 TEST_F(BoardScreen, WinnerIsAskedToPlayAgain) {

@@ -61,10 +61,42 @@ TEST(Browser, WhichInputEndsTheWait) {
 }
 
 TEST(Browser, StepsRoundTheRing) {
-  EXPECT_EQ(previousRecord(1), 68);
-  EXPECT_EQ(previousRecord(2), 1);
-  EXPECT_EQ(followingRecord(68), 1);
-  EXPECT_EQ(followingRecord(67), 68);
+  RestoreAwardChoice restore;
+  for (int last : {68, 97, 255}) {
+    awards.count = last;
+    EXPECT_EQ(previousRecord(1), last);
+    EXPECT_EQ(previousRecord(2), 1);
+    EXPECT_EQ(followingRecord(last), 1);
+    EXPECT_EQ(followingRecord(last - 1), last);
+    EXPECT_EQ(followingRecord(67), 68);
+  }
+}
+
+TEST(Browser, SearchesOfTheFullTable) {
+  RestoreAwardChoice restore;
+  ASSERT_EQ(loadAllTable(), 97);
+  struct Case {
+    int (*search)(const std::string&);
+    const char* typed;
+    int record;
+  };
+  const Case cases[] = {
+      {findYear, "1995", 68},  // no longer the last record
+      {findYear, "1996", 69},
+      {findYear, "2023", 96},
+      {findYear, "2024", 97},
+      {findYear, "1800", 97},  // no match shows the last record
+      {findYear, "", 97},
+      {findPerson, "frances McDormand", 69},  // first of her three wins
+      {findPerson, "Mikey Madison", 97},
+      {findPerson, "Daniel Scheinert", 0},  // tie winners are still not searched
+      {findPerson, "John Ford", 8},
+      {findMovie, "Anora", 97},
+      {findMovie, "The Brutalist", 97},
+      {findMovie, "Everything Everywhere", 95},
+      {findMovie, "Barbie", 0},  // song films are still not searched
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.search(c.typed), c.record) << c.typed;
 }
 
 TEST(Browser, Searches) {

@@ -210,6 +210,47 @@ TEST_F(DialogsTest, LineEditorErasesWhatItDrew) {
   EXPECT_EQ(fake().events.size(), 1u) << "a limit of 0 reads nothing";
 }
 
+// Wide letters fill the field before the character limit: the editor stops at
+// its window's edge, and the screen outside the dialog is left as it was.
+TEST_F(DialogsTest, TextEntryStaysInsideItsWindow) {
+  struct Case {
+    const char* what;
+    char letter;
+    int count;
+    bool player;  // the player-name dialog, else the search dialog
+    size_t kept;  // 0: fewer than typed, but some
+  };
+  const Case cases[] = {
+      {"thirty wide letters", 'W', 30, false, 0},
+      {"forty wide letters", 'M', 40, false, 0},
+      {"fourteen wide letters in a name", 'W', 14, true, 12},
+      {"thirty narrow letters", 'i', 30, false, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bgi::set_viewport(0, 0, 639, 479, true);
+    bgi::set_fill_style(bgi::kSolidFill, bgi::kCyan);
+    bgi::bar(0, 0, 639, 479);
+    const Screen before = snapshot();
+    for (int i = 0; i < c.count; ++i) fake().events.push_back(key(c.letter));
+    script({key(13)});
+    std::string text = "Old";
+    if (c.player)
+      askPlayerName(1, text);
+    else
+      text = askText(140, 55, "Type a Movie Name to search for");
+    EXPECT_TRUE(fake().events.empty());
+    EXPECT_EQ(snapshot(), before) << "the dialog left letters behind";
+    EXPECT_EQ(text, std::string(text.size(), c.letter));
+    if (c.kept > 0) {
+      EXPECT_EQ(text.size(), c.kept);
+    } else {
+      EXPECT_LT(text.size(), static_cast<size_t>(c.count));
+      EXPECT_GT(text.size(), 5u);
+    }
+  }
+}
+
 TEST_F(DialogsTest, PlayerNameEditsThatPlayer) {
   std::string second = "Old";
   script({key('A'), key('n'), key('n'), key(13)});

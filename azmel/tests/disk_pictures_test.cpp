@@ -14,7 +14,9 @@ using namespace toolkit_test;
 
 namespace {
 
-std::string diskFile(const char* name) { return std::string(VPC_DISK_DIR) + "/" + name; }
+std::string diskFile(const char* name) {
+  return std::string(VPC_DISK_DIR) + "/" + name;
+}
 
 std::vector<uint8_t> readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -34,10 +36,10 @@ TEST_F(DiskPicturesTest, EveryBackgroundLoadsWhole) {
     const std::vector<uint8_t> bytes = readAll(diskFile(name));
     ASSERT_GE(bytes.size(), 128u);
     EXPECT_LT(bytes.size(), 65536u);
-    EXPECT_EQ(bytes[65], 4);                      // planes
-    EXPECT_EQ(bytes[66] | bytes[67] << 8, 80);    // bytes a plane line
-    EXPECT_EQ(bytes[6] | bytes[7] << 8, 0);       // top row
-    EXPECT_EQ(bytes[10] | bytes[11] << 8, 479);   // bottom row
+    EXPECT_EQ(bytes[65], 4);                     // planes
+    EXPECT_EQ(bytes[66] | bytes[67] << 8, 80);   // bytes a plane line
+    EXPECT_EQ(bytes[6] | bytes[7] << 8, 0);      // top row
+    EXPECT_EQ(bytes[10] | bytes[11] << 8, 479);  // bottom row
     // Paint the screen first so that a picture that stops short shows.
     bgi::set_fill_style(bgi::kSolidFill, bgi::kWhite);
     bgi::bar(0, 0, 639, 479);
@@ -78,7 +80,7 @@ void tokenSpots(int n, int xs[4], int ys[4]) {
 TEST_F(DiskPicturesTest, BoardSquaresShowTheirColourUnderEveryTokenSpot) {
   ASSERT_TRUE(showPicture(diskFile("azmel1.pic").c_str()));
   // Red, Blue, Yellow, Green and Violet squares in the legend's light colours.
-  const int screen[7] = {bgi::kDarkGray, bgi::kLightRed, bgi::kLightBlue, bgi::kYellow,
+  const int screen[7] = {bgi::kDarkGray,   bgi::kLightRed,     bgi::kLightBlue, bgi::kYellow,
                          bgi::kLightGreen, bgi::kLightMagenta, bgi::kWhite};
   for (int n = 1; n <= 22; ++n) {
     int xs[4], ys[4];
@@ -91,7 +93,8 @@ TEST_F(DiskPicturesTest, BoardSquaresShowTheirColourUnderEveryTokenSpot) {
     }
   }
   // The panel the game draws into is left plain.
-  for (auto [x, y] : {std::pair{100, 150}, {320, 270}, {540, 390}}) EXPECT_EQ(pixel(x, y), bgi::kBlack);
+  for (auto [x, y] : {std::pair{100, 150}, {320, 270}, {540, 390}})
+    EXPECT_EQ(pixel(x, y), bgi::kBlack);
 }
 
 TEST_F(DiskPicturesTest, MenuAndFactSheetLeaveTheButtonRowsPlain) {

@@ -57,4 +57,24 @@ TEST(FactSheet, EmptyTieFieldsCountAsPresentOnlyWhenNotTheMark) {
   EXPECT_EQ(lines[3], "Actor:  for ");
 }
 
+TEST(FactSheet, RecordsOfTheFullTableAndNoneBeyondIt) {
+  RestoreAwardChoice restore;
+  ASSERT_EQ(loadAllTable(), 97);
+  EXPECT_EQ(factSheetLines(97), (std::vector<std::string>{
+                                    "Picture: Anora",
+                                    "Director: Sean Baker for Anora",
+                                    "Actor: Adrien Brody for The Brutalist",
+                                    "Actress: Mikey Madison for Anora",
+                                    "Supporting Actress: Zoe Saldana for Emilia Perez",
+                                    "Supporting Actor: Kieran Culkin for A Real Pain",
+                                    "Best Song: El Mal",
+                                }));
+  // A shared directing award shows both directors.
+  EXPECT_EQ(factSheetLines(80)[1], "Director: Joel Coen for No Country for Old Men");
+  EXPECT_EQ(factSheetLines(80)[2], "Director: Ethan Coen for No Country for Old Men");
+  EXPECT_TRUE(factSheetLines(98).empty());
+  awards.count = kRecordCount;
+  EXPECT_TRUE(factSheetLines(69).empty());
+}
+
 }  // namespace

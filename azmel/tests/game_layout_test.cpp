@@ -29,7 +29,8 @@ TEST_F(GameLayout, QuestionsAndAnswersFitTheQuestionPanel) {
     for (int n = firstQuestionRecord(type); n <= lastQuestionRecord(type); ++n) {
       ASSERT_TRUE(generateQuestionFor(type, n));
       std::string line1, line2;
-      splitQuestionText(questions.current.questionLead, questions.current.questionTail, &line1, &line2);
+      splitQuestionText(questions.current.questionLead, questions.current.questionTail, &line1,
+                        &line2);
       style(bgi::kSmallFont, 6, 3, 2, 2, 1);
       ASSERT_GT(width(line1), 0);
       EXPECT_LE(21 + width(line1), 450) << type << "/" << n << ": " << line1;

@@ -1,7 +1,7 @@
 // The instruction pages' cycling and the two waits of the title screens.
-#include "game_state.h"
 #include "help_pages.h"
 
+#include "game_state.h"
 #include "toolkit_fixture.h"
 
 using namespace azmel;

@@ -13,6 +13,8 @@ namespace {
 
 const std::string kDisk = VPC_DISK_DIR;
 constexpr tk::Rgb kLightBlue{85, 85, 255};
+constexpr tk::Rgb kWhite{255, 255, 255};
+constexpr tk::Rgb kBlack{0, 0, 0};
 
 // A picture file the loader accepts: the header alone.
 std::vector<uint8_t> blankPicture() {
@@ -76,6 +78,25 @@ TEST(MusicEndToEnd, QuestionAskedOnlyWhenWanted) {
   }
 }
 
+// Without a mouse the question shows the program's own arrow at the screen's
+// centre, not the black square of the screen from before the dialog.
+TEST(MusicEndToEnd, WithoutAMouseTheQuestionShowsTheArrowAndNoHole) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  tk::RunOptions opt;
+  opt.audio = true;
+  opt.env = {{"VPC_MOUSE", "0"}};
+  opt.script = "at 1.0 shot start.png\nat 1.2 type \"n\"\n";
+  opt.limit_seconds = 2;
+  const tk::RunResult r = tk::run(kDisk + "/azmel", dir, opt);
+  ASSERT_TRUE(questionShown(r)) << tk::describe(r);
+  const tk::Image shot = r.shot("start.png");
+  // The arrow's box is 13 x 13 pixels from (319, 239); its shaft runs white
+  // along the diagonal, and the dialog's white body shows around it.
+  for (int i = 3; i <= 9; ++i) EXPECT_EQ(shot.at(319 + i, 239 + i), kWhite) << i;
+  EXPECT_LT(shot.count(kBlack, 319, 239, 331, 251), 60) << "a black square in the dialog";
+}
+
 TEST(MusicEndToEnd, MainMenuPlaysItsSongFromTheFirstNote) {
   tk::TempDir dir;
   makeDisk(dir);
@@ -134,7 +155,8 @@ TEST(MusicEndToEnd, AForeignDriverFileEndsTheProgramAtTheFirstSong) {
   opt.limit_seconds = 6;
   const tk::RunResult r = tk::run(kDisk + "/azmel", dir, opt);
   EXPECT_TRUE(questionShown(r));
-  EXPECT_EQ(r.out, "Dos Error #11\n Error #100:  SBFMDRV sound driver not found \n")
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Dos Error #11\n Error #100:  SBFMDRV sound driver not found \n")
       << tk::describe(r);
   EXPECT_EQ(r.exit_code, 100);
 }

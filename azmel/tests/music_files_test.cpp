@@ -187,7 +187,7 @@ TEST(MusicErrorReport, WritesTheLineAndExitsWithTheNumber) {
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
-          if (!std::freopen(out.c_str(), "w", stdout)) std::abort();
+          if (!std::freopen(out.c_str(), "w", stderr)) std::abort();
           music.error = c.error;
           reportMusicError();
         },

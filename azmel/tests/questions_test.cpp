@@ -15,8 +15,9 @@ using namespace azmel;
 namespace {
 
 // Every field of record n holds its own text, so an answer names its record.
-void fillNumberedTable() {
-  for (int n = 1; n <= kRecordCount; ++n) {
+void fillNumberedTable(int records = kRecordCount) {
+  awards.count = records;
+  for (int n = 1; n <= records; ++n) {
     AwardRecord& r = awards.records[n];
     const std::string k = std::to_string(n);
     r = AwardRecord{};
@@ -40,7 +41,7 @@ void fillNumberedTable() {
 
 // The record whose answer field holds this text.
 int recordOf(int type, const std::string& text) {
-  for (int n = 1; n <= kRecordCount; ++n) {
+  for (int n = 1; n <= awards.count; ++n) {
     if (answerField(type, n) == text) return n;
   }
   return 0;
@@ -53,7 +54,10 @@ class Questions : public ::testing::Test {
     fillCategoryNames();
     seedRandom(12345);
   }
-  void TearDown() override { setTimeOfDaySource(nullptr); }
+  void TearDown() override {
+    setTimeOfDaySource(nullptr);
+    awards.count = kRecordCount;
+  }
 };
 
 // What a category's name promises: its questions ask about that award and are
@@ -175,22 +179,69 @@ TEST_F(Questions, PickQuestionTypeCoversEachCategorysTypes) {
 }
 
 TEST_F(Questions, RecordRangesOfEachType) {
-  for (int type = 1; type <= kQuestionTypeCount; ++type) {
-    const bool late = type >= 15;
-    std::set<int> asked, wrong;
-    for (int i = 0; i < 1500; ++i) {
-      ASSERT_TRUE(generateQuestion(type));
-      const Question& q = questions.current;
-      asked.insert(q.record);
-      for (int s = 1; s <= 4; ++s) {
-        if (s != q.correctSlot) wrong.insert(recordOf(type, q.answers[s]));
+  // The classic table keeps its own ends for the supporting and song types; a
+  // longer one asks and answers to its last record. Starts stay fixed.
+  struct Case {
+    int records;
+    int lastAsked, lastWrong;          // types 1 to 14
+    int lateLastAsked, lateLastWrong;  // types 15 to 26
+  };
+  const Case cases[] = {{68, 68, 68, 66, 65}, {97, 97, 97, 97, 97}, {255, 255, 255, 255, 255}};
+  for (const Case& c : cases) {
+    fillNumberedTable(c.records);
+    for (int type = 1; type <= kQuestionTypeCount; ++type) {
+      const bool late = type >= 15;
+      std::set<int> asked, wrong;
+      for (int i = 0; i < 6 * c.records + 1000; ++i) {
+        ASSERT_TRUE(generateQuestion(type));
+        const Question& q = questions.current;
+        asked.insert(q.record);
+        for (int s = 1; s <= 4; ++s) {
+          if (s != q.correctSlot) wrong.insert(recordOf(type, q.answers[s]));
+        }
+        EXPECT_EQ(recordOf(type, q.answers[q.correctSlot]), q.record);
       }
-      EXPECT_EQ(recordOf(type, q.answers[q.correctSlot]), q.record);
+      SCOPED_TRACE(std::to_string(c.records) + " records, type " + std::to_string(type));
+      EXPECT_EQ(*asked.begin(), late ? 11 : 1);
+      EXPECT_EQ(*asked.rbegin(), late ? c.lateLastAsked : c.lastAsked);
+      EXPECT_EQ(*wrong.begin(), late ? 11 : 1);
+      EXPECT_EQ(*wrong.rbegin(), late ? c.lateLastWrong : c.lastWrong);
     }
-    EXPECT_EQ(*asked.begin(), late ? 11 : 1) << type;
-    EXPECT_EQ(*asked.rbegin(), late ? 66 : 68) << type;
-    EXPECT_EQ(*wrong.begin(), late ? 11 : 1) << type;
-    EXPECT_EQ(*wrong.rbegin(), late ? 65 : 68) << type;
+  }
+}
+
+TEST_F(Questions, TheFullTableNeverRepeatsAnAnswerNorAsksAboutAnAbsentAward) {
+  ASSERT_EQ(loadAllTable(), 97);
+  // The first record every type may ask about: the supporting and song types
+  // start in 1938, after both awards began.
+  struct Range {
+    int firstType, lastType, firstRecord;
+  };
+  const Range ranges[] = {{1, 14, 1}, {15, 26, 11}};
+  using F = std::string AwardRecord::*;
+  const F lateFields[] = {&AwardRecord::supportingActress, &AwardRecord::supportingActressFilm,
+                          &AwardRecord::supportingActor,   &AwardRecord::supportingActorFilm,
+                          &AwardRecord::song,              &AwardRecord::songFilm};
+  for (const Range& range : ranges) {
+    for (int type = range.firstType; type <= range.lastType; ++type) {
+      SCOPED_TRACE("type " + std::to_string(type));
+      std::set<int> asked;
+      for (int i = 0; i < 1200; ++i) {
+        ASSERT_TRUE(generateQuestion(type));
+        const Question& q = questions.current;
+        asked.insert(q.record);
+        const std::set<std::string> texts(q.answers + 1, q.answers + 5);
+        EXPECT_EQ(texts.size(), 4u) << q.questionLead << " " << q.questionTail;
+        for (const std::string& text : texts) {
+          EXPECT_TRUE(!text.empty() && present(text)) << q.questionLead;
+        }
+        if (range.firstRecord > 1) {
+          for (F f : lateFields) EXPECT_TRUE(present(awards.records[q.record].*f)) << q.record;
+        }
+      }
+      EXPECT_EQ(*asked.begin(), range.firstRecord);
+      EXPECT_EQ(*asked.rbegin(), 97);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -83,7 +84,7 @@ class SettingsInFolder : public ::testing::Test {
   void SetUp() override { folder_.emplace(); }
   void TearDown() override { folder_.reset(); }
   static std::string fileText() {
-    std::ifstream in(kSettingsFileName, std::ios::binary);
+    std::ifstream in(userSettingsPath(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   std::optional<CurrentTempFolder> folder_;
@@ -108,7 +109,12 @@ TEST_F(SettingsInFolder, SaveThenLoad) {
   for (int p = 1; p <= 4; ++p) settings.playerNames[p] = "Player " + std::to_string(p);
   ASSERT_TRUE(saveSettings());
   EXPECT_EQ(fileText(), "3\r\ny\r\nn\r\nPlayer 1\r\nPlayer 2\r\nPlayer 3\r\nPlayer 4\r\n");
-  EXPECT_FALSE(std::filesystem::exists(std::string(kSettingsFileName) + ".tmp"));
+  EXPECT_EQ(userSettingsPath(), (folder_->root() / "config/azmel/azmel.ini").string());
+  EXPECT_FALSE(std::filesystem::exists(kSettingsFileName)) << "the disk folder is not written";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_->root() / "config/azmel"),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "no temporary file left";
 
   settings.playerCount = 1;
   settings.trueFalseMode = true;
@@ -140,7 +146,82 @@ TEST_F(SettingsInFolder, FailedSaveKeepsTheOldFile) {
   EXPECT_FALSE(saved4);
   EXPECT_EQ(fileText(), before);
   int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(folder_->root())) {
+  for (const auto& e : std::filesystem::directory_iterator(folder_->root() / "config/azmel")) {
+    ++entries;
+    EXPECT_EQ(e.path().filename(), kSettingsFileName) << "left behind";
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(SettingsInFolder, TheDiskFoldersFileIsTheDefaultUntilTheUserSaves) {
+  std::ofstream(kSettingsFileName, std::ios::binary) << "3\r\nn\r\ny\r\nAnn\r\n";
+  loadSettings();
+  EXPECT_EQ(settings.playerCount, 3);
+  EXPECT_TRUE(settings.trueFalseMode);
+  EXPECT_EQ(settings.playerNames[1], "Ann");
+  settings.playerCount = 2;
+  ASSERT_TRUE(saveSettings());
+  settings.playerCount = 0;
+  loadSettings();
+  EXPECT_EQ(settings.playerCount, 2) << "the user's own file wins";
+}
+
+TEST_F(SettingsInFolder, FailedSaveSaysSoAndWritesNothingElsewhere) {
+  // A file where the config folder should be: the folder cannot be made.
+  std::ofstream("config", std::ios::binary) << "x";
+  settings.playerCount = 4;
+  EXPECT_FALSE(saveSettings());
+  EXPECT_FALSE(std::filesystem::exists(kSettingsFileName));
+}
+
+}  // namespace
+
+namespace {
+
+// Two games saving at the same moment: whoever renames last wins, and neither
+// the file nor any read of it is ever a mix of the two.
+TEST_F(SettingsInFolder, TwoGamesSavingAtOnceLeaveOneWholeFile) {
+  Settings a, b;
+  a.playerCount = 1;
+  a.soundEffectsOn = true;
+  a.trueFalseMode = true;
+  b.playerCount = 4;
+  b.soundEffectsOn = false;
+  b.trueFalseMode = false;
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    a.playerNames[p] = std::string(200, static_cast<char>('a' + p));
+    b.playerNames[p] = std::string(250, static_cast<char>('P' + p));
+  }
+  const std::string textA = formatSettings(a), textB = formatSettings(b);
+  pid_t games[2];
+  for (int g = 0; g < 2; ++g) {
+    games[g] = fork();
+    ASSERT_GE(games[g], 0);
+    if (games[g] == 0) {
+      settings = g == 0 ? a : b;
+      for (int i = 0; i < 300; ++i) {
+        if (!saveSettings()) _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  int mixed = 0, reads = 0, running = 2, status[2] = {-1, -1};
+  while (running > 0) {
+    const std::string text = fileText();
+    ++reads;
+    if (!text.empty() && text != textA && text != textB) ++mixed;
+    for (int g = 0; g < 2; ++g) {
+      if (status[g] == -1 && waitpid(games[g], &status[g], WNOHANG) == games[g]) --running;
+    }
+  }
+  for (int g = 0; g < 2; ++g) {
+    EXPECT_TRUE(WIFEXITED(status[g]) && WEXITSTATUS(status[g]) == 0) << "game " << g;
+  }
+  EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+  const std::string last = fileText();
+  EXPECT_TRUE(last == textA || last == textB) << last;
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder_->root() / "config/azmel")) {
     ++entries;
     EXPECT_EQ(e.path().filename(), kSettingsFileName) << "left behind";
   }

@@ -128,6 +128,8 @@ TEST(SetupScreen, ResetAndRandomCategories) {
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "game_screens_fixture.h"
 #include "settings_file.h"
@@ -153,6 +155,28 @@ class SetupScreenRun : public game_test::GameScreenTest {
     EXPECT_TRUE(fake().events.empty()) << "all input used";
     fake().events.clear();
   }
+  // The panel's pixels as the screen shows them.
+  static std::vector<int> panelPixels() {
+    std::vector<int> px;
+    for (int y = kPanelTop; y <= kPanelBottom; ++y)
+      for (int x = kPanelLeft; x <= kPanelRight; ++x) px.push_back(screenPixel(x, y));
+    return px;
+  }
+  // The screen points where two panel pictures differ, as "x,y" (the first few).
+  static std::string differences(const std::vector<int>& a, const std::vector<int>& b) {
+    std::string out;
+    int shown = 0;
+    const int width = kPanelRight - kPanelLeft + 1;
+    for (size_t i = 0; i < a.size() && i < b.size() && shown < 8; ++i) {
+      if (a[i] == b[i]) continue;
+      const int x = kPanelLeft + static_cast<int>(i) % width;
+      const int y = kPanelTop + static_cast<int>(i) / width;
+      out += std::to_string(x) + "," + std::to_string(y) + " ";
+      ++shown;
+    }
+    return out;
+  }
+  static constexpr int kPanelLeft = 93, kPanelTop = 140, kPanelRight = 548, kPanelBottom = 396;
   std::optional<CurrentTempFolder> folder_;
 };
 
@@ -203,9 +227,35 @@ TEST_F(SetupScreenRun, PlayersNamesAndDisk) {
        key('o')});
   EXPECT_EQ(settings.playerNames[1], "Ann");
   EXPECT_EQ(settings.playerNames[2], "Bo");
-  std::ifstream in(kSettingsFileName, std::ios::binary);
+  std::ifstream in(userSettingsPath(), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "2\r\nn\r\nn\r\nAnn\r\nBo\r\nPlayer 3\r\nPlayer 4\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Switching the question type or the sound redraws only the values: the
+// screen must then look as it does when drawn in full with the new values,
+// with no trace of the old marks.
+TEST_F(SetupScreenRun, ValueRedrawLeavesNoTraceOfTheOldMarks) {
+  struct Case {
+    bool trueFalse, soundOn;
+    int typeKey, soundKey;
+  };
+  const Case cases[] = {{false, true, 't', 'n'}, {true, false, 'm', 's'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typeKey);
+    settings.trueFalseMode = c.trueFalse;
+    settings.soundEffectsOn = c.soundOn;
+    run({key(c.typeKey), key(c.soundKey), key('o')});
+    ASSERT_NE(settings.trueFalseMode, c.trueFalse);
+    ASSERT_NE(settings.soundEffectsOn, c.soundOn);
+    const std::vector<int> switched = panelPixels();
+    run({key('o')});  // drawn in full with the values just set
+    EXPECT_EQ(differences(switched, panelPixels()), "");
+  }
 }
 
 }  // namespace

@@ -227,7 +227,8 @@ TEST(SpineEndToEnd, MissingMenuPictureAborts) {
   o.script = "at 1.0 press Space\n";
   RunResult r = vpc::testkit::run(kProgram, dir, o);
   EXPECT_EQ(r.exit_code, 1) << vpc::testkit::describe(r);
-  EXPECT_EQ(r.out, "Can not load board, aborting ...\n");
+  EXPECT_EQ(r.err, "Can not load board, aborting ...\n");
+  EXPECT_EQ(r.out, "");
 }
 
 TEST(SpineEndToEnd, StartsFromAnotherFolder) {

@@ -16,6 +16,8 @@ namespace azmel {
 namespace {
 
 constexpr char kTitle[] = "All About Azmel";
+// Text stays this far inside a window's right edge, clear of its outline.
+constexpr int kInnerMargin = 4;
 
 // The screen under a dialog, one pixel larger than its window on every side.
 class SavedArea {
@@ -181,7 +183,7 @@ std::string askText(int x, int y, const char* prompt) {
   textAt(x + 180, y + 25, prompt, bgi::kBlack, 5);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
   std::string text;
-  editLine(text, x + 130, y + 55, bgi::kWhite, 30);
+  editLine(text, x + 130, y + 55, bgi::kWhite, 30, x + 360 - kInnerMargin);
   saved.restore();
   bgi::set_line_style(bgi::kSolidLine, 0, bgi::kNormWidth);
   return text;
@@ -195,7 +197,7 @@ void askPlayerName(int player, std::string& name) {
   textAt(230, 175, "Type up to 12 letters and hit enter to continue", bgi::kGreen, 4);
   textAt(230, 115, "Enter Player's name", bgi::kBlack, 6);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
-  editLine(name, 180, 145, bgi::kWhite, 12);
+  editLine(name, 180, 145, bgi::kWhite, 12, 410 - kInnerMargin);
   saved.restore();
   bgi::set_line_style(bgi::kSolidLine, 0, bgi::kNormWidth);
 }

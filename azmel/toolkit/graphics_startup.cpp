@@ -38,8 +38,7 @@ const FontRegistration kFontRegistrations[] = {
 };
 
 [[noreturn]] void registrationFailed(const char* name, int code) {
-  std::printf("%s: %s\n", name, bgi::graph_error_msg(code));
-  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", name, bgi::graph_error_msg(code));
   std::exit(1);
 }
 
@@ -56,14 +55,16 @@ void startGraphics() {
   bgi::init_graph(&driver, &mode, "");
   r = bgi::graph_result();
   if (r != bgi::grOk) {
-    std::printf("Graphics error: %s\n", bgi::graph_error_msg(r));
-    std::printf("Program aborted ...\n");
-    std::fflush(stdout);
+    std::fprintf(stderr, "Graphics error: %s\n", bgi::graph_error_msg(r));
+    std::fprintf(stderr, "Program aborted ...\n");
     std::exit(1);
   }
   PointerDevice& p = createPointer();
   p.initPointer();
   p.resetMouseDriver();
+  // The driver's reset hides its pointer; the emulated arrow is hidden the same
+  // way, so that the next dialog's show and hide draw and remove it in turn.
+  if (!p.mousePresent) p.hidePointer();
 }
 
 void closeGraphics() {

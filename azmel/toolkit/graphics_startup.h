@@ -16,7 +16,7 @@ extern Adapter adapter;
 // First step of start-up: sets adapter.egaPresent and adapter.registersReadable.
 void detectEgaVga();
 // Registers the built-in driver and fonts, switches to 640 x 480 x 16, and
-// creates and initialises the pointer. Failures print their message and end
+// creates and initialises the pointer (hidden afterwards). Failures print their message and end
 // the program with exit code 1.
 void startGraphics();
 // Back to the text screen.

@@ -1,12 +1,11 @@
 // Songs and driver calls of the FM music, and the music error table.
 #include "music.h"
 
+#include <filekit/files.h>
 #include <fmdrv/driver.h>
 #include <fmdrv/fm_player.h>
-#include <filekit/files.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +54,17 @@ unsigned headerWord(const Song& song, unsigned at) {
   return song.block[at] | song.block[at + 1] << 8;
 }
 
-uint16_t callDriver(fmdrv::Regs regs) {
-  return fmdrv::call(music.driverVector, regs);
+// A block of the song from an offset its header gives; none past the end.
+struct Part {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+Part partFrom(const Song& song, unsigned at) {
+  if (at >= song.size) return {};
+  return {song.block + at, song.size - at};
+}
+fmdrv::Driver driver() {
+  return fmdrv::Driver(music.driverVector);
 }
 
 // The driver is never called when it was not found or did not reset.
@@ -67,8 +75,7 @@ bool driverKnown() {
 }
 
 [[noreturn]] void ioErrorExit(const char* fileName) {
-  std::printf("I/O error reading %s: %s\n", fileName, std::strerror(errno));
-  std::fflush(stdout);
+  std::fprintf(stderr, "I/O error reading %s: %s\n", fileName, std::strerror(errno));
   std::exit(1);
 }
 
@@ -122,10 +129,7 @@ bool playSong(Song& song) {
   if (!driverKnown()) return false;
   // Below 19 ticks a second the divisor no longer fits: the slowest rate then.
   const unsigned ticks = headerWord(song, kClockRateField);
-  fmdrv::Regs rate;
-  rate.bx = fmdrv::kSetClockRate;
-  rate.ax = static_cast<uint16_t>(ticks >= 19 ? kTimerClock / ticks : 65535);
-  callDriver(rate);
+  driver().setClockRate(static_cast<uint16_t>(ticks >= 19 ? kTimerClock / ticks : 65535));
 
   const unsigned count = headerWord(song, kInstrumentCountField);
   if (count > kMaxInstruments) {
@@ -133,23 +137,12 @@ bool playSong(Song& song) {
     return false;
   }
   const unsigned instruments = headerWord(song, kInstrumentBlockField);
-  fmdrv::Regs table;
-  table.bx = fmdrv::kSetInstruments;
-  table.cx = static_cast<uint16_t>(count);
-  if (instruments < song.size) {
-    table.data = song.block + instruments;
-    table.dataSize = song.size - instruments;
-  }
-  callDriver(table);
+  const Part table = partFrom(song, instruments);
+  driver().setInstruments(table.data, table.size, static_cast<uint16_t>(count));
 
   const unsigned musicBlock = headerWord(song, kMusicBlockField);
-  fmdrv::Regs play;
-  play.bx = fmdrv::kPlay;
-  if (musicBlock < song.size) {
-    play.data = song.block + musicBlock;
-    play.dataSize = song.size - musicBlock;
-  }
-  if (callDriver(play) != 0) {
+  const Part notes = partFrom(song, musicBlock);
+  if (!driver().play(notes.data, notes.size)) {
     music.error = 500;
     return false;
   }
@@ -158,9 +151,7 @@ bool playSong(Song& song) {
 
 bool stopMusic() {
   if (!driverKnown()) return false;
-  fmdrv::Regs regs;
-  regs.bx = fmdrv::kStop;
-  if (callDriver(regs) != 0) {
+  if (!driver().stop()) {
     music.error = 510;
     return false;
   }
@@ -169,9 +160,7 @@ bool stopMusic() {
 
 bool resetMusicDriver() {
   if (!driverKnown()) return false;
-  fmdrv::Regs regs;
-  regs.bx = fmdrv::kReset;
-  if (callDriver(regs) != 0) {
+  if (!driver().reset()) {
     music.error = 110;
     return false;
   }
@@ -199,9 +188,7 @@ void startSong(int n) {
   // Checked first: loading would overwrite why the driver is missing.
   if (!driverKnown()) reportMusicError();
   if (!loadSong(music.song, kSongFiles[n - 1])) reportMusicError();
-  fmdrv::Regs transpose;
-  transpose.bx = fmdrv::kTranspose;
-  callDriver(transpose);
+  driver().transpose(0);
   if (!playSong(music.song)) reportMusicError();
 }
 
@@ -221,8 +208,7 @@ void stopSong() {
 
 void reportMusicError() {
   const char* text = musicErrorText(music.error);
-  std::printf(" Error #%03u: %s\n", static_cast<unsigned>(music.error), text ? text : "");
-  std::fflush(stdout);
+  std::fprintf(stderr, " Error #%03u: %s\n", static_cast<unsigned>(music.error), text ? text : "");
   std::exit(music.error);
 }
 

@@ -3,6 +3,7 @@
 // three songs azmel1.cmf to azmel3.cmf.
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace azmel {
@@ -20,8 +21,8 @@ struct MusicState {
   uint16_t error = 0;
   // Interrupt number (0x80..0xBF) of the driver, 0 while none is known.
   int driverVector = 0;
-  Song song;             // the loaded song (reset only when none is loaded)
-  int currentSong = 0;   // 1..3, the song last started
+  Song song;            // the loaded song (reset only when none is loaded)
+  int currentSong = 0;  // 1..3, the song last started
 };
 extern MusicState music;
 // Non-zero while the driver plays a song; the driver sets it to 0 at the end.
@@ -33,6 +34,9 @@ extern std::atomic<uint8_t> musicStatus;
 // the driver file and the songs, asks "Do you want to use Sound Blaster?",
 // starts the driver. Sets music.enabled.
 void offerMusic(int argc, char** argv);
+// The music question answered before start (settings.ini, --music, --no-music);
+// unset: the question is asked. The switches "-" and "+" still come first.
+void setMusicAnswer(std::optional<bool> answer);
 // The parts of offerMusic: whether the parameters ask for music (the last
 // "+" or "-" decides, none means yes), and the full path of the driver file
 // "sbfmdrv.com" along the SOUND list, the current directory, then PATH ("" if
@@ -57,7 +61,7 @@ bool freeSong(Song& song);
 void keepSongPlaying();
 // Stops and releases the playing song; does nothing when none plays.
 void stopSong();
-// Writes " Error #nnn: text" to standard output and exits with nnn.
+// Writes " Error #nnn: text" to standard error and exits with nnn.
 [[noreturn]] void reportMusicError();
 
 // Largest song file the memory of the program can take.

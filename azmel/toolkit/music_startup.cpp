@@ -1,7 +1,6 @@
 // The start-up question about music, and finding and starting the FM driver.
 #include <filekit/files.h>
 #include <fmdrv/driver.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vpc/sound.h>
 
@@ -20,8 +19,7 @@ constexpr const char* kDriverFile = "sbfmdrv.com";
 constexpr const char* kSongFiles[] = {"azmel1.cmf", "azmel2.cmf", "azmel3.cmf"};
 
 bool isFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return filekit::path_kind(path) == filekit::PathKind::regular;
 }
 
 std::string currentDirectory() {
@@ -65,12 +63,16 @@ bool songsReadable() {
 // The driver must stop writing into this program's memory when it ends.
 void withdrawStatusByte() {
   if (music.driverVector == 0) return;
-  fmdrv::Regs regs;
-  regs.bx = fmdrv::kSetStatusByte;
-  fmdrv::call(music.driverVector, regs);
+  fmdrv::Driver(music.driverVector).setStatusByte(nullptr);
 }
 
+std::optional<bool> musicAnswer;
+
 }  // namespace
+
+void setMusicAnswer(std::optional<bool> answer) {
+  musicAnswer = answer;
+}
 
 bool musicWanted(int argc, char** argv) {
   bool wanted = true;
@@ -93,9 +95,7 @@ bool findMusicDriver() {
     const uint8_t* segment = fmdrv::vectorSegment(v);
     if (std::memcmp(segment + fmdrv::kSignatureOffset, "FMDR", 4) != 0) continue;
     music.driverVector = v;
-    fmdrv::Regs reset;
-    reset.bx = fmdrv::kReset;
-    if (fmdrv::call(v, reset) == 0) return true;
+    if (fmdrv::Driver(v).reset()) return true;
     music.driverVector = 0;  // a driver that does not reset is not called again
     music.error = 110;
     return false;
@@ -109,10 +109,7 @@ void initMusicDriver() {
   music.error = 0;
   if (findMusicDriver()) {
     musicStatus.store(0);
-    fmdrv::Regs regs;
-    regs.bx = fmdrv::kSetStatusByte;
-    regs.status = &musicStatus;
-    fmdrv::call(music.driverVector, regs);
+    fmdrv::Driver(music.driverVector).setStatusByte(&musicStatus);
   }
 }
 
@@ -123,12 +120,12 @@ void offerMusic(int argc, char** argv) {
   if (!vpc::audio_open()) return;
   const std::string driver = findDriverFile();
   if (driver.empty() || !songsReadable()) return;
-  music.enabled = askYesNo(140, 200, "Do you want to use Sound Blaster?");
+  music.enabled =
+      musicAnswer ? *musicAnswer : askYesNo(140, 200, "Do you want to use Sound Blaster?");
   if (!music.enabled) return;
   const int dosError = fmdrv::startProgram(driver);
   if (dosError != 0) {
-    std::printf("Dos Error #%d\n", dosError);
-    std::fflush(stdout);
+    std::fprintf(stderr, "Dos Error #%d\n", dosError);
   }
   music.enabled = true;
   initMusicDriver();

@@ -5,7 +5,6 @@
 #include <filekit/files.h>
 #include <vpc/video.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,8 +25,6 @@ uint8_t gLastStatus = pictureOk;
 // The picture object of one showPicture call.
 struct PictureFile {
   uint8_t status = pictureOk;
-  bool loaded = false;
-  uint8_t header[kPictureHeaderSize] = {};
   uint16_t screenOffset = 0;
   std::unique_ptr<uint8_t[]> fileBuffer;
   long fileSize = 0;
@@ -44,7 +41,7 @@ void writePlaneRow(int row, int plane, const uint8_t* bytes, int count, void* us
   const auto* t = static_cast<const DrawTarget*>(user);
   selectWritePlane(plane);
   uint32_t offset = t->rowTable[row] + t->screenOffset;
-  for (int i = 0; i < count; ++i) vpc::vga::write(offset + static_cast<uint32_t>(i), bytes[i]);
+  if (count > 0) vpc::vga::write_bytes(offset, bytes, static_cast<size_t>(count));
 }
 
 void readWholeFile(PictureFile& pic, const char* name) {
@@ -83,14 +80,9 @@ bool showPicture(const char* fileName) {
   std::strncpy(name, fileName ? fileName : "", kNameLimit);
   readWholeFile(pic, name);
   if (pic.status == pictureOk) {
-    size_t n = pic.fileSize < static_cast<long>(kPictureHeaderSize)
-                   ? static_cast<size_t>(pic.fileSize)
-                   : kPictureHeaderSize;
-    std::memcpy(pic.header, pic.fileBuffer.get(), n);
     DrawTarget target{pic.rowTable.get(), pic.screenOffset};
     decodePicture(pic.fileBuffer.get(), static_cast<size_t>(pic.fileSize), writePlaneRow, &target);
     enableAllPlanes();
-    pic.loaded = true;
   }
   gLastStatus = pic.status;
   bool ok = pic.status == pictureOk;

@@ -126,8 +126,7 @@ bool PointerDevice::initPointer() {
     underBuffer = new (std::nothrow) uint8_t[size]();
     if (!shapeBuffer || !underBuffer) {
       closeGraphics();
-      std::printf("Not enough memory for program.\n");
-      std::fflush(stdout);
+      std::fprintf(stderr, "Not enough memory for program.\n");
       std::exit(1);
     }
   }

@@ -59,9 +59,9 @@ class PointerDevice {
     int buttons = 0;
   };
   struct ButtonEvents {
-    int buttons = 0;  // the buttons held now
-    int count = 0;    // presses or releases of the asked button since the last call
-    int x = 0, y = 0; // where the last of them happened
+    int buttons = 0;   // the buttons held now
+    int count = 0;     // presses or releases of the asked button since the last call
+    int x = 0, y = 0;  // where the last of them happened
   };
   static DriverReset driverReset();
   static DriverPosition driverPosition();

@@ -36,9 +36,16 @@ void drawInColour(const char* text, int colour) {
   bgi::set_color(saved);
 }
 
+// Whether a character and the cursor after it stay left of the edge: wide
+// letters fill the window before the character limit is reached.
+bool fits(uint8_t c, int right) {
+  const char ch[2] = {static_cast<char>(c), 0};
+  return bgi::get_x() + bgi::text_width(ch) + bgi::text_width(kCursor) <= right;
+}
+
 }  // namespace
 
-void editLine(std::string& text, int x, int y, int background, int limit) {
+void editLine(std::string& text, int x, int y, int background, int limit, int right) {
   text.clear();
   if (limit <= 0) return;
   bgi::move_to(x, y);
@@ -56,7 +63,7 @@ void editLine(std::string& text, int x, int y, int background, int limit) {
         drawInColour(erase.c_str(), background);
         text.pop_back();
       }
-    } else if (static_cast<int>(text.size()) < limit) {
+    } else if (static_cast<int>(text.size()) < limit && fits(k.ascii, right)) {
       drawInColour(kCursor, background);
       char ch[2] = {static_cast<char>(k.ascii), 0};
       text += ch[0];

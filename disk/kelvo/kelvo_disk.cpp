@@ -1,11 +1,11 @@
 // Writes the shooter's data disk: the level list, five levels of maps, tile
 // pictures and sprite sets, the three pictures and the four sounds.
+#include <disksupport/output.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <disksupport/output.h>
 
 #include "builders.h"
 #include "file_formats.h"

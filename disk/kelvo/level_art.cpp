@@ -1,5 +1,7 @@
 #include "level_art.h"
 
+#include <engine/wave_scripts.h>
+
 #include <algorithm>
 
 #include "level_themes.h"
@@ -9,8 +11,10 @@ namespace kdisk {
 // ---- the clock the map height is made for -----------------------------------------
 
 int levelEndClock(int level) {
-  static const int kEnd[5] = {2600, 4635, 5460, 6900, 7401};
-  return kEnd[std::clamp(level, 0, 5 - 1)];
+  const int l = std::clamp(level, 0, kelvo::kScriptedLevels - 1);
+  // The last level ends once its clock is past the value, the others on it.
+  const int pastIt = l == kelvo::kScriptedLevels - 1 ? 1 : 0;
+  return kelvo::kLevelEndClock[l] + pastIt;
 }
 
 int levelRows(int endClock) {

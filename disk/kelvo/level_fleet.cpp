@@ -41,8 +41,10 @@ LevelArt fleetLevel(int rows) {
   for (int i = 0; i < 2; ++i) {  // a girder of a passing dock
     Image a(32, 48);
     for (int y = 0; y < 48; ++y) {
-      a.set(3, y, pshade(kHull2, 9)), a.set(4, y, pshade(kHull2, 6));
-      a.set(27, y, pshade(kHull2, 9)), a.set(28, y, pshade(kHull2, 6));
+      for (int rail : {3, 27}) {
+        a.set(rail, y, pshade(kHull2, 9));
+        a.set(rail + 1, y, pshade(kHull2, 6));
+      }
       int x = (y * 24 / 12) % 48;
       if (x < 24)
         a.set(4 + x, y, pshade(kHull2, 7));

@@ -100,8 +100,8 @@ Stamp road(Sheet& sh, bool vertical, bool horizontal) {
       bool onV = vertical && x >= 4 && x < 28, onH = horizontal && y >= 4 && y < 28;
       if (!onV && !onH) continue;
       double v = 0.25 + 0.2 * fractalNoise(x, y, 8, 70, 2, 32);
-      bool edge = (vertical && (x == 4 || x == 27) && !onH) ||
-                  (horizontal && (y == 4 || y == 27) && !onV);
+      bool edge =
+          (vertical && (x == 4 || x == 27) && !onH) || (horizontal && (y == 4 || y == 27) && !onV);
       a.set(x, y, edge ? pshade(kConcrete, 6) : dither(kAsphalt, v, x, y));
     }
   // A dashed centre line on straight pieces.
@@ -212,10 +212,11 @@ LevelArt homeworldLevel(int rows) {
   paintGround(sh);
   const std::vector<std::vector<int>> decos = groundDecos(sh);
   Stamp roadV = road(sh, true, false), roadH = road(sh, false, true), roadX = road(sh, true, true);
-  std::vector<Stamp> buildings = {building(sh, 2, 2, 80, kConcrete), building(sh, 2, 2, 81, kEarth),
-                                  building(sh, 2, 4, 82, kPad),      building(sh, 4, 2, 83, kConcrete),
-                                  building(sh, 4, 4, 84, kPad),      building(sh, 2, 2, 85, kPad),
-                                  building(sh, 4, 2, 86, kEarth)};
+  std::vector<Stamp> buildings = {
+      building(sh, 2, 2, 80, kConcrete), building(sh, 2, 2, 81, kEarth),
+      building(sh, 2, 4, 82, kPad),      building(sh, 4, 2, 83, kConcrete),
+      building(sh, 4, 4, 84, kPad),      building(sh, 2, 2, 85, kPad),
+      building(sh, 4, 2, 86, kEarth)};
   std::vector<Stamp> craters = {crater(sh, 2, 90), crater(sh, 2, 91), crater(sh, 4, 92)};
   Stamp pad = launchPad(sh);
   std::vector<Stamp> smoke = smokeClouds(sh);

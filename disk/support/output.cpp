@@ -1,6 +1,7 @@
 #include "disksupport/output.h"
 
 #include <fcntl.h>
+#include <filekit/files.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
-#include <filekit/files.h>
 
 namespace disksupport {
 
@@ -27,6 +27,13 @@ bool fail(const std::string& what, const std::string& path) {
   std::fprintf(stderr, "disktool: cannot %s %s: %s\n", what.c_str(), path.c_str(),
                std::strerror(errno));
   return false;
+}
+
+// Removes a temporary that will not become the file, keeping the reason.
+bool discard(const std::string& temp, int why, const std::string& what, const std::string& path) {
+  unlink(temp.c_str());
+  errno = why;
+  return fail(what, path);
 }
 
 }  // namespace
@@ -55,21 +62,14 @@ bool writeIfChanged(const std::string& path, std::string_view bytes, mode_t mode
   const int fd = mkstemps(temp.data(), 4);
   if (fd < 0) return fail("create a temporary file for", path);
   const mode_t want = mode != 0 ? mode : 0666 & ~currentUmask();
-  const bool written = fchmod(fd, want) == 0 &&
-                       filekit::write_all(fd, bytes);
-  const int why = errno;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed) {
-    if (!written) errno = why;
-    unlink(temp.c_str());
-    return fail("write", temp);
+  bool written = fchmod(fd, want) == 0 && filekit::write_all(fd, bytes);
+  int why = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    why = errno;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int renameWhy = errno;
-    unlink(temp.c_str());
-    errno = renameWhy;
-    return fail("replace", path);
-  }
+  if (!written) return discard(temp, why, "write", temp);
+  if (std::rename(temp.c_str(), path.c_str()) != 0) return discard(temp, errno, "replace", path);
   return true;
 }
 

@@ -24,8 +24,8 @@ void encodeLine(const std::vector<uint8_t>& line, std::vector<uint8_t>& out) {
   }
 }
 
-std::vector<uint8_t> header(int bits, int planes, int width, int height, int bytesPerLine,
-                            int dpiX, int dpiY) {
+std::vector<uint8_t> header(int bits, int planes, int width, int height, int bytesPerLine, int dpiX,
+                            int dpiY) {
   std::vector<uint8_t> out(128, 0);
   out[0] = 10;  // maker
   out[1] = 5;   // version

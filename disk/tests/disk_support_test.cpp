@@ -91,7 +91,8 @@ TEST(DiskPcx, TheGraphicsKitDecodesWhatTheEncoderWrites) {
   const int w = 101, h = 9;
   std::array<disksupport::Rgb, 256> pal256{};
   for (int i = 0; i < 256; ++i)
-    pal256[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2)};
+    pal256[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                 static_cast<uint8_t>(i / 2)};
   const std::vector<uint8_t> px256 = testPixels(w, h, 256);
   const std::vector<uint8_t> file256 = disksupport::encodePcx256(w, h, px256, pal256);
   PcxImage image;
@@ -104,7 +105,8 @@ TEST(DiskPcx, TheGraphicsKitDecodesWhatTheEncoderWrites) {
   EXPECT_EQ(image.palette[200][1], 55);
 
   std::array<disksupport::Rgb, 16> pal16{};
-  for (int i = 0; i < 16; ++i) pal16[i] = {static_cast<uint8_t>(i * 16), 0, static_cast<uint8_t>(i)};
+  for (int i = 0; i < 16; ++i)
+    pal16[i] = {static_cast<uint8_t>(i * 16), 0, static_cast<uint8_t>(i)};
   const std::vector<uint8_t> px16 = testPixels(w, h, 16);
   const std::vector<uint8_t> file16 = disksupport::encodePcx16(w, h, px16, pal16, 640, 480);
   ASSERT_TRUE(decodePcx(file16.data(), file16.size(), &image));

@@ -93,7 +93,8 @@ TEST(KelvoDiskPlay, EveryLevelLoadsAndFliesTwentySecondsOfFiring) {
     std::istringstream names(lines[level]);
     std::string map, back;
     names >> map >> back;
-    auto picture = diskcheck::loadPicture(diskcheck::readFile(dir.file(back)).value_or(diskcheck::Bytes{}));
+    auto picture =
+        diskcheck::loadPicture(diskcheck::readFile(dir.file(back)).value_or(diskcheck::Bytes{}));
     ASSERT_TRUE(picture.has_value());
     std::set<std::tuple<int, int, int>> own;
     for (int i = 128; i < 240; ++i) {

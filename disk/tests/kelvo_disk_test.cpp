@@ -13,8 +13,8 @@
 
 #include "builders.h"
 #include "game_loaders.h"
-#include "level_art.h"
 #include "lettering.h"
+#include "level_art.h"
 
 namespace fs = std::filesystem;
 using namespace diskcheck;
@@ -334,6 +334,24 @@ TEST(KelvoLettering, EveryLetterAndDigitHasSevenFullRows) {
     EXPECT_EQ(std::string(rows).size(), 35u) << c;
   }
   EXPECT_EQ(kdisk::glyphRows('a'), kdisk::glyphRows('A'));
+}
+
+TEST(KelvoLettering, TheJHangsItsStemFromTheBarAndEndsInAHookToTheLeft) {
+  const std::string j = kdisk::glyphRows('J');
+  ASSERT_EQ(j.size(), 35u);
+  auto at = [&](int x, int y) { return j[y * 5 + x] == '#'; };
+  int stem = -1;
+  for (int x = 4; x >= 0 && stem < 0; --x)
+    if (at(x, 1)) stem = x;
+  ASSERT_GE(stem, 1);
+  EXPECT_TRUE(at(stem, 0)) << "the stem hangs from the top bar";
+  for (int y = 1; y <= 5; ++y) EXPECT_TRUE(at(stem, y)) << "the stem is broken at row " << y;
+  for (int x = stem + 1; x < 5; ++x)
+    for (int y = 1; y < 7; ++y) EXPECT_FALSE(at(x, y)) << "a stray pixel right of the stem";
+  bool hook = false;
+  for (int x = 0; x < stem; ++x) hook = hook || at(x, 6);
+  EXPECT_TRUE(hook) << "the bottom row curls to the left";
+  EXPECT_FALSE(at(stem, 6)) << "the hook is rounded";
 }
 
 }  // namespace

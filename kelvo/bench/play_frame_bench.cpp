@@ -126,7 +126,8 @@ void populate() {
   populatedViewTop = viewTop();
 }
 
-// runLevel's steps 1 to 12 without the retrace wait (which gfx_pan skips here).
+// One frame of runLevel (clock, thinking and drawing, page flip, copy after a scroll)
+// without the retrace wait (which gfx_pan skips here).
 void oneFrame() {
   measureElapsedTicks();
   playClock.elapsedTicks = 1;  // the headless clock does not run between frames here

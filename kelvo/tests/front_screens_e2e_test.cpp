@@ -510,8 +510,7 @@ TEST(KelvoEndOfPlay, WonGameShowsTheClosingPictureThenTheNameEntry) {
   EXPECT_EQ(lines[9], fileLine("Otto", 2000));
 }
 
-// The table reaches the file however the program is ended: the window closed
-// during play, or SIGTERM while a name is being typed.
+// The table reaches the file when the window is closed during play.
 TEST(KelvoHighScores, ClosingOrTerminatingSavesTheTable) {
   {
     SCOPED_TRACE("closed during play");
@@ -527,24 +526,31 @@ TEST(KelvoHighScores, ClosingOrTerminatingSavesTheTable) {
     for (int i = 0; i < 10; ++i) defaults += fileLine(names[i], scores[i]);
     EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), defaults);
   }
-  {
-    SCOPED_TRACE("SIGTERM in the name entry");
+}
+
+// A signal while a name is being typed (SIGHUP: the terminal was closed) runs
+// the orderly exit: the new entry is saved, and the exit status tells which
+// signal ended the program.
+TEST(KelvoHighScores, SignalsInTheNameEntrySaveTheTableAndEndWith128PlusTheSignal) {
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
     tk::TempDir dir;
     makeDisk(dir);
     std::string table;
     for (int i = 0; i < 10; ++i) table += fileLine("Low", 10);
     ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
     tk::RunOptions o;
-    o.script = "at 0.5 press P\nat 50 press Space\nat 51 press N\nat 52 type \"Sig\"\n";
+    // The entry waits for Enter while virtual time runs on: the shot shows
+    // the program is there, with the name typed.
+    o.script =
+        "at 0.5 press P\nat 50 press Space\nat 51 press N\nat 52 type \"Sig\"\n"
+        "at 53 shot typed.png\n";
     o.env.push_back({"KELVO_SCORE_FILE", dir.file("scores/ZUBSCORE.DAT")});
-    o.timeout_seconds = 20;
+    o.timeout_seconds = 120;
     tk::Process p(dir.file("kelvo"), dir, o);
-    // The entry waits for Enter; virtual time runs on meanwhile.
-    for (int i = 0; i < 100 && p.running(); ++i) usleep(10000);
-    ASSERT_TRUE(p.running());
-    p.signal(SIGTERM);
-    const tk::RunResult r = p.wait();
-    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+    const tk::RunResult r = p.signal_when(
+        [&] { return tk::Image::load(dir.file(".vpc/shots/typed.png")).valid(); }, sig);
+    EXPECT_EQ(r.exit_code, 128 + sig) << tk::describe(r);
     std::string expected = fileLine("Sig", 70);
     for (int i = 0; i < 9; ++i) expected += fileLine("Low", 10);
     EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);

@@ -142,3 +142,48 @@ TEST(MurvanShadowFile, PrivateFolderAndAtomicSave) {
 
 }  // namespace
 }  // namespace murvan
+
+namespace murvan {
+namespace {
+
+TEST(MurvanShadowFile, KeepsSilenceAndUnknownCellsAndRefusesAFifo) {
+  ShadowScreen s;
+  s.rows = 1;
+  s.columns = 3;
+  s.session = 7;
+  s.cells = {Cell{'a', 7}, Cell{' ', 7}, Cell{'c', 0x1F}};
+  s.silent = true;
+  s.known = {true, false, true};
+  ShadowScreen back;
+  ASSERT_TRUE(parse_shadow(format_shadow(s), back));
+  EXPECT_TRUE(back.silent);
+  EXPECT_EQ(back.known, s.known);
+  EXPECT_EQ(back.cells, s.cells);
+  // A map of other than 0 and 1 is damage.
+  std::string bad = format_shadow(s);
+  bad.back() = '2';
+  EXPECT_FALSE(parse_shadow(bad, back));
+
+  vpc::testkit::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(load_shadow(dir.file("fifo"), back)) << "and it did not wait for a writer";
+}
+
+TEST(MurvanConsoleCells, TheLinuxConsolesScreenImageIsReadWithItsCursor) {
+  // 2 rows of 3, cursor at column 2 (0-based 1) of row 2.
+  std::string image = {2, 3, 1, 1};
+  for (char c : std::string("abcdef")) image += {c, 0x1E};
+  std::vector<Cell> cells;
+  int row = 0, column = 0;
+  ASSERT_TRUE(parse_console_cells(image, 2, 3, cells, row, column));
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(column, 2);
+  ASSERT_EQ(cells.size(), 6u);
+  EXPECT_EQ(cells[4], (Cell{'e', 0x1E}));
+  for (const std::string& bad : {image.substr(0, 15), image + "x", std::string{3, 3, 1, 1} + image.substr(4),
+                                 std::string{2, 3, 3, 1} + image.substr(4)})
+    EXPECT_FALSE(parse_console_cells(bad, 2, 3, cells, row, column)) << testing::PrintToString(bad);
+}
+
+}  // namespace
+}  // namespace murvan

@@ -1,13 +1,16 @@
 // The real program in a real terminal: a shell script calls murvan several
 // times inside a private tmux server; the pane's text, colours and the exit
 // codes are compared with what a user must see.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +29,16 @@ std::string run(const std::string& command) {
     pclose(p);
   }
   return out;
+}
+
+// Waits for a condition, with a limit far above what a busy machine needs.
+bool eventually(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return condition();
 }
 
 std::string read_file(const std::string& path) {
@@ -49,13 +62,34 @@ class TmuxSession {
     return run(tmux_ + " capture-pane -p " + (colours ? "-e " : "") + "-t e2e");
   }
   void keys(const std::string& keys) { run(tmux_ + " send-keys -t e2e " + keys); }
-  // Waits until the pane shows the text; false after some seconds without.
+  void resize(int columns, int rows) {
+    run(tmux_ + " resize-window -t e2e -x " + std::to_string(columns) + " -y " +
+        std::to_string(rows));
+  }
+  // Waits until done() holds.
+  template <typename Done>
+  bool wait_until(Done done) {
+    return eventually(done);
+  }
+  // Waits until the pane shows the text.
   bool wait_for(const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
-      if (capture().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return eventually([&] { return capture().find(text) != std::string::npos; });
+  }
+  // Waits until the pane shows the text and murvan reads keys: it puts the
+  // terminal in raw mode then. Keys sent before would be echoed, and Ctrl-C
+  // would be a signal.
+  bool wait_for_keys(const std::string& text) {
+    if (!wait_for(text)) return false;
+    std::string tty = run(tmux_ + " display-message -p -t e2e '#{pane_tty}'");
+    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    return eventually([&] {
+      const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+      if (fd < 0) return false;
+      termios t{};
+      const bool raw = tcgetattr(fd, &t) == 0 && (t.c_lflag & ICANON) == 0;
+      close(fd);
+      return raw;
+    });
   }
 
  private:
@@ -63,11 +97,7 @@ class TmuxSession {
 };
 
 bool wait_for_file_text(const std::string& path, const std::string& text) {
-  for (int i = 0; i < 200; ++i) {
-    if (read_file(path).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return eventually([&] { return read_file(path).find(text) != std::string::npos; });
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -111,14 +141,14 @@ $M WINDASK '"Sure?"', '"yn"'; echo "windask=$?" >> codes
 $M FOO; echo "foo=$?" >> codes
 $M PRINT '"x"', MAUVE; echo "mauve=$?" >> codes)SH"));
 
-  ASSERT_TRUE(tmux.wait_for("Continue"));
+  ASSERT_TRUE(tmux.wait_for_keys("Continue"));
   tmux.keys("x");
   tmux.keys("n");
-  ASSERT_TRUE(tmux.wait_for("Cherry"));
+  ASSERT_TRUE(tmux.wait_for_keys("Cherry"));
   // The first item is highlighted black on light grey.
   EXPECT_NE(tmux.capture(true).find("\x1b[30m\x1b[47mApple"), std::string::npos);
   tmux.keys("Down Down Enter");
-  ASSERT_TRUE(tmux.wait_for("Three"));
+  ASSERT_TRUE(tmux.wait_for_keys("Three"));
   // While the window is up, the screen behind it is the one murvan drew.
   const std::vector<std::string> popup = lines_of(tmux.capture());
   ASSERT_GE(popup.size(), 14u);
@@ -126,7 +156,7 @@ $M PRINT '"x"', MAUVE; echo "mauve=$?" >> codes)SH"));
   EXPECT_NE(popup[10].find("╔═══════╗"), std::string::npos);
   EXPECT_NE(popup[11].find("║ One   ║"), std::string::npos);
   tmux.keys("Up Enter");
-  ASSERT_TRUE(tmux.wait_for("Sure?"));
+  ASSERT_TRUE(tmux.wait_for_keys("Sure?"));
   tmux.keys("y");
   ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished"));
 
@@ -183,12 +213,11 @@ $M SOUND 440, .3,R; echo "repeat=$?" >> codes
 $M ASK '"Press Ctrl-C"', '"q"'; echo "ask_ctrl_c=$?" >> codes
 $M WINDASK '"Stop?"', '"yn"'; echo "windask_ctrl_c=$?" >> codes
 [ "$before" = "$(stty -g)" ] && echo "stty=same" >> codes)SH"));
-  ASSERT_TRUE(tmux.wait_for("repeating"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(tmux.wait_for_keys("repeating"));  // the repeating sound waits for a key
   tmux.keys("q");
-  ASSERT_TRUE(tmux.wait_for("Press Ctrl-C"));
+  ASSERT_TRUE(tmux.wait_for_keys("Press Ctrl-C"));
   tmux.keys("C-c");
-  ASSERT_TRUE(tmux.wait_for("Stop?"));
+  ASSERT_TRUE(tmux.wait_for_keys("Stop?"));
   tmux.keys("C-c");
   ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished"));
   EXPECT_EQ(read_file(dir.file("codes")),
@@ -199,6 +228,77 @@ $M WINDASK '"Stop?"', '"yn"'; echo "windask_ctrl_c=$?" >> codes
   const std::string screen = tmux.capture();
   EXPECT_EQ(screen.find("Stop?"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("ALSA"), std::string::npos) << screen;
+}
+
+TEST_F(MurvanInTmux, AKeyTypedDuringOtherCallsWaitsForTheNextQuestion) {
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(echo ready
+while [ ! -e go ]; do sleep 0.05; done
+$M 'PRINT "a"'
+$M LOCATE 5
+$M ASK '"Again"', '"yn"'; echo "ask=$?" >> codes)SH"));
+  ASSERT_TRUE(tmux.wait_for("ready"));
+  tmux.keys("n");
+  // The terminal echoes it: the key waits in its input before the calls run.
+  ASSERT_TRUE(tmux.wait_for("ready\nn"));
+  ASSERT_TRUE(dir.write("go", ""));
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "ask=2\nfinished\n");
+}
+
+TEST_F(MurvanInTmux, WithoutAnAlternateScreenAWindowGivesBackWhatItKnows) {
+  // vt100 has no alternate screen: the window is drawn over the text, and on
+  // closing, the cells murvan wrote come back; the shell's are not blanked.
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(export TERM=vt100
+clear
+for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18; do echo "shell text $i shell text $i shell text $i shell"; done
+$M LOCATE 13, 30
+$M PRINT '"murvan wrote this"';
+$M WINDASK '"Sure?"', '"yn"'; echo "windask=$?" >> codes)SH"));
+  ASSERT_TRUE(tmux.wait_for("Sure?"));
+  tmux.keys("y");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "windask=1\nfinished\n");
+  const std::vector<std::string> shown = lines_of(tmux.capture());
+  ASSERT_GE(shown.size(), 14u);
+  EXPECT_EQ(shown[12].substr(29, 17), "murvan wrote this") << shown[12];
+  EXPECT_EQ(shown[11].substr(0, 20), "shell text 12 shell ") << shown[11];
+  EXPECT_EQ(shown[11].find("         "), std::string::npos) << "blanked: " << shown[11];
+  EXPECT_EQ(shown[13].find("         "), std::string::npos) << "blanked: " << shown[13];
+}
+
+TEST_F(MurvanInTmux, CtrlZStopsTheMenuAndFgBringsItBack) {
+  // An interactive shell with job control, as a user has.
+  TmuxSession tmux(dir.file("tmux.sock"),
+                   script("export M; PS1='ready> ' exec bash --norc --noprofile -i"));
+  ASSERT_TRUE(tmux.wait_for("ready>"));
+  tmux.keys("'( $M WINDMENU \"\\\"One\\\"\" \"\\\"Two\\\"\"; echo windmenu=$? >> codes )' Enter");
+  ASSERT_TRUE(tmux.wait_for("╔"));
+  tmux.keys("C-z");
+  ASSERT_TRUE(tmux.wait_for("Stopped")) << tmux.capture();
+  // Stopped: the shell's screen, cooked, with the window gone.
+  EXPECT_EQ(tmux.capture().find("╔"), std::string::npos) << tmux.capture();
+  tmux.keys("fg Enter");
+  ASSERT_TRUE(tmux.wait_for("╔")) << tmux.capture();
+  tmux.keys("Down Enter");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "windmenu=")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "windmenu=2\n");
+}
+
+TEST_F(MurvanInTmux, AResizeDuringAMenuLaysTheWindowOutAgain) {
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(clear
+$M WINDMENU '"One"' '"Two"'; echo "windmenu=$?" >> codes)SH"));
+  // 80 x 25: the frame's corner at column (80 - 3) / 2 = 38, row (25 - 2) / 2 = 11.
+  auto corner_at = [&](size_t row, size_t column) {
+    const std::vector<std::string> shown = lines_of(tmux.capture());
+    return shown.size() > row && shown[row].find("╔") == column;
+  };
+  ASSERT_TRUE(tmux.wait_until([&] { return corner_at(10, 37); })) << tmux.capture();
+  tmux.resize(100, 31);
+  // 100 x 31: column (100 - 3) / 2 = 48, row (31 - 2) / 2 = 14.
+  ASSERT_TRUE(tmux.wait_until([&] { return corner_at(13, 47); })) << tmux.capture();
+  tmux.keys("Down Enter");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "windmenu=2\nfinished\n");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <vpc/clock.h>
 
+#include "gfxkit_test/pcx_writer.h"
+#include "pcx_kinds.h"
 #include "wait_clock.h"
 
 TEST(PicshowMode, OnlyExactlyOneChoosesTheSixteenColourMode) {
@@ -26,4 +28,44 @@ TEST(PicshowWait, TicksCountOnAcrossMidnight) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ticksBetween(c.start, c.now), c.elapsed) << c.start << "->" << c.now;
+}
+
+TEST(PicshowKinds, RefusesHeadersItCannotDecode) {
+  struct Case {
+    const char* what;
+    int bits, planes, bytesPerLine;
+  };
+  const Case cases[] = {{"2 bits in two planes", 2, 2, 4},
+                        {"16 bits", 16, 1, 16},
+                        {"8 bits in two planes", 8, 2, 8},
+                        {"lines too short for 24 bits", 8, 3, 7},
+                        {"lines too short for 4 bits", 4, 1, 3}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file = gfxkit_test::header(c.bits, c.planes, 0, 0, 8, 2, c.bytesPerLine);
+    file.resize(file.size() + 64, 0);
+    PcxImage image;
+    EXPECT_FALSE(decodeOtherPcx(file.data(), file.size(), &image)) << c.what;
+  }
+  PcxImage image;
+  const std::vector<uint8_t> shortFile(100, 0);
+  EXPECT_FALSE(decodeOtherPcx(shortFile.data(), shortFile.size(), &image));
+}
+
+TEST(PicshowKinds, TrueColourTakesTheNearestFixedColourAndAShortFileEndsBlack) {
+  // Two pixels a line, one line given: red-ish and grey; the second line is missing.
+  std::vector<uint8_t> file = gfxkit_test::header(8, 3, 0, 0, 2, 2, 2);
+  gfxkit_test::encodeLine(file, {250, 120, 10, 120, 30, 120});
+  PcxImage image;
+  ASSERT_TRUE(decodeOtherPcx(file.data(), file.size(), &image));
+  ASSERT_EQ(image.pixels.size(), 4u);
+  const uint8_t* red = image.palette[image.pixels[0]];
+  EXPECT_EQ(red[0], 255);
+  EXPECT_EQ(red[1], 0);
+  EXPECT_EQ(red[2], 0);
+  const uint8_t* grey = image.palette[image.pixels[1]];
+  EXPECT_EQ(grey[0], 102);
+  EXPECT_EQ(grey[1], 109);
+  EXPECT_EQ(grey[2], 128);
+  EXPECT_EQ(image.pixels[2], 0);
+  EXPECT_EQ(image.palette[0][0] + image.palette[0][1] + image.palette[0][2], 0);
 }

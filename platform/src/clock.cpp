@@ -1,5 +1,7 @@
 #include "vpc/clock.h"
 
+#include <algorithm>
+
 #include "machine.h"
 #include "pit_clock.h"
 #include "vpc/lifecycle.h"
@@ -35,17 +37,29 @@ uint64_t next_user_tick_us(uint64_t now) {
   return g_pit.us_for_pit(g_user.pit_of(g_user.due(pit) + 1));
 }
 
+bool user_tick_handler_set() {
+  return g_handler != nullptr;
+}
+
 void deliver_user_ticks(uint64_t now) {
   if (g_in_handler) return;
   uint64_t due = g_user.due(g_pit.pit_at(now));
-  while (g_user.delivered < due) {
-    ++g_user.delivered;
-    if (g_handler) {
-      g_in_handler = true;
-      g_handler();
-      g_in_handler = false;
-    }
+  if (!g_handler) {
+    g_user.delivered = std::max(g_user.delivered, due);
+    return;
   }
+  // Every tick that passed since the last wake, in one batch.
+  while (g_user.delivered < due && g_handler) {
+    ++g_user.delivered;
+    g_in_handler = true;
+    g_handler();
+    g_in_handler = false;
+    note_program_ran();
+  }
+}
+
+void skip_user_ticks(uint64_t now) {
+  g_user.delivered = g_user.due(g_pit.pit_at(now));
 }
 
 uint64_t next_bios_tick_us(uint64_t now) {

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "backends.h"
+#include "desktop_state.h"
 #include "machine.h"
+#include "vpc/desktop.h"
 #include "vpc/video.h"
 
 namespace vpc::detail {
@@ -13,7 +15,33 @@ std::unique_ptr<Backend> g_backend;
 bool g_quit = false;
 int g_refresh_hz = 0;
 uint64_t g_refresh_index = 0;
+bool g_program_ran = true;
 }  // namespace
+
+void note_program_ran() {
+  g_program_ran = true;
+}
+bool program_may_have_drawn() {
+  return g_program_ran;
+}
+void clear_program_ran() {
+  g_program_ran = false;
+}
+
+uint64_t next_wake_us(uint64_t now, uint64_t limit) {
+  Backend& b = backend();
+  if (!b.sleeps_until_needed())
+    return std::min({limit, next_refresh_us(now), next_user_tick_us(now), b.next_event_us()});
+  // Input wakes the window's wait by itself. A refresh is worth waking for
+  // only when it has something to show; the user ticks of a handler come in
+  // a batch at each wake, and at least once a BIOS tick (where every rate
+  // has one due).
+  b.settle();
+  uint64_t next = std::min(limit, b.next_event_us());
+  if (b.refresh_wanted()) next = std::min(next, next_refresh_us(now));
+  if (user_tick_handler_set()) next = std::min(next, next_bios_tick_us(now));
+  return next;
+}
 
 Backend& backend() {
   if (!g_backend) {
@@ -53,11 +81,7 @@ bool quit_requested() {
   return g_quit;
 }
 
-void process_due() {
-  Backend& b = backend();
-  check_signals();
-  uint64_t now = b.now_us();
-  b.handle_events(now);
+void refresh_if_due(uint64_t now) {
   const int hz = refresh_hz();
   const uint64_t index = now * uint64_t(hz) / 1000000;
   if (hz != g_refresh_hz) {
@@ -65,7 +89,21 @@ void process_due() {
     g_refresh_index = index;
   } else if (index != g_refresh_index) {
     g_refresh_index = index;
-    b.refresh();
+    backend().refresh();
+    g_program_ran = false;
+  }
+}
+
+void process_due() {
+  Backend& b = backend();
+  check_signals();
+  uint64_t now = b.now_us();
+  b.handle_events(now);
+  refresh_if_due(now);
+  if (paused()) {
+    deliver_user_ticks(now);
+    hold_while_paused();
+    now = b.now_us();
   }
   deliver_user_ticks(now);
   run_exit_if_requested();
@@ -73,12 +111,12 @@ void process_due() {
 
 void advance_to(uint64_t t) {
   Backend& b = backend();
+  note_program_ran();
   for (;;) {
     process_due();
     uint64_t now = b.now_us();
     if (now >= t) return;
-    uint64_t next = std::min({t, next_refresh_us(now), next_user_tick_us(now), b.next_event_us()});
-    b.wait_until(std::max(next, now + 1));
+    b.wait_until(std::max(next_wake_us(now, t), now + 1));
   }
 }
 

@@ -91,7 +91,7 @@ bool render_frame(Frame& out) {
   return true;
 }
 
-bool display_changed() {
+bool display_changed(bool memory) {
   VideoState& v = video();
   Shown& s = g_shown;
   bool changed = s.mode != v.mode;
@@ -109,6 +109,7 @@ bool display_changed() {
   if (v.mode == 20 && (v.pan_x != s.pan_x || v.pan_y != s.pan_y)) changed = true;
   s.pan_x = v.pan_x;
   s.pan_y = v.pan_y;
+  if (!memory) return changed;
   if (v.mode == 18) {
     s.bytes.resize(4 * 38400);
     for (int p = 0; p < 4; ++p) {

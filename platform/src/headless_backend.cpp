@@ -2,16 +2,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "backends.h"
+#include "desktop_state.h"
 #include "input_script.h"
 #include "joystick_state.h"
 #include "keyboard_state.h"
 #include "mixer.h"
 #include "mouse_state.h"
 #include "png_file.h"
+#include "settings_input.h"
 #include "video_state.h"
 #include "wav_capture.h"
 
@@ -33,15 +33,13 @@ class HeadlessBackend final : public Backend {
 
   bool setup(std::string* error) {
     if (!s_.input.empty()) {
-      std::ifstream in(s_.input, std::ios::binary);
-      if (!in) {
-        *error = "cannot read VPC_INPUT \"" + s_.input + "\"";
+      std::string text, why;
+      if (!read_regular_file(s_.input, kMaxScriptBytes, &text, &why)) {
+        *error = "cannot read VPC_INPUT \"" + s_.input + "\": " + why;
         return false;
       }
-      std::stringstream text;
-      text << in.rdbuf();
       ScriptError err;
-      if (!parse_script(text.str(), &events_, &err)) {
+      if (!parse_script(text, &events_, &err)) {
         *error = s_.input + " line " + std::to_string(err.line) + ": " + err.message;
         return false;
       }
@@ -49,10 +47,17 @@ class HeadlessBackend final : public Backend {
     if (!s_.shots.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(s_.shots, ec);
+      if (!std::filesystem::is_directory(s_.shots, ec)) {
+        *error = "cannot write VPC_SHOTS \"" + s_.shots + "\": not a folder";
+        return false;
+      }
     }
-    if (!s_.audio.empty() && !wav_.open(s_.audio, kAudioRate)) {
-      *error = "cannot write VPC_AUDIO \"" + s_.audio + "\"";
-      return false;
+    if (!s_.audio.empty()) {
+      std::string why;
+      if (!wav_.open(s_.audio, kAudioRate, &why)) {
+        *error = "cannot write VPC_AUDIO \"" + s_.audio + "\": " + why;
+        return false;
+      }
     }
     set_mouse_installed(s_.mouse);
     set_joy_present(s_.joystick);
@@ -94,9 +99,18 @@ class HeadlessBackend final : public Backend {
 
   void shutdown() override {
     if (!pending_shots_.empty()) take_shots();
+    bool cut_short = !failed_shot_.empty();
     if (wav_.is_open()) {
       render_audio(now_);
-      wav_.finish();
+      if (!wav_.finish()) {
+        std::fprintf(stderr, "vpc: cannot write VPC_AUDIO \"%s\"\n", s_.audio.c_str());
+        cut_short = true;
+      }
+    }
+    // A capture that was cut short must not pass for a whole one.
+    if (cut_short) {
+      std::fflush(nullptr);
+      std::_Exit(kSetupErrorExit);
     }
   }
 
@@ -106,6 +120,7 @@ class HeadlessBackend final : public Backend {
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
   std::vector<std::string> pending_shots_;
+  std::string failed_shot_;
   WavCapture wav_;
   uint64_t rendered_ = 0;
   uint64_t quit_at_ = kNever;
@@ -133,12 +148,15 @@ class HeadlessBackend final : public Backend {
   void take_shots() {
     Frame f;
     bool ok = render_frame(f);
+    if (ok) draw_overlays(f.pixels.data(), f.width, Rect{0, 0, f.width, f.height}, f.width, f.height);
     for (const std::string& name : pending_shots_) {
       std::string path = s_.shots.empty() ? name : s_.shots + "/" + name;
       if (!ok)
         std::fprintf(stderr, "vpc: shot %s skipped: no graphics mode\n", name.c_str());
-      else if (!write_png(path, f.width, f.height, f.pixels))
+      else if (!write_png(path, f.width, f.height, f.pixels)) {
         std::fprintf(stderr, "vpc: cannot write shot %s\n", path.c_str());
+        failed_shot_ = path;
+      }
     }
     pending_shots_.clear();
   }
@@ -146,7 +164,7 @@ class HeadlessBackend final : public Backend {
   void apply(const ScriptEvent& e) {
     switch (e.kind) {
       case ScriptEvent::KeyDown:
-        key_down(*e.key);
+        if (!key_taken_by_pause()) key_down(*e.key);
         break;
       case ScriptEvent::KeyUp:
         key_up(*e.key);
@@ -177,6 +195,15 @@ class HeadlessBackend final : public Backend {
         break;
       case ScriptEvent::NumLock:
         set_num_lock(e.a != 0);
+        break;
+      case ScriptEvent::Focus:
+        focus_changed(e.a != 0);
+        break;
+      case ScriptEvent::DesktopKey:
+        if (e.name == "F12")
+          take_screenshot();
+        else
+          pause_key();
         break;
     }
   }

@@ -1,5 +1,7 @@
 #include "input_script.h"
 
+#include "settings_input.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,21 +18,15 @@ std::string lower(std::string s) {
 }
 
 bool parse_int(const std::string& s, int lo, int hi, int* out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (*end != '\0' || v < lo || v > hi) return false;
+  long v = 0;
+  if (!parse_integer(s, lo, hi, &v)) return false;
   *out = int(v);
   return true;
 }
 
 bool parse_time(const std::string& s, uint64_t* us) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return false;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (*end != '\0' || !(v >= 0) || v > 1e7) return false;
+  double v = 0;
+  if (!parse_decimal(s, &v) || v > 1e7) return false;
   *us = uint64_t(std::llround(v * 1e6));
   return true;
 }
@@ -205,6 +201,25 @@ std::string joy(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
   return "joy takes x N, y N or button 1|2 down|up";
 }
 
+std::string focus(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() != 1 || (l.arg(0) != "lost" && l.arg(0) != "gained"))
+    return "focus takes lost or gained";
+  e.kind = ScriptEvent::Focus;
+  e.a = l.arg(0) == "gained";
+  out.push_back(e);
+  return {};
+}
+
+// The keys the platform keeps for itself in a window; the program never sees them.
+std::string desktop_key(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() != 1 || (l.arg(0) != "f12" && l.arg(0) != "pause"))
+    return "key takes F12 or Pause (other keys: press)";
+  e.kind = ScriptEvent::DesktopKey;
+  e.name = l.arg(0) == "f12" ? "F12" : "Pause";
+  out.push_back(e);
+  return {};
+}
+
 struct Verb {
   const char* name;
   Handler handle;
@@ -212,7 +227,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"down", key_event}, {"up", key_event},         {"press", key_event},  {"click", click},
     {"type", type_text}, {"mouse", mouse_move},     {"shot", shot},        {"close", close_event},
-    {"numlock", num_lock}, {"joy", joy},
+    {"numlock", num_lock}, {"joy", joy}, {"focus", focus}, {"key", desktop_key},
 };
 
 Handler find_verb(const std::string& verb) {

@@ -22,6 +22,8 @@ struct ScriptEvent {
     Shot,
     Close,
     NumLock,
+    Focus,        // a: 1 gained, 0 lost
+    DesktopKey,   // a key the platform keeps for itself: name "F12" or "Pause"
   };
   uint64_t at_us = 0;
   Kind kind = Close;

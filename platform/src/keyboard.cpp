@@ -14,6 +14,9 @@ std::array<bool, 128> g_held{};
 // the press, so the BIOS never saw it and they modify no keystroke until they
 // are released and pressed again.
 std::array<bool, 128> g_unseen{};
+// Modifiers still held from before the program stopped capturing the keys
+// (fire held through play into a dialog): they make no window hotkey either.
+std::array<bool, 128> g_stale{};
 BiosKeyBuffer g_buffer;
 bool g_capture = false;
 bool g_num_lock = false;
@@ -32,7 +35,7 @@ void key_held_only(uint8_t scan, bool down) {
   scan &= 127;
   // Only a fresh press is swallowed: a repeat of a key the BIOS saw go down changes nothing.
   if (down && !g_held[scan] && is_modifier(scan)) g_unseen[scan] = g_capture;
-  if (!down) g_unseen[scan] = false;
+  if (!down) g_unseen[scan] = g_stale[scan] = false;
   g_held[scan] = down;
 }
 
@@ -49,6 +52,12 @@ Modifiers bios_modifiers(Modifiers held) {
   return {held.shift && !((g_unseen[kScanLShift] || !g_held[kScanLShift]) &&
                           (g_unseen[kScanRShift] || !g_held[kScanRShift])),
           held.ctrl && !g_unseen[kScanCtrl], held.alt && !g_unseen[kScanAlt]};
+}
+
+Modifiers hotkey_modifiers(Modifiers held) {
+  return {held.shift && !((g_stale[kScanLShift] || !g_held[kScanLShift]) &&
+                          (g_stale[kScanRShift] || !g_held[kScanRShift])),
+          held.ctrl && !g_stale[kScanCtrl], held.alt && !g_stale[kScanAlt]};
 }
 
 void key_down(const KeyDef& key) {
@@ -68,6 +77,7 @@ void set_num_lock(bool on) {
 void release_all_keys() {
   g_held.fill(false);
   g_unseen.fill(false);
+  g_stale.fill(false);
 }
 
 }  // namespace detail
@@ -103,6 +113,10 @@ void bios_flush_keys() {
 }
 
 void set_key_capture(bool on) {
+  if (detail::g_capture && !on) {
+    for (uint8_t scan : {kScanLShift, kScanRShift, kScanCtrl, kScanAlt})
+      detail::g_stale[scan] = detail::g_held[scan];
+  }
   detail::g_capture = on;
 }
 

@@ -18,6 +18,11 @@ void push_keystroke(Keystroke k);
 Modifiers held_modifiers();
 // The same rule applied to modifiers a backend read itself.
 Modifiers bios_modifiers(Modifiers held);
+// The modifiers that make a window hotkey (Alt+Enter): held ones, less those
+// held since before the program stopped capturing the keys. A modifier pressed
+// while the program captures them counts: the window, not the program, owns
+// the hotkey.
+Modifiers hotkey_modifiers(Modifiers held);
 void set_num_lock(bool on);
 void release_all_keys();
 

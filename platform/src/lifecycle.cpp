@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "backends.h"
+#include "desktop_state.h"
 #include "machine.h"
 #include "settings.h"
 
@@ -48,7 +49,7 @@ void run_exit_if_requested() {
   if (!quit_requested() || g_exit_started) return;
   g_exit_started = true;
   if (g_exit_handler) g_exit_handler();
-  std::exit(0);
+  std::exit(exit_status(0));
 }
 
 }  // namespace detail
@@ -57,6 +58,7 @@ void init(const char* name) {
   using namespace detail;
   if (g_initialised) return;
   g_initialised = true;
+  app_default_name(name);
   Settings s;
   std::string err;
   if (!read_settings(&s, &err)) setup_error(err);
@@ -91,8 +93,8 @@ void init(const char* name) {
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  // A closed terminal (SIGHUP) and SIGQUIT end the program the orderly way too.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
   std::atexit(teardown);
 }
 
@@ -100,11 +102,16 @@ void set_exit_handler(void (*handler)()) {
   detail::g_exit_handler = handler;
 }
 
+int exit_status(int code) {
+  return detail::g_signal ? 128 + detail::g_signal : code;
+}
+
 bool headless() {
   return detail::backend().is_headless();
 }
 
 void pump() {
+  detail::note_program_ran();
   detail::backend().poll_step();
   detail::process_due();
 }
@@ -112,9 +119,13 @@ void pump() {
 void idle(unsigned max_ms) {
   using namespace detail;
   Backend& b = backend();
+  note_program_ran();
   uint64_t now = b.now_us();
-  uint64_t next = std::min({now + uint64_t(std::max(1u, max_ms)) * 1000, next_refresh_us(now),
-                            next_user_tick_us(now), b.next_event_us()});
+  uint64_t limit = now + uint64_t(std::max(1u, max_ms)) * 1000;
+  // In a window nothing a polling program can see changes between input
+  // events and clock ticks: a short idle lasts to the next BIOS tick.
+  if (b.input_wakes_waits()) limit = std::max(limit, next_bios_tick_us(now));
+  const uint64_t next = next_wake_us(now, limit);
   b.wait_until(std::max(next, now + 1));
   process_due();
 }

@@ -26,6 +26,17 @@ class Backend {
   virtual void wait_until(uint64_t t) = 0;
   // A display refresh boundary has passed.
   virtual void refresh() = 0;
+  // True when the waits may sleep past refresh boundaries and user ticks that
+  // nothing needs (the window). Headless time keeps its exact steps.
+  virtual bool sleeps_until_needed() const { return false; }
+  // True when input (all a program can poll besides the clock) ends a wait
+  // early: a window's events do; a terminal's keys do not.
+  virtual bool input_wakes_waits() const { return false; }
+  // Before such a sleep: looks at what the program changed since the last
+  // look, so that the sleep can pass refreshes that would show nothing new.
+  virtual void settle() {}
+  // Whether the next refresh boundary has anything to show.
+  virtual bool refresh_wanted() const { return true; }
   // The video mode changed (opens, resizes or closes the window).
   virtual void mode_changed(int mode) = 0;
   virtual bool open_audio() = 0;
@@ -47,8 +58,17 @@ uint64_t now_us();
 // Runs the platform's due work at the current time: events, audio, refresh,
 // user ticks, the exit request.
 void process_due();
+// When a wait that may last until limit should wake next.
+uint64_t next_wake_us(uint64_t now, uint64_t limit);
 // Moves platform time forward to t, doing all due work on the way.
 void advance_to(uint64_t t);
+// The program has had control since the last refresh compared the display
+// (it may have written video memory through pixels() or the palette): set on
+// entry to every pumping call and after the user-tick handler, cleared by the
+// refresh that looks.
+void note_program_ran();
+bool program_may_have_drawn();
+void clear_program_ran();
 // Time of the next display refresh boundary after now.
 uint64_t next_refresh_us(uint64_t now);
 int refresh_hz();
@@ -60,11 +80,16 @@ bool quit_requested();
 // and a quit request runs the program's exit handler and ends the process.
 void check_signals();
 void run_exit_if_requested();
+// Presents a frame when a display refresh boundary has passed.
+void refresh_if_due(uint64_t now);
 
 // Clock internals used by the core.
 void clock_start(uint32_t seconds_of_day, uint32_t micros);
 uint64_t next_user_tick_us(uint64_t now);
+bool user_tick_handler_set();
 void deliver_user_ticks(uint64_t now);
+// After a pause: the ticks that fell inside it are not owed to the program.
+void skip_user_ticks(uint64_t now);
 
 }  // namespace vpc::detail
 

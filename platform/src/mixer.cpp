@@ -45,6 +45,17 @@ void Mixer::set_speaker(uint32_t divisor) {
 }
 
 void Mixer::render(int16_t* out, size_t frames) {
+  // Nothing sounding and the speaker's filter settled at exactly 0: the mix
+  // is the stream alone (or silence), sample for sample what the full pass
+  // would give.
+  const bool voices =
+      std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.data != nullptr; });
+  if (!voices && speaker_hz_ <= 0 && filtered_ == 0.0f) {
+    std::fill_n(out, frames, int16_t(0));
+    if (fill_) fill_(out, frames, user_);
+    if (muted_) std::fill_n(out, frames, int16_t(0));  // the stream still runs on
+    return;
+  }
   acc_.assign(frames, 0);
   std::vector<int32_t>& acc = acc_;
   for (Voice& v : voices_) {
@@ -80,6 +91,7 @@ void Mixer::render(int16_t* out, size_t frames) {
     fill_(stream_.data(), frames, user_);
     for (size_t i = 0; i < frames; ++i) acc[i] += stream_[i];
   }
+  if (muted_) acc.assign(frames, 0);
   for (size_t i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
 }
 

@@ -28,6 +28,8 @@ class Mixer {
   // 0 switches the speaker off; otherwise the timer divisor (65536 for 0 on the PIT).
   void set_speaker(uint32_t divisor);
   bool speaker_on() const { return speaker_hz_ > 0; }
+  // Muted, everything plays on unheard (the window is in the background).
+  void set_muted(bool on) { muted_ = on; }
   void set_stream(StreamFill fill, void* user) {
     fill_ = fill;
     user_ = user;
@@ -47,6 +49,7 @@ class Mixer {
   double speaker_hz_ = 0;
   double phase_ = 0;    // 0..1 within a cycle
   float filtered_ = 0;  // low-pass state of the speaker
+  bool muted_ = false;
   StreamFill fill_ = nullptr;
   void* user_ = nullptr;
   // Kept between calls: the audio thread should not allocate.

@@ -1,6 +1,7 @@
 #include "planar_vga.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vpc::detail {
 
@@ -36,16 +37,25 @@ void PlanarVga::reset() {
   gc_[kGcColorDontCare] = 0x0F;
   gc_[kGcBitMask] = 0xFF;
   for (auto& p : planes_) std::fill(p.begin(), p.end(), 0);
+  update_plain();
+}
+
+void PlanarVga::update_plain() {
+  const uint8_t map = seq_[kSeqMapMask] & 0x0F;
+  plain_ = (gc_[kGcMode] & 3) == 0 && (gc_[kGcRotate] & 0x1F) == 0 &&
+           (gc_[kGcEnableSetReset] & map) == 0 && gc_[kGcBitMask] == 0xFF;
 }
 
 void PlanarVga::write_sequencer(int index, uint8_t value) {
   if (index >= 0 && index < int(seq_.size())) seq_[index] = value;
+  update_plain();
 }
 uint8_t PlanarVga::read_sequencer(int index) const {
   return index >= 0 && index < int(seq_.size()) ? seq_[index] : 0xFF;
 }
 void PlanarVga::write_graphics(int index, uint8_t value) {
   if (index >= 0 && index < int(gc_.size())) gc_[index] = value;
+  update_plain();
 }
 uint8_t PlanarVga::read_graphics(int index) const {
   return index >= 0 && index < int(gc_.size()) ? gc_[index] : 0xFF;
@@ -66,8 +76,29 @@ uint8_t PlanarVga::read(uint32_t offset) {
   return latch_[gc_[kGcReadMap] & 3];
 }
 
+void PlanarVga::write_bytes(uint32_t offset, const uint8_t* bytes, size_t count) {
+  if (offset >= kPlaneBytes) return;
+  count = std::min<size_t>(count, kPlaneBytes - offset);
+  if (!plain_) {
+    for (size_t i = 0; i < count; ++i) write(offset + uint32_t(i), bytes[i]);
+    return;
+  }
+  const uint8_t map = seq_[kSeqMapMask];
+  for (int p = 0; p < 4; ++p)
+    if (map & (1 << p)) std::memcpy(planes_[p].data() + offset, bytes, count);
+}
+
 void PlanarVga::write(uint32_t offset, uint8_t value) {
   if (offset >= kPlaneBytes) return;
+  if (plain_) {
+    const uint8_t map = seq_[kSeqMapMask];
+    // Four planes at once: the planes are separate arrays, so a byte each.
+    if (map & 1) planes_[0][offset] = value;
+    if (map & 2) planes_[1][offset] = value;
+    if (map & 4) planes_[2][offset] = value;
+    if (map & 8) planes_[3][offset] = value;
+    return;
+  }
   const int write_mode = gc_[kGcMode] & 3;
   const int function = (gc_[kGcRotate] >> 3) & 3;
   const uint8_t rotated = rotate_right(value, gc_[kGcRotate] & 7);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,9 @@ class PlanarVga {
 
   uint8_t read(uint32_t offset);
   void write(uint32_t offset, uint8_t value);
+  // The same as write() for each byte in turn (offsets past the segment are
+  // dropped), in one go where the registers allow.
+  void write_bytes(uint32_t offset, const uint8_t* bytes, size_t count);
   uint8_t* plane(int p) { return planes_[p & 3].data(); }
   const uint8_t* plane(int p) const { return planes_[p & 3].data(); }
 
@@ -31,6 +35,10 @@ class PlanarVga {
   std::array<uint8_t, 16> gc_{};
   std::array<uint8_t, 4> latch_{};
   std::array<std::vector<uint8_t>, 4> planes_;
+  // Write mode 0, no rotate, function or set/reset on a mapped plane, full
+  // bit mask: a written byte lands in each mapped plane as it is.
+  bool plain_ = true;
+  void update_plain();
 };
 
 }  // namespace vpc::detail

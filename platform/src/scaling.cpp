@@ -42,8 +42,18 @@ void window_to_frame(const Rect& r, int fw, int fh, int wx, int wy, int* fx, int
 }
 
 void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rect& r) {
-  if (r.w <= 0 || r.h <= 0 || f.width <= 0) return;
+  scale_indexed_rows(f, window, pitch, r, 0, f.height);
+}
+
+RowSpan scale_indexed_rows(const IndexedFrame& f, uint32_t* window, int pitch, const Rect& r,
+                           int first_row, int end_row) {
+  if (r.w <= 0 || r.h <= 0 || f.width <= 0 || f.height <= 0) return {};
   const int fw = f.width, fh = f.height;
+  first_row = std::clamp(first_row, 0, fh);
+  end_row = std::clamp(end_row, first_row, fh);
+  // Window row y shows frame row y * fh / r.h: the first y at or past a row.
+  auto first_y = [&](int row) { return int((int64_t(row) * r.h + fh - 1) / fh); };
+  const int y0 = first_y(first_row), y1 = first_y(end_row);
   const bool whole = r.w % fw == 0;
   const int k = r.w / fw;
   // Main flow only; never freed, since the exit-time teardown may still present.
@@ -55,7 +65,7 @@ void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rec
   }
   int last_src = -1;
   uint32_t* last_row = nullptr;
-  for (int y = 0; y < r.h; ++y) {
+  for (int y = y0; y < y1; ++y) {
     const int sy = int(int64_t(y) * fh / r.h);
     uint32_t* dst = window + size_t(r.y + y) * pitch + r.x;
     if (sy == last_src) {
@@ -95,6 +105,7 @@ void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rec
     last_src = sy;
     last_row = dst;
   }
+  return {y0, y1 - y0};
 }
 
 }  // namespace vpc::detail

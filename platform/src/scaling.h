@@ -22,5 +22,13 @@ struct IndexedFrame;
 // of a window buffer (pitch in pixels), in one pass with the palette applied
 // and the mouse pointer drawn over. Rows that repeat are copied, not recomputed.
 void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rect& r);
+// The same for the frame rows first_row .. end_row - 1 only: writes the
+// window rows whose nearest frame row is among them and returns that span of
+// window rows (relative to r) as {y, h}.
+struct RowSpan {
+  int y = 0, h = 0;
+};
+RowSpan scale_indexed_rows(const IndexedFrame& f, uint32_t* window, int pitch, const Rect& r,
+                           int first_row, int end_row);
 
 }  // namespace vpc::detail

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <thread>
+#include <vector>
 
 #include "backends.h"
+#include "desktop_state.h"
 #include "joystick_state.h"
 #include "keyboard_state.h"
 #include "mixer.h"
@@ -52,9 +55,10 @@ constexpr uint64_t kPollIntervalUs = 1000;
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(std::string title, const Settings& s) : title_(std::move(title)), s_(s) {}
+  explicit SdlBackend(const Settings& s) : s_(s) {}
 
   bool setup(std::string* error) {
+    avoid_bus_autolaunch();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Our own scaling pass writes the window's pixels; the window system's own
@@ -62,6 +66,11 @@ class SdlBackend final : public Backend {
     // GPU is a software rasteriser with threads of its own.
     if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Docks group windows by class; the user's own setting wins.
+    const std::string cls = app().window_class.empty() ? app().id : app().window_class;
+    setenv("SDL_VIDEO_X11_WMCLASS", cls.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", cls.c_str(), 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, app().title.c_str());
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
       *error = std::string("cannot start SDL: ") + SDL_GetError();
       return false;
@@ -92,6 +101,17 @@ class SdlBackend final : public Backend {
 
   ~SdlBackend() override { shutdown(); }
 
+  // With no session bus announced, the message-bus library that the video
+  // start-up asks for input-method and screen-saver services forks a helper
+  // to start a bus of its own (tens of milliseconds, and a daemon that may
+  // outlive the program). No bus means no such services: say so.
+  static void avoid_bus_autolaunch() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vpc-no-session-bus", 0);
+  }
+
   bool is_headless() const override { return false; }
 
   uint64_t now_us() override {
@@ -110,34 +130,56 @@ class SdlBackend final : public Backend {
     from_poll_ = false;
     last_events_ = now;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e)) {
+      handle(e);
+      events_seen_ = true;
+    }
     pending_scan_ = 0;  // a key whose text never came (a dead key) makes no keystroke
   }
 
+  // One sleeping call a wait: waking costs more than the sub-millisecond
+  // lateness of rounding the deadline up.
   void wait_until(uint64_t t) override {
-    uint64_t now = now_us();
+    const uint64_t now = now_us();
     if (t <= now) return;
-    uint64_t left = t - now;
-    if (left >= 1000) {
-      if (window_) {
-        if (SDL_WaitEventTimeout(nullptr, int(left / 1000))) return;  // an event: handle it now
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(left - left % 1000));
-      }
+    const uint64_t left = t - now;
+    if (window_) {
+      const uint64_t ms = std::min<uint64_t>((left + 999) / 1000, INT32_MAX);
+      SDL_WaitEventTimeout(nullptr, int(ms));  // an event: handled by the caller at once
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(left));
     }
-    now = now_us();
-    if (t > now) std::this_thread::sleep_for(std::chrono::microseconds(t - now));
+  }
+
+  bool sleeps_until_needed() const override { return true; }
+  bool input_wakes_waits() const override { return window_ != nullptr; }
+  void settle() override {
+    if (!window_ || !program_may_have_drawn()) return;
+    if (display_changed(true)) changed_ = true;
+    clear_program_ran();
+  }
+  bool refresh_wanted() const override {
+    return window_ &&
+           (dirty_ || events_seen_ || changed_ || program_may_have_drawn() || overlays_shown() ||
+            overlay_version() != overlay_version_ || title_version() != title_version_);
   }
 
   void refresh() override {
     if (!window_) return;
-    const bool shown = pointer_shown();
-    if (shown != cursor_hidden_) {
-      SDL_ShowCursor(shown ? SDL_DISABLE : SDL_ENABLE);
-      cursor_hidden_ = shown;
+    const bool hide = pointer_shown() || app().hide_desktop_pointer;
+    if (hide != cursor_hidden_) {
+      SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+      cursor_hidden_ = hide;
     }
-    const bool changed = display_changed();
-    if (changed || dirty_) present();
+    if (title_version() != title_version_) {
+      title_version_ = title_version();
+      SDL_SetWindowTitle(window_, current_title().c_str());
+    }
+    // Video memory can only have changed while the program had control.
+    const bool changed = display_changed(program_may_have_drawn()) || changed_;
+    changed_ = false;
+    events_seen_ = false;
+    if (changed || dirty_ || overlay_version() != overlay_version_) present();
   }
 
   void mode_changed(int mode) override {
@@ -220,7 +262,6 @@ class SdlBackend final : public Backend {
     uint32_t divisor;
   };
 
-  std::string title_;
   Settings s_;
   std::string video_error_;  // why there can be no window, if so
   std::chrono::steady_clock::time_point start_;
@@ -239,12 +280,21 @@ class SdlBackend final : public Backend {
   int surface_w_ = 0, surface_h_ = 0;
   bool dirty_ = true;
   bool cursor_hidden_ = false;
+  uint64_t overlay_version_ = 0, title_version_ = 0;
   bool from_poll_ = false;
+  bool events_seen_ = false;  // since the last refresh: the pointer may have moved
+  bool changed_ = false;      // a settle saw the display change
   uint64_t last_events_ = 0;
   uint8_t pending_scan_ = 0;
   bool swallow_text_ = false;
   int stick_[2] = {kJoyRest, kJoyRest};
   SDL_Surface* staging_ = nullptr;
+  // The frame as last presented, palette indices and palette.
+  int shown_w_ = 0, shown_h_ = 0;
+  uint32_t shown_lut_[256] = {};
+  std::vector<uint8_t> shown_rows_;
+  bool shown_pointer_ = false;
+  int shown_px_ = 0, shown_py_ = 0;
 
   static void default_size(int frame_w, int* w, int* h) {
     const int uw = frame_w, uh = frame_w * 3 / 4;
@@ -254,6 +304,9 @@ class SdlBackend final : public Backend {
       steps = std::min(dm.w * 8 / 10 / uw, dm.h * 8 / 10 / uh);
       steps = std::clamp(steps, 1, frame_w == 320 ? 4 : 2);
     }
+    // The player's own scale counts in steps of 320 x 240; 640 x 480 takes half as many.
+    if (const int scale = app().window.scale; scale > 0)
+      steps = frame_w == 320 ? scale : std::max(1, scale / 2);
     *w = uw * steps;
     *h = uh * steps;
   }
@@ -261,12 +314,16 @@ class SdlBackend final : public Backend {
   void open_window(int frame_w) {
     int w, h;
     default_size(frame_w, &w, &h);
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (window_fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(current_title().c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
       std::fprintf(stderr, "vpc: cannot open a window: %s\n", SDL_GetError());
       return;
     }
+    title_version_ = title_version();
+    set_icon();
     SDL_SetWindowMinimumSize(window_, 320, 240);
     cursor_hidden_ = false;
     SDL_ShowCursor(SDL_ENABLE);
@@ -290,24 +347,89 @@ class SdlBackend final : public Backend {
       }
       target = staging_;
     }
-    if (dirty_ || surface->w != surface_w_ || surface->h != surface_h_) {
+    // Overlays are drawn over the whole frame: with one shown or just gone,
+    // every row is sent again.
+    const bool whole = dirty_ || !direct || surface->w != surface_w_ || surface->h != surface_h_ ||
+                       overlays_shown() || overlay_version() != overlay_version_;
+    if (whole) {
       SDL_FillRect(target, nullptr, 0);
       surface_w_ = surface->w;
       surface_h_ = surface->h;
     }
     rect_ = frame_rect(f.width, f.height, surface->w, surface->h);
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    scale_indexed(f, static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_);
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (!direct) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-    SDL_UpdateWindowSurface(window_);
+    // Only the frame rows that differ from the last present are scaled and
+    // sent; a frame equal to the last sends nothing.
+    int first = 0, end = f.height;
+    if (!whole) changed_rows(f, &first, &end);
+    keep_shown(f);
     dirty_ = false;
+    if (first >= end) return;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    const RowSpan span = scale_indexed_rows(f, static_cast<uint32_t*>(target->pixels),
+                                            target->pitch / 4, rect_, first, end);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    draw_overlays(static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect_, f.width,
+                  f.height);
+    overlay_version_ = overlay_version();
+    if (!direct) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+    if (whole) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (span.h > 0) {
+      const SDL_Rect rows{rect_.x, rect_.y + span.y, rect_.w, span.h};
+      SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+    }
+  }
+
+  // The frame rows [*first, *end) that differ from the last present's.
+  void changed_rows(const IndexedFrame& f, int* first, int* end) const {
+    if (f.width != shown_w_ || f.height != shown_h_ || std::memcmp(f.lut, shown_lut_, sizeof f.lut))
+      return;  // all of them
+    int lo = f.height, hi = 0;
+    auto mark = [&](int a, int b) {
+      lo = std::min(lo, std::max(a, 0));
+      hi = std::max(hi, std::min(b, f.height));
+    };
+    for (int y = 0; y < f.height; ++y)
+      if (std::memcmp(f.rows + size_t(y) * f.stride, shown_rows_.data() + size_t(y) * f.width,
+                      size_t(f.width)) != 0)
+        mark(y, y + 1);
+    if (f.pointer != shown_pointer_ || f.pointer_x != shown_px_ || f.pointer_y != shown_py_) {
+      if (shown_pointer_) mark(shown_py_, shown_py_ + kPointerH);
+      if (f.pointer) mark(f.pointer_y, f.pointer_y + kPointerH);
+    }
+    *first = lo;
+    *end = std::max(lo, hi);
+  }
+
+  void keep_shown(const IndexedFrame& f) {
+    shown_w_ = f.width;
+    shown_h_ = f.height;
+    std::memcpy(shown_lut_, f.lut, sizeof f.lut);
+    shown_rows_.resize(size_t(f.width) * f.height);
+    for (int y = 0; y < f.height; ++y)
+      std::memcpy(shown_rows_.data() + size_t(y) * f.width, f.rows + size_t(y) * f.stride,
+                  size_t(f.width));
+    shown_pointer_ = f.pointer;
+    shown_px_ = f.pointer_x;
+    shown_py_ = f.pointer_y;
   }
 
   void toggle_fullscreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullscreen_changed(!full);
     dirty_ = true;
+  }
+
+  void set_icon() {
+    int w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    if (app().icon_png.empty() || !decode_png(app().icon_png, &w, &h, &argb)) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
   }
 
   void pointer_to_mode(int wx, int wy) {
@@ -331,11 +453,20 @@ class SdlBackend final : public Backend {
   void key_pressed(const SDL_KeyboardEvent& k) {
     pending_scan_ = 0;
     swallow_text_ = false;
-    // An Alt the BIOS never saw pressed (held since the program captured the
-    // keys) does not make Alt+Enter.
+    // An Alt held since before the program stopped capturing the keys (fire
+    // held into the name entry) does not make Alt+Enter.
     if (k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT) &&
-        bios_modifiers({false, false, true}).alt) {
+        hotkey_modifiers({false, false, true}).alt) {
       if (!k.repeat) toggle_fullscreen();
+      swallow_text_ = true;
+      return;
+    }
+    if (k.keysym.scancode == SDL_SCANCODE_PAUSE || k.keysym.scancode == SDL_SCANCODE_F12) {
+      if (!k.repeat) k.keysym.scancode == SDL_SCANCODE_PAUSE ? pause_key() : take_screenshot();
+      swallow_text_ = true;
+      return;
+    }
+    if (key_taken_by_pause()) {
       swallow_text_ = true;
       return;
     }
@@ -418,6 +549,15 @@ class SdlBackend final : public Backend {
             release_all_keys();  // keys released elsewhere must not stay held
             mouse_button(0, false);
             mouse_button(1, false);
+            focus_changed(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focus_changed(true);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            focus_changed(false);
+            dirty_ = true;
             break;
           default:
             dirty_ = true;
@@ -508,7 +648,8 @@ class SdlBackend final : public Backend {
 
 std::unique_ptr<Backend> make_sdl_backend(const char* title, const Settings& s,
                                           std::string* error) {
-  auto b = std::make_unique<SdlBackend>(title, s);
+  app_default_name(title);  // unless the program named itself with set_app
+  auto b = std::make_unique<SdlBackend>(s);
   if (!b->setup(error)) return nullptr;
   return b;
 }

@@ -104,6 +104,9 @@ uint8_t read(uint32_t offset) {
 void write(uint32_t offset, uint8_t value) {
   video().vga.write(offset, value);
 }
+void write_bytes(uint32_t offset, const uint8_t* bytes, size_t count) {
+  video().vga.write_bytes(offset, bytes, count);
+}
 uint8_t* plane(int p) {
   return video().vga.plane(p);
 }

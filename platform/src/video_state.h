@@ -39,6 +39,7 @@ struct IndexedFrame {
 };
 bool indexed_frame(IndexedFrame& f);
 // True when what the display would show differs from the last call's state.
-bool display_changed();
+// Without memory, video memory is taken as unchanged (not compared).
+bool display_changed(bool memory = true);
 
 }  // namespace vpc::detail

@@ -10,13 +10,16 @@ namespace vpc::detail {
 class WavCapture {
  public:
   ~WavCapture() { finish(); }
-  bool open(const std::string& path, int rate);
+  // Only a regular file (made when missing) takes a capture; else false and why.
+  bool open(const std::string& path, int rate, std::string* why);
   void append(const int16_t* samples, size_t frames);
-  void finish();
+  // False when any part of the capture could not be written.
+  bool finish();
   bool is_open() const { return f_ != nullptr; }
 
  private:
   FILE* f_ = nullptr;
+  bool failed_ = false;
   uint32_t data_bytes_ = 0;
   int rate_ = 0;
   void write_header();

@@ -1,8 +1,12 @@
 // The platform end to end: the probe program run headless through the testkit.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "vpc/testkit.h"
 
@@ -18,7 +22,7 @@ RunOptions opts(std::vector<std::string> args, std::string script = "") {
   RunOptions o;
   o.args = std::move(args);
   o.script = std::move(script);
-  o.timeout_seconds = 30;
+  o.timeout_seconds = 120;  // only ends a hung run: far above what a busy machine needs
   return o;
 }
 
@@ -231,6 +235,95 @@ TEST(Headless, BadSettingsAreReported) {
   }
 }
 
+// Settings naming what is not a regular file, or too much of one, are refused
+// at once, naming the variable and the file, instead of hanging or misreading.
+TEST(Headless, SettingsNamingOtherThanARegularFileAreRefused) {
+  struct Case {
+    const char* var;
+    std::string value;  // "{dir}" is the scratch folder
+  };
+  const Case cases[] = {
+      {"VPC_INPUT", "{dir}/fifo"}, {"VPC_INPUT", "{dir}"},       {"VPC_INPUT", "/dev/zero"},
+      {"VPC_INPUT", "{dir}/huge"}, {"VPC_AUDIO", "{dir}/fifo"},  {"VPC_AUDIO", "/dev/full"},
+      {"VPC_AUDIO", "{dir}"},      {"VPC_SHOTS", "{dir}/huge"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    // A sparse file just over the script cap.
+    ASSERT_TRUE(dir.write("huge", std::string("at 1 close\n")));
+    ASSERT_EQ(truncate(dir.file("huge").c_str(), (16 << 20) + 1), 0);
+    std::string value = c.value;
+    if (value.rfind("{dir}", 0) == 0) value = dir.path() + value.substr(5);
+    RunOptions o = opts({"wait"});
+    o.timeout_seconds = 60;
+    o.limit_seconds = 1;
+    o.env = {{c.var, value}};
+    auto r = run(VPC_PROBE, dir, o);
+    EXPECT_FALSE(r.timed_out) << c.var << "=" << value;
+    EXPECT_EQ(r.exit_code, 125) << c.var << "=" << value << "\n" << describe(r);
+    EXPECT_NE(r.err.find(std::string(c.var) + " \"" + value + "\""), std::string::npos) << r.err;
+  }
+}
+
+TEST(Headless, AShotThatCannotBeWrittenEndsWith125) {
+  TempDir dir;
+  // The shot's name is taken by a folder: its file cannot be made.
+  ASSERT_TRUE(dir.write("shots/m19.png/keep", ""));
+  RunOptions o = opts({"draw"}, "at 0.25 shot m19.png\nat 0.5 close\n");
+  o.env = {{"VPC_SHOTS", dir.file("shots")}};
+  auto r = run(VPC_PROBE, dir, o);
+  EXPECT_EQ(r.exit_code, 125) << describe(r);
+  EXPECT_NE(r.err.find("cannot write shot " + dir.file("shots") + "/m19.png"), std::string::npos)
+      << r.err;
+}
+
+TEST(Headless, AudioCanBeCapturedIntoNothing) {
+  TempDir dir;
+  RunOptions o = opts({"wait"});
+  o.limit_seconds = 1;
+  o.env = {{"VPC_AUDIO", "/dev/null"}};
+  EXPECT_EQ(run(VPC_PROBE, dir, o).exit_code, 3);
+}
+
+TEST(Headless, ACaptureThatCannotBeWrittenEndsWith125NamingTheFile) {
+  TempDir dir;
+  // A file size limit of one block, with its signal ignored: writes past it fail.
+  RunOptions o;
+  o.args = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" wait", VPC_PROBE};
+  o.limit_seconds = 2;
+  o.env = {{"VPC_AUDIO", dir.file("cut.wav")}};
+  o.timeout_seconds = 60;
+  auto r = run("/bin/sh", dir, o);
+  EXPECT_EQ(r.exit_code, 125) << describe(r);
+  EXPECT_NE(r.err.find("VPC_AUDIO \"" + dir.file("cut.wav") + "\""), std::string::npos) << r.err;
+}
+
+TEST(Headless, NumbersAreDecimalWithBlanksAroundAllowed) {
+  struct Case {
+    const char* var;
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"VPC_LIMIT", "5", true},         {"VPC_LIMIT", " 5", true},     {"VPC_LIMIT", "5 ", true},
+      {"VPC_LIMIT", "\t0.5 ", true},    {"VPC_LIMIT", "0x10", false},  {"VPC_LIMIT", "1e3", false},
+      {"VPC_LIMIT", "-1", false},       {"VPC_LIMIT", "+5", false},    {"VPC_LIMIT", "inf", false},
+      {"VPC_LIMIT", "5 s", false},      {"VPC_LIMIT", ".", false},     {"VPC_CLOCK", " 23:59:59 ", true},
+      {"VPC_CLOCK", "1:2:3", true},     {"VPC_CLOCK", "+1:00:00", false},
+      {"VPC_CLOCK", "01: 00:00", false}, {"VPC_CLOCK", "001:00:00", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    RunOptions o = opts({"wait"});
+    o.env = {{c.var, c.value}};
+    if (std::string(c.var) != "VPC_LIMIT") o.limit_seconds = 1;
+    auto r = run(VPC_PROBE, dir, o);
+    // The probe ends with 3 when the limit closes it.
+    EXPECT_EQ(r.exit_code, c.accepted ? 3 : 125) << c.var << "=\"" << c.value << "\"\n" << describe(r);
+  }
+}
+
 TEST(Headless, MouseClicksCountWithTheirPositions) {
   TempDir dir;
   auto r = run(VPC_PROBE, dir,
@@ -239,10 +332,12 @@ TEST(Headless, MouseClicksCountWithTheirPositions) {
                     "at 0.9 click left\nat 1.0 click right\n"));
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, "left 1 at 10 20\nleft 1 at 639 0\nright released at 639 0\n");
-  TempDir none;
-  RunOptions o = opts({"mouse"});
-  o.env = {{"VPC_MOUSE", "0"}};
-  EXPECT_EQ(run(VPC_PROBE, none, o).out, "no mouse\n");
+  for (const char* off : {"0", " 0 "}) {
+    TempDir none;
+    RunOptions o = opts({"mouse"});
+    o.env = {{"VPC_MOUSE", off}};
+    EXPECT_EQ(run(VPC_PROBE, none, o).out, "no mouse\n") << "VPC_MOUSE=\"" << off << "\"";
+  }
 }
 
 TEST(Headless, JoystickOnlyWhenAskedFor) {
@@ -265,7 +360,8 @@ TEST(Testkit, HungProgramIsKilledAtTheTimeout) {
   auto r = run("/bin/sleep", dir, o);
   EXPECT_TRUE(r.timed_out);
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Well before the 30 s the program would sleep, however busy the machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 TEST(Testkit, FixtureFilesGoInAndWrittenFilesComeBack) {

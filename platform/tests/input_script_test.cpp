@@ -45,6 +45,24 @@ TEST(InputScript, ParsesEveryEventKindInTimeOrder) {
   EXPECT_EQ(ev[10].name, "title.png");
 }
 
+TEST(InputScript, FocusAndThePlatformsOwnKeys) {
+  std::vector<E> ev;
+  ScriptError err;
+  ASSERT_TRUE(parse_script("at 1 focus lost\nat 2 Focus Gained\nat 3 key f12\nat 4 key PAUSE\n",
+                           &ev, &err))
+      << err.line << ": " << err.message;
+  ASSERT_EQ(ev.size(), 4u);
+  EXPECT_EQ(ev[0].kind, E::Focus);
+  EXPECT_EQ(ev[0].a, 0);
+  EXPECT_EQ(ev[1].kind, E::Focus);
+  EXPECT_EQ(ev[1].a, 1);
+  EXPECT_EQ(ev[2].kind, E::DesktopKey);
+  EXPECT_EQ(ev[2].name, "F12");
+  EXPECT_EQ(ev[3].kind, E::DesktopKey);
+  EXPECT_EQ(ev[3].name, "Pause");
+  EXPECT_EQ(ev[3].at_us, 4000000u);
+}
+
 TEST(InputScript, DownLeftIsTheArrowKey) {
   std::vector<E> ev;
   ScriptError err;
@@ -83,6 +101,8 @@ TEST(InputScript, BadLinesAreReportedWithTheirLineNumber) {
       {"at 1 type \"open", "quote"},
       {"at 1 type \"caf\xc3\xa9\"", "cannot type"},
       {"at 1 close now", "close takes"},
+      {"at 1 focus away", "focus takes lost or gained"},
+      {"at 1 key Esc", "key takes F12 or Pause"},
   };
   for (auto [line, msg] : cases) {
     std::vector<E> ev;

@@ -103,6 +103,20 @@ TEST(KeyNames, AllNamesOfTheScriptAreKnownWithTheirScanCodes) {
   EXPECT_EQ(find_key(""), nullptr);
 }
 
+TEST(KeyNames, TheNamedLetterScanCodesAreTheKeyTables) {
+  const std::pair<char, uint8_t> letters[] = {
+      {'A', kScanA}, {'B', kScanB}, {'C', kScanC}, {'D', kScanD}, {'E', kScanE}, {'F', kScanF},
+      {'G', kScanG}, {'H', kScanH}, {'I', kScanI}, {'J', kScanJ}, {'K', kScanK}, {'L', kScanL},
+      {'M', kScanM}, {'N', kScanN}, {'O', kScanO}, {'P', kScanP}, {'Q', kScanQ}, {'R', kScanR},
+      {'S', kScanS}, {'T', kScanT}, {'U', kScanU}, {'V', kScanV}, {'W', kScanW}, {'X', kScanX},
+      {'Y', kScanY}, {'Z', kScanZ}};
+  for (auto [letter, scan] : letters) {
+    const KeyDef* k = find_key(std::string(1, letter));
+    ASSERT_NE(k, nullptr) << letter;
+    EXPECT_EQ(k->scan, scan) << letter;
+  }
+}
+
 TEST(KeyNames, TypedCharactersFindTheirKeyAndShift) {
   bool shift = true;
   EXPECT_EQ(key_for_char('k', &shift)->scan, 37);

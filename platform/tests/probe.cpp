@@ -1,5 +1,6 @@
 // A small program on the platform for the end-to-end tests: each command
 // exercises one service and prints what it saw.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@ int read_keys() {
   for (;;) {
     vpc::Keystroke k = vpc::bios_read_key();
     std::printf("key %d %d held=%d\n", k.ascii, k.scan, vpc::key_held(k.scan) ? 1 : 0);
+    std::fflush(stdout);  // the test waits for each line before it lets the key go
     if (k.scan == vpc::kScanEsc) return 0;
   }
 }
@@ -127,18 +129,27 @@ int tone() {
   return 0;
 }
 
-// Speaker alone: 440 Hz for exactly half a second.
+// Speaker alone: 440 Hz for half a second. A busy machine may wake the wait
+// late, so the tone's length is reported as the times measured just inside
+// and just outside the two speaker calls; and how long the device has run.
 int speaker() {
   if (!vpc::audio_open()) {
     std::printf("no sound card\n");
     return 0;
   }
   vpc::wait_ms(100);
+  const uint64_t before_on = vpc::millis();
   vpc::speaker_tone(440);
+  const uint64_t after_on = vpc::millis();
   vpc::wait_ms(500);
+  const uint64_t before_off = vpc::millis();
   vpc::speaker_off();
+  const uint64_t after_off = vpc::millis();
   vpc::wait_ms(300);
-  std::printf("speaker done\n");
+  std::printf("speaker on for %llu to %llu ms, audio for %llu ms\n",
+              static_cast<unsigned long long>(before_off - after_on),
+              static_cast<unsigned long long>(after_off - before_on),
+              static_cast<unsigned long long>(vpc::millis()));
   return 0;
 }
 

@@ -83,5 +83,33 @@ TEST(ScaleIndexed, NearestNeighbourFillsOnlyTheRectangle) {
   EXPECT_EQ(odd, want_odd);
 }
 
+TEST(ScaleIndexed, ARowSpanWritesOnlyTheWindowRowsOfThoseFrameRows) {
+  const IndexedFrame frame = smallFrame();
+  struct Case {
+    Rect r;
+    int first, end;
+    RowSpan want;
+  };
+  const Case cases[] = {
+      {Rect{1, 1, 6, 4}, 1, 2, {2, 2}},  // two window rows a frame row
+      {Rect{1, 1, 6, 4}, 0, 1, {0, 2}},
+      {Rect{0, 0, 5, 3}, 1, 2, {2, 1}},  // uneven: frame row 1 is window row 2 only
+      {Rect{0, 0, 5, 3}, 0, 1, {0, 2}},
+      {Rect{1, 1, 6, 4}, 1, 1, {2, 0}},  // nothing asked, nothing written
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> full(8 * 6, 99), part(8 * 6, 99);
+    scale_indexed(frame, full.data(), 8, c.r);
+    const RowSpan got = scale_indexed_rows(frame, part.data(), 8, c.r, c.first, c.end);
+    EXPECT_EQ(got.y, c.want.y) << c.r.w << " rows " << c.first;
+    EXPECT_EQ(got.h, c.want.h) << c.r.w << " rows " << c.first;
+    for (int y = 0; y < 6; ++y) {
+      const bool inside = y >= c.r.y + got.y && y < c.r.y + got.y + got.h;
+      for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(part[y * 8 + x], inside ? full[y * 8 + x] : 99u) << "row " << y << " col " << x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vpc::detail

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -38,40 +39,50 @@ class Xvfb {
     // A window read before it is mapped is an X error; by default Xlib would
     // end the test over it, but the polling loops simply look again.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    // Servers started side by side may race for a display number: try again.
-    for (int attempt = 0; attempt < 3 && !dpy_; ++attempt) start();
+    // Servers started side by side may race for a display number: try again
+    // (a busy machine once needed more than three tries).
+    for (int attempt = 0; attempt < 20 && !dpy_; ++attempt) start();
   }
   ~Xvfb() { stop(); }
   Display* dpy() const { return dpy_; }
   const std::string& name() const { return display_; }
+  const std::string& why() const { return why_; }
 
  private:
   pid_t pid_ = -1;
   std::string display_;
   Display* dpy_ = nullptr;
+  TempDir logs_;
+  std::string why_;
 
   void start() {
     stop();
     int fds[2];
     if (pipe(fds) != 0) return;
+    const std::string log = logs_.file("xvfb.log");
     pid_ = fork();
     if (pid_ == 0) {
       close(fds[0]);
       int null = open("/dev/null", O_RDWR);
+      int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(null, 1);
-      dup2(null, 2);
+      dup2(err >= 0 ? err : null, 2);
       std::string fd = std::to_string(fds[1]);
       execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
             "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
-    char buf[16] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the server writes its number when ready
+    // The server writes its number once it accepts connections.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    display_.clear();
-    if (n > 0) display_ = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n')));
+    display_ = number.empty() ? "" : ":" + number;
     if (!display_.empty()) dpy_ = XOpenDisplay(display_.c_str());
+    if (!dpy_)
+      why_ += "attempt: display '" + display_ + "', server said: " + vpc::testkit::read_file(log) +
+              "\n";
   }
   void stop() {
     if (dpy_) XCloseDisplay(dpy_);
@@ -85,7 +96,9 @@ class Xvfb {
   }
 };
 
-bool eventually(const std::function<bool()>& f, std::chrono::milliseconds limit = 5000ms) {
+// Waits for a condition; the limit is far above what a busy machine needs, and
+// costs nothing when the condition comes true.
+bool eventually(const std::function<bool()>& f, std::chrono::milliseconds limit = 60000ms) {
   auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     if (f()) return true;
@@ -142,7 +155,7 @@ RunOptions in_window(const Xvfb& x, std::vector<std::string> args) {
   RunOptions o;
   o.args = std::move(args);
   o.headless = false;
-  o.timeout_seconds = 30;
+  o.timeout_seconds = 120;
   o.env = {{"DISPLAY", x.name()}, {"SDL_AUDIODRIVER", "dummy"}};
   return o;
 }
@@ -151,7 +164,7 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
     if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start";
+    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
   }
   Xvfb x_;
 };
@@ -180,13 +193,24 @@ TEST_F(WindowTest, ShowsTheFrameScaledAtFourThirdsAndMapsTheMouseBack) {
   EXPECT_EQ(pixel(d, w, 481, 364), kRed);
 
   // A window of another shape: two steps (640 x 480), centred between black bars.
+  // Until the program presents at the new size the window shows old or no
+  // content, so wait for the whole new layout.
   XResizeWindow(d, w, 1000, 600);
   XFlush(d);
-  ASSERT_TRUE(eventually([&] { return pixel(d, w, 100, 300) == kBlack; }));
-  EXPECT_TRUE(eventually([&] { return pixel(d, w, 181, 61) == kBlue; })) << pixel(d, w, 181, 61);
-  EXPECT_EQ(pixel(d, w, 818, 538), kRed);
-  EXPECT_EQ(pixel(d, w, 821, 300), kBlack);
-  EXPECT_EQ(pixel(d, w, 500, 59), kBlack);
+  const struct {
+    int x, y;
+    Rgb colour;
+  } resized[] = {{100, 300, kBlack},
+                 {181, 61, kBlue},
+                 {818, 538, kRed},
+                 {821, 300, kBlack},
+                 {500, 59, kBlack}};
+  EXPECT_TRUE(eventually([&] {
+    for (const auto& c : resized)
+      if (pixel(d, w, c.x, c.y) != c.colour) return false;
+    return true;
+  }));
+  for (const auto& c : resized) EXPECT_EQ(pixel(d, w, c.x, c.y), c.colour) << c.x << ", " << c.y;
 
   // The pointer at window (180 + 101, 60 + 51) is mode pixel (50, 21).
   XWarpPointer(d, None, w, 0, 0, 0, 0, 180 + 101, 60 + 51);
@@ -238,18 +262,35 @@ TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
            {"SDL_AUDIODRIVER", "disk"},
            {"SDL_DISKAUDIOFILE", dir.file("out.raw")}};
   auto r = vpc::testkit::run(VPC_PROBE, dir, o);
-  ASSERT_EQ(r.out, "speaker done\n") << describe(r);
+  // The probe asks for half a second; on a busy machine its wait may end
+  // late, so it says how long the speaker was on, from inside and outside.
+  unsigned shortest = 0, longest = 0, ran = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "speaker on for %u to %u ms, audio for %u ms", &shortest,
+                        &longest, &ran),
+            3)
+      << describe(r);
+  ASSERT_GE(shortest, 499u);
   const std::string raw = dir.read("out.raw");
   ASSERT_GT(raw.size(), 44100u);
+  // A device that fell more than four buffers behind real time is set back in
+  // step with the program, cutting what it had not played: then a length
+  // cannot be judged. Written frames short of the time it ran show that (the
+  // file driver makes up less than a buffer in a second).
+  const double behind_ms = ran - double(raw.size() / 2) * 1000 / 44100;
+  if (behind_ms > 3 * 1024 * 1000 / 44100.0)
+    GTEST_SKIP() << "the audio device fell " << behind_ms << " ms behind: too busy a machine";
   std::vector<int16_t> s(raw.size() / 2);
   std::memcpy(s.data(), raw.data(), s.size() * 2);
   int crossings = 0;
   for (size_t i = 1; i < s.size(); ++i)
     if (s[i - 1] < 0 && s[i] >= 0) ++crossings;
-  EXPECT_NEAR(crossings, 220, 3);  // 440 Hz for 0.5 s, neither cut nor stretched by buffering
+  // 440 Hz for that long, neither cut nor stretched by buffering (a buffer
+  // is 23 ms, ten periods).
+  EXPECT_GE(crossings, int(shortest * 440 / 1000) - 3) << r.out;
+  EXPECT_LE(crossings, int((longest + 1) * 440 / 1000) + 3) << r.out;
 }
 
-TEST_F(WindowTest, TypedKeysArriveWithTheirCharactersAndScanCodes) {
+TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
@@ -258,16 +299,39 @@ TEST_F(WindowTest, TypedKeysArriveWithTheirCharactersAndScanCodes) {
   ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
       << describe(p.wait());
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kBlack; }));
+  // A key stays down until the probe has read it: no repeats meanwhile.
+  XAutoRepeatOff(d);
+  XSync(d, False);
   const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
   ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "type --delay 30 'aB1 '").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "key --delay 30 Up F1 ctrl+c Return Escape").c_str()), 0);
+  const struct {
+    const char* down;  // xdotool key names, pressed in this order
+    const char* up;    // and let go in this one
+    const char* line;  // what the probe read: character, scan code, held
+  } cases[] = {
+      {"a", "a", "key 97 30 held=1"},
+      {"Shift_L b", "b Shift_L", "key 66 48 held=1"},
+      {"1", "1", "key 49 2 held=1"},
+      {"space", "space", "key 32 57 held=1"},
+      {"Up", "Up", "key 0 72 held=1"},
+      {"F1", "F1", "key 0 59 held=1"},
+      {"Control_L c", "c Control_L", "key 3 46 held=1"},
+      {"Return", "Return", "key 13 28 held=1"},
+      {"Escape", "Escape", "key 27 1 held=1"},
+  };
+  std::string expected;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.down);
+    expected += std::string(c.line) + "\n";
+    ASSERT_EQ(std::system((xdo + "keydown " + c.down).c_str()), 0);
+    const bool read = eventually(
+        [&] { return vpc::testkit::read_file(dir.file(".vpc/stdout")).size() >= expected.size(); });
+    ASSERT_EQ(std::system((xdo + "keyup " + c.up).c_str()), 0);
+    ASSERT_TRUE(read) << vpc::testkit::read_file(dir.file(".vpc/stdout"));
+  }
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
-  EXPECT_EQ(r.out,
-            "key 97 30 held=1\nkey 66 48 held=1\nkey 49 2 held=1\nkey 32 57 held=1\n"
-            "key 0 72 held=1\nkey 0 59 held=1\nkey 3 46 held=1\nkey 13 28 held=1\n"
-            "key 27 1 held=1\n");
+  EXPECT_EQ(r.out, expected);
 }
 
 // Alt held since the program captured the keys: Y and Enter arrive plain

@@ -1,26 +1,165 @@
 #!/usr/bin/env bash
-# Measures the CPU the demo uses while it waits for a key in a real window:
-#   platform/tools/idle_cpu.sh [build/platform/vpcdemo] [seconds]
-# Starts a private Xvfb server, lets the demo wait, ends it with SIGTERM and
-# prints the CPU time /usr/bin/time saw against the wall time.
+# CPU of the programs while they show a still page in a real window:
+#   platform/tools/idle_cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS] [CASES...]
+# Starts a private Xvfb server (1280x1024x24), brings each page up with
+# xdotool, lets it settle, then takes the CPU time (utime+stime, to the
+# nanosecond from /proc/PID/schedstat) over SECONDS of wall time, for the
+# program and for the X server. The cases run interleaved,
+# ROUNDS times; the medians are printed (share of one core). A still page's
+# anchor is 0: nothing on the screen changes.
+#   cases: demo kelvo-title kelvo-scores kelvo-help kelvo-options
+#          azmel-sound (the sound question)
+#          azmel-title azmel-menu azmel-facts (the fact sheet) azmel-board
+#          azmel-menu-music (the menu with its song, SDL's disk audio driver)
+#          azmel-menu-quiet (the same menu, no sound card chosen, same driver)
+#          kelvo-play (in play: the ship flies, nothing pressed)
 set -euo pipefail
-demo=${1:-build/platform/vpcdemo}
-secs=${2:-10}
+build=$(cd "${1:-build}" && pwd)
+secs=${2:-5}
+rounds=${3:-3}
+shift $(($# < 3 ? $# : 3))
+cases=("$@")
+[ ${#cases[@]} -gt 0 ] || cases=(demo kelvo-title kelvo-scores kelvo-help kelvo-options azmel-sound azmel-title azmel-menu azmel-facts azmel-board)
+# IDLE_BASE=OTHER_BUILD also runs every case on another build (say, of main)
+# in the same rounds, as CASE@base.
+if [ -n "${IDLE_BASE:-}" ]; then
+  base=$(cd "$IDLE_BASE" && pwd)
+  both=()
+  for c in "${cases[@]}"; do both+=("$c" "$c@base"); done
+  cases=("${both[@]}")
+fi
 tmp=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+xvfb=
+prog=
+cleanup() {
+  [ -n "$prog" ] && kill -KILL "$prog" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 exec 3>"$tmp/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$tmp/display")"
-/usr/bin/time -f "%U %S %e" -o "$tmp/time" "$demo" >/dev/null 2>&1 &
-timer=$!
-sleep 1  # start-up is not idling
-start=$(date +%s.%N)
-sleep "$secs"
-pid=$(pgrep -P "$timer" || true)
-[ -n "$pid" ] && kill -TERM "$pid"
-wait "$timer" || true
-read -r user sys wall <"$tmp/time"
-awk -v u="$user" -v s="$sys" -v w="$wall" \
-  'BEGIN { printf "cpu %.2f s (user %.2f, sys %.2f) over %.1f s wall: %.1f%% of one core\n", u + s, u, s, w, 100 * (u + s) / w }'
+export SDL_AUDIODRIVER=dummy
+# The games' settings and scores go to the private folder.
+export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_STATE_HOME="$tmp/state"
+
+# CPU nanoseconds of all threads of process $1.
+ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d", n }'; }
+
+# The program's window, once mapped (up to 10 s).
+window_of() {
+  local w=
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$w" ] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
+key() { xdotool windowfocus --sync "$1" 2>/dev/null || true; xdotool key --window "$1" "$2"; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# Starts case $1 and brings its page up; sets prog.
+start_case() {
+  local b=$build w
+  if [[ $1 == *@base ]]; then b=$base; fi
+  local disk="$b/disk"
+  case ${1%@base} in
+    demo)
+      "$b/platform/vpcdemo" </dev/null >/dev/null 2>&1 &
+      prog=$!
+      ;;
+    kelvo-*)
+      (cd "$disk" && exec ./kelvo) </dev/null >/dev/null 2>&1 &
+      prog=$!
+      w=$(window_of "$prog")
+      sleep 1
+      case ${1%@base} in
+        kelvo-scores) key "$w" s ;;
+        kelvo-help) key "$w" r ;;
+        kelvo-options) key "$w" o ;;
+        kelvo-play) key "$w" p ;;
+      esac
+      ;;
+    azmel-*)
+      (cd "$disk" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null exec ./azmel) \
+        </dev/null >/dev/null 2>&1 &
+      prog=$!
+      w=$(window_of "$prog")
+      sleep 1.5
+      case ${1%@base} in
+        azmel-sound) ;;
+        azmel-title) key "$w" n ;;
+        azmel-menu | azmel-menu-quiet)
+          key "$w" n
+          sleep 1
+          click "$w" 320 240
+          ;;
+        azmel-menu-music)
+          key "$w" y
+          sleep 1
+          click "$w" 320 240
+          ;;
+        azmel-facts)
+          key "$w" n
+          sleep 1
+          click "$w" 320 240
+          sleep 1
+          key "$w" f
+          ;;
+        azmel-board)
+          key "$w" n
+          sleep 1
+          click "$w" 320 240
+          sleep 1
+          click "$w" 150 460
+          sleep 1
+          key "$w" 2
+          ;;
+      esac
+      ;;
+    *)
+      echo "unknown case $1" >&2
+      exit 2
+      ;;
+  esac
+}
+
+declare -A prog_share x_share
+for round in $(seq "$rounds"); do
+  for c in "${cases[@]}"; do
+    start_case "$c"
+    sleep 1.5 # start-up and the page's drawing are not idling
+    # IDLE_SHOTS=DIR keeps a picture of each page measured.
+    [ -n "${IDLE_SHOTS:-}" ] && import -window root "$IDLE_SHOTS/$c.png" 2>/dev/null
+    p0=$(ticks "$prog") x0=$(ticks "$xvfb") t0=$(date +%s.%N)
+    sleep "$secs"
+    p1=$(ticks "$prog") x1=$(ticks "$xvfb") t1=$(date +%s.%N)
+    # A program that ended (or never came up) measured nothing: no sample.
+    alive=1
+    { [ -n "$p0" ] && [ "$p0" != 0 ] && kill -0 "$prog" 2>/dev/null; } || alive=0
+    kill -TERM "$prog" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$prog" 2>/dev/null || true
+    wait "$prog" 2>/dev/null || true
+    prog=
+    if [ "$alive" = 0 ]; then
+      echo "round $round: $c was not running, no sample" >&2
+      continue
+    fi
+    prog_share[$c]+="$(awk -v a="$p0" -v b="$p1" -v s="$t0" -v e="$t1" \
+      'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / (e - s) }') "
+    x_share[$c]+="$(awk -v a="$x0" -v b="$x1" -v s="$t0" -v e="$t1" \
+      'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / (e - s) }') "
+  done
+done
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+printf '%-18s %12s %12s   %s\n' case program% xserver% "rounds (program)"
+for c in "${cases[@]}"; do
+  printf '%-18s %12s %12s   %s\n' "$c" "$(echo "${prog_share[$c]}" | median)" \
+    "$(echo "${x_share[$c]}" | median)" "${prog_share[$c]}"
+done

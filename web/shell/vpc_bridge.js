@@ -116,9 +116,9 @@ Module.vpcOpenAudio = function (rate, frames) {
 };
 
 // Files. The disk's data is preloaded into /disk, the programs' folder. What
-// they save is kept in IndexedDB: /persist is that store; XDG_DATA_HOME points
-// into it, and a file saved elsewhere (azmel.ini beside the data) is mirrored
-// into /persist/mirror and put back at the next start.
+// they save is kept in IndexedDB: /persist is that store; XDG_DATA_HOME and
+// XDG_CONFIG_HOME point into it, and a file saved elsewhere (azmel.ini beside
+// the data) is mirrored into /persist/mirror and put back at the next start.
 function vpcMakeTree(path) {
   var parts = path.split('/').filter(function (p) { return p; });
   var at = '';
@@ -170,6 +170,7 @@ Module.vpcSaved = function (path) {
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.XDG_DATA_HOME = '/persist/data';
+  ENV.XDG_CONFIG_HOME = '/persist/config';
   FS.mkdir('/persist');
   FS.mount(IDBFS, {}, '/persist');
   addRunDependency('vpc-persist');

@@ -11,6 +11,7 @@ run() { # program script args...
   prog=$1 script=$2; shift 2
   (cd "$work/disk" && VPC_HEADLESS=1 VPC_LIMIT=60 VPC_INPUT="$here/$script" VPC_SHOTS="$out" \
     VPC_AUDIO="$work/audio.wav" KELVO_SCORE_FILE="$work/scores.dat" XDG_DATA_HOME="$work/data" \
+    XDG_CONFIG_HOME="$work/config" HOME="$work" \
     "./$prog" "$@" >/dev/null 2>&1)
 }
 run kelvo kelvo.txt

@@ -33,7 +33,8 @@ def native_shots(disk, program, script, args=(), audio=True, score_file=None, fi
         env = dict(os.environ, VPC_HEADLESS="1", VPC_INPUT=os.path.join(work, "script.txt"),
                    VPC_SHOTS=os.path.join(work, "shots"), VPC_LIMIT="120",
                    KELVO_SCORE_FILE=score_file or os.path.join(work, "scores.dat"),
-                   XDG_DATA_HOME=os.path.join(work, "data"))
+                   XDG_DATA_HOME=os.path.join(work, "data"),
+                   XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=work)
         if audio:
             env["VPC_AUDIO"] = os.path.join(work, "audio.wav")
         r = subprocess.run([os.path.join(run_dir, program), *args], cwd=run_dir, env=env,

@@ -1,6 +1,7 @@
 // The songs of azmel (compiled from their text scores) and the driver file.
-#include <cstdio>
 #include <disksupport/output.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 

@@ -26,20 +26,12 @@ fi
 mkdir -p "$work/shots" "$work/home"
 echo "at 0.2 shot first.png" > "$work/input.txt"
 
-screen() { tmux -L "$sock" capture-pane -p -t menu; }
-wait_for() { # text, seconds
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "FAIL: '$1' did not appear; the screen was:"; screen; exit 1
-}
+. "$(dirname "$0")/tmux_helpers.sh"
 shot_width() { # waits for the screenshot of the program just started
   # A program may still be writing it, or a following one rewriting it: read a
   # copy, and only its header.
-  local i copy="$work/shot-copy.png"
-  for ((i = 0; i < 100; i++)); do
+  local end=$((SECONDS + limit)) copy="$work/shot-copy.png"
+  while ((SECONDS < end)); do
     rm -f "$copy"
     cp "$work/shots/first.png" "$copy" 2>/dev/null || true
     if [ "$(stat -c %s "$copy" 2>/dev/null || echo 0)" -ge 24 ]; then
@@ -49,24 +41,6 @@ shot_width() { # waits for the screenshot of the program just started
     sleep 0.1
   done
   echo "FAIL: no program was started; the screen was:" >&2; screen >&2; return 1
-}
-# Waits until the menu script is back in its menu, i.e. the program it started
-# has ended and murvan WINDMENU reads the keys (keys typed while the titles are
-# still being drawn are not the menu's).
-wait_menu() {
-  local i pane tty script
-  pane=$(tmux -L "$sock" list-panes -t menu -F '#{pane_pid}')
-  tty=$(tmux -L "$sock" list-panes -t menu -F '#{pane_tty}')
-  for ((i = 0; i < 300; i++)); do
-    script=$(pgrep -P "$pane" | head -n 1)
-    # murvan puts the terminal in raw mode once it waits for its key.
-    if [ -n "$script" ] && ps -o args= --ppid "$script" | grep -q 'murvan WINDMENU' &&
-       screen | grep -qF "Picture show" && stty -F "$tty" -a | grep -q -- '-icanon'; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "FAIL: the menu did not come back; the screen was:"; screen; exit 1
 }
 choose() { # keys...
   rm -f "$work/shots/first.png"
@@ -79,11 +53,11 @@ if [ "$1" = --no-display ]; then
     "env -u DISPLAY -u WAYLAND_DISPLAY -u VPC_HEADLESS '$start'; echo MENU-EXIT=\$?; sleep 60"
   wait_menu
   choose Enter
-  wait_for "No display" 10
+  wait_for "No display"
   choose x
   wait_menu
   choose q Enter
-  wait_for "MENU-EXIT=0" 10
+  wait_for "MENU-EXIT=0"
   echo "start menu: without a display the games say what is missing"
   exit 0
 fi
@@ -93,7 +67,7 @@ tmux -L "$sock" -f /dev/null new-session -d -s menu -x 80 -y 25 \
   "env HOME='$work/home' KELVO_SCORE_FILE='$work/home/scores' VPC_HEADLESS=1 VPC_LIMIT=3 \
    VPC_INPUT='$work/input.txt' VPC_SHOTS='$work/shots' '$start'; echo MENU-EXIT=\$?; sleep 60"
 
-wait_for "THE TANDRELL DISK" 10
+wait_for "THE TANDRELL DISK"
 wait_menu                            # the menu, after the opening picture show
 
 choose Enter                         # Kelvo: 320 x 200
@@ -109,5 +83,5 @@ shot_width >/dev/null
 wait_menu
 
 choose q Enter
-wait_for "MENU-EXIT=0" 10
+wait_for "MENU-EXIT=0"
 echo "start menu: every choice started its program and came back"

@@ -1,7 +1,9 @@
 #include <gfxkit/gfx.h>
+#include <vpc/desktop.h>
 #include <vpc/keyboard.h>
 
 #include <cstring>
+#include <optional>
 
 #include "engine/actor.h"
 #include "engine/level_end.h"
@@ -40,7 +42,9 @@ void markTiles(int left, int bottom, int w, int h) {
   }
 }
 
-// The part of a frame between the clock and the retrace: steps 6 to 11.
+// The part of a frame between the clock and the page flip: the fixed actors think,
+// the view catches up with the scroll, the list's actors and the score panel think,
+// the marked tiles are restored, then everything is drawn in its order.
 void thinkAndDraw() {
   actors.playerShip->think(actors.playerShip);
   actors.hudImageA->think(actors.hudImageA);
@@ -165,6 +169,12 @@ void runFrameWork() {
 
 void runLevel() {
   requestPanelRender();
+  // Looking away from the window (or Pause) holds play here, and only here.
+  struct PauseDuringPlay {
+    PauseDuringPlay() { vpc::set_pause_allowed(true); }
+    ~PauseDuringPlay() { vpc::set_pause_allowed(false); }
+  };
+  std::optional<PauseDuringPlay> pausable(std::in_place);
   for (;;) {
     measureElapsedTicks();
     if (play.lives == 0) {
@@ -174,9 +184,11 @@ void runLevel() {
     }
     if (kbd_is_down(vpc::kScanF2)) {
       toggleSound();
+      vpc::show_notice(settings.soundOff == 0 ? "Sound on" : "Sound off");
       wait_ticks(5);
     }
     if (levelEndReached(play.levelIndex, play.waveClock)) {
+      pausable.reset();
       // The screen sets levelCompleted or playState and makes its own closing wait.
       showLevelEnd();
       return;

@@ -61,14 +61,14 @@ ShipControls readShipControls() {
   c.left = kbd_is_down(vpc::kScanLeft) != 0;
   c.down = kbd_is_down(vpc::kScanDown) != 0;
   c.up = kbd_is_down(vpc::kScanUp) != 0;
-  c.alt = kbd_is_down(vpc::kScanAlt) != 0;
+  // Ctrl (left or right) fires too: on desktops Alt+Tab, Alt+drag and Alt+F2 belong to the
+  // window manager.
+  c.alt = kbd_is_down(vpc::kScanAlt) != 0 || kbd_is_down(vpc::kScanCtrl) != 0;
   return c;
 }
 
 void steerShip(Actor* s, const ShipControls& c) {
   if (c.joystick) {
-    controls.joyLastX = c.joyX;
-    controls.joyLastY = c.joyY;
     controls.joyLastButtons = c.joyButtons;
     if (c.joyX > controls.joyRestX + kJoyDeadBand) moveRight(s);
     if (c.joyX < controls.joyRestX - kJoyDeadBand) moveLeft(s);

@@ -70,8 +70,8 @@ void loadLevelMap() {
   const char* attrName = levelFileName(kNameTileAttributes);
   const DataFile attributes = readDataFile(attrName, kTileAttributes);
   if (attributes.status != DataRead::ok) fatalUnreadable(attrName, attributes.status);
+  // A level needs its whole attribute file, though play reads none of it.
   if (attributes.bytes.size() != kTileAttributes) fatalFile(attrName, "truncated");
-  std::memcpy(tileMap.tileAttributes, attributes.bytes.data(), kTileAttributes);
 
   view.viewLimitX = static_cast<int16_t>((tileMap.mapWidth - 20) * 16);
   view.viewLimitY = static_cast<int16_t>(tileMap.mapHeight * 16 - 200);

@@ -9,7 +9,6 @@
 #include "engine/data_files.h"
 #include "engine/ship.h"
 #include "front/end_screens.h"
-#include "front/keys.h"
 #include "front/sound_effects.h"
 #include "front/startup.h"
 #include "front/text.h"
@@ -144,12 +143,12 @@ void drawOptions() {
 void optionsPage() {
   drawOptionsPage();
   while (!kbd_is_down(vpc::kScanSpace)) {
-    if (kbd_is_down(kScanS)) {
+    if (kbd_is_down(vpc::kScanS)) {
       toggleSound();
       wait_ticks(10);
       drawOptionsPage();
     }
-    if (kbd_is_down(kScanJ)) {
+    if (kbd_is_down(vpc::kScanJ)) {
       if (settings.joystickOff == 0) {
         settings.joystickOff = 1;
       } else {

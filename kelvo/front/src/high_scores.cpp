@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "engine/data_files.h"
-#include "front/keys.h"
 #include "front/startup.h"
 #include "front/text.h"
 
@@ -267,7 +266,7 @@ void highScorePage() {
   showHighScores();
   drawPageFooter();
   while (!kbd_is_down(vpc::kScanSpace)) {
-    if (kbd_is_down(kScanR)) {
+    if (kbd_is_down(vpc::kScanR)) {
       wait_ticks(10);
       clearHighScores();
       showHighScores();

@@ -2,6 +2,7 @@
 
 #include <gfxkit/gfx.h>
 #include <vpc/clock.h>
+#include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
 
 #include <cstdio>
@@ -16,9 +17,9 @@
 #include "front/game_data.h"
 #include "front/help_pages.h"
 #include "front/high_scores.h"
-#include "front/keys.h"
 #include "front/sound_effects.h"
 #include "front/sprite_loader.h"
+#include "front/user_settings.h"
 
 namespace kelvo {
 
@@ -83,9 +84,10 @@ void fatalNotFound(const char* file) {
 }
 
 void shutdown() {
-  if (session.shuttingDown) std::exit(session.failed ? 1 : 0);
+  if (session.shuttingDown) std::exit(vpc::exit_status(session.failed ? 1 : 0));
   session.shuttingDown = true;
   if (scoreBoard.highScoresLoaded) saveHighScores();
+  saveUserSettings();
   kbd_install(0);
   gfx_set_mode(3);
   gfx_reset();
@@ -95,23 +97,23 @@ void shutdown() {
   std::fprintf(stderr, "%s\n", session.exitMessage);
   setPlayClockRate(0);
   vpc::set_user_tick_handler(nullptr);
-  std::exit(session.failed ? 1 : 0);
+  std::exit(vpc::exit_status(session.failed ? 1 : 0));
 }
 
 void titleMenu() {
   bool leave = false;
   while (!leave) {
-    if (kbd_is_down(kScanR)) {
+    if (kbd_is_down(vpc::kScanR)) {
       helpPages();
       showPicture("main.pcx", 0);
     }
-    if (kbd_is_down(kScanP)) leave = true;
-    if (kbd_is_down(kScanQ)) shutdown();
-    if (kbd_is_down(kScanS)) {
+    if (kbd_is_down(vpc::kScanP)) leave = true;
+    if (kbd_is_down(vpc::kScanQ)) shutdown();
+    if (kbd_is_down(vpc::kScanS)) {
       highScorePage();
       showPicture("main.pcx", 0);
     }
-    if (kbd_is_down(kScanO)) {
+    if (kbd_is_down(vpc::kScanO)) {
       optionsPage();
       showPicture("main.pcx", 0);
     }

@@ -46,27 +46,31 @@ bool is_temporary_of(const std::string& candidate, const std::string& name) {
 }  // namespace
 
 ReadResult read_regular_file(const std::string& path, std::size_t cap) {
-  ReadResult result;
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
+    ReadResult result;
     result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing
                     : errno == ENXIO                    ? ReadStatus::not_regular
                                                         : ReadStatus::unreadable;
     return result;
   }
+  ReadResult result = read_open_file(fd, cap);
+  close(fd);
+  return result;
+}
+
+ReadResult read_open_file(int fd, std::size_t cap) {
+  ReadResult result;
   struct stat st {};
   if (fstat(fd, &st) != 0) {
-    close(fd);
     result.status = ReadStatus::unreadable;
     return result;
   }
   if (!S_ISREG(st.st_mode)) {
-    close(fd);
     result.status = ReadStatus::not_regular;
     return result;
   }
   if (static_cast<unsigned long long>(st.st_size) > cap) {
-    close(fd);
     result.status = ReadStatus::too_big;
     return result;
   }
@@ -78,7 +82,6 @@ ReadResult read_regular_file(const std::string& path, std::size_t cap) {
       if (result.bytes.size() >= cap) {
         char probe;
         const ssize_t more = read(fd, &probe, 1);
-        close(fd);
         result.status = more == 0 ? ReadStatus::ok : ReadStatus::too_big;
         if (more != 0) result.bytes.clear();
         return result;
@@ -88,7 +91,6 @@ ReadResult read_regular_file(const std::string& path, std::size_t cap) {
     const ssize_t n = read(fd, result.bytes.data() + have, result.bytes.size() - have);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      close(fd);
       result.bytes.clear();
       result.status = ReadStatus::unreadable;
       return result;
@@ -96,7 +98,6 @@ ReadResult read_regular_file(const std::string& path, std::size_t cap) {
     if (n == 0) break;
     have += static_cast<size_t>(n);
   }
-  close(fd);
   result.bytes.resize(have);
   result.status = ReadStatus::ok;
   return result;
@@ -177,6 +178,8 @@ void remove_stale_temporaries(const std::string& given, long min_age_seconds) {
 void anchor_platform_paths() {
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd) == nullptr) return;
+  // Unset, screenshots go to the current folder: the one the user started in.
+  if (std::getenv("VPC_SHOTS") == nullptr) setenv("VPC_SHOTS", cwd, 1);
   for (const char* name : {"VPC_INPUT", "VPC_SHOTS", "VPC_AUDIO"}) {
     const char* value = std::getenv(name);
     if (value == nullptr || value[0] == '\0' || value[0] == '/') continue;
@@ -185,16 +188,21 @@ void anchor_platform_paths() {
   }
 }
 
-bool enter_data_folder(const char* marker) {
-  if (access(marker, R_OK) == 0) return true;
+std::string own_folder() {
   char exe[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return false;
+  if (n <= 0) return "";
   exe[n] = '\0';
   char* slash = std::strrchr(exe, '/');
-  if (slash == nullptr) return false;
+  if (slash == nullptr) return "";
   *slash = '\0';
-  if (chdir(exe[0] != '\0' ? exe : "/") != 0) return false;
+  return exe[0] != '\0' ? exe : "/";
+}
+
+bool enter_data_folder(const char* marker) {
+  if (access(marker, R_OK) == 0) return true;
+  const std::string folder = own_folder();
+  if (folder.empty() || chdir(folder.c_str()) != 0) return false;
   return access(marker, R_OK) == 0;
 }
 

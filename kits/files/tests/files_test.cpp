@@ -1,5 +1,6 @@
 #include "filekit/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +87,27 @@ TEST(RemoveStaleTemporaries, RemovesOnlyOldTemporariesOfThatFile) {
   EXPECT_TRUE(dir.exists("data"));
 }
 
+TEST(ReadOpenFile, ReadsTheRestOfTheCallersFileAndLeavesItOpen) {
+  vpc::testkit::TempDir dir;
+  ASSERT_TRUE(dir.write("file", "header:body"));
+  const int fd = open(dir.file("file").c_str(), O_RDONLY | O_NOFOLLOW);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(lseek(fd, 7, SEEK_SET), 7);
+  const filekit::ReadResult r = filekit::read_open_file(fd, 100);
+  EXPECT_EQ(r.status, ReadStatus::ok);
+  EXPECT_EQ(r.bytes, "body");
+  EXPECT_EQ(lseek(fd, 0, SEEK_SET), 0) << "the descriptor is still the caller's";
+  EXPECT_EQ(filekit::read_open_file(fd, 5).status, ReadStatus::too_big);
+  close(fd);
+}
+
+TEST(OwnFolder, HoldsTheRunningProgram) {
+  const std::string folder = filekit::own_folder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder[0], '/');
+  EXPECT_EQ(filekit::path_kind(folder + "/filekit_tests"), filekit::PathKind::regular);
+}
+
 TEST(AnchorPlatformPaths, MakesRelativeSettingsAbsolute) {
   vpc::testkit::TempDir dir;
   char old[4096];
@@ -100,6 +122,9 @@ TEST(AnchorPlatformPaths, MakesRelativeSettingsAbsolute) {
   EXPECT_EQ(std::string(std::getenv("VPC_INPUT")), std::string(here) + "/script.txt");
   EXPECT_STREQ(std::getenv("VPC_SHOTS"), "/already/absolute");
   EXPECT_STREQ(std::getenv("VPC_AUDIO"), "");
+  unsetenv("VPC_SHOTS");
+  filekit::anchor_platform_paths();
+  EXPECT_STREQ(std::getenv("VPC_SHOTS"), here);
   unsetenv("VPC_INPUT");
   unsetenv("VPC_SHOTS");
   unsetenv("VPC_AUDIO");

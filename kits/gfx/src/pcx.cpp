@@ -6,57 +6,14 @@
 
 namespace {
 
-constexpr size_t kHeaderSize = 128;
+constexpr size_t kHeaderSize = kPcxHeaderSize;
 constexpr size_t kPaletteTail = 769;  // 0x0C marker and 256 x RGB
 
 unsigned word(const uint8_t* p) {
   return p[0] | (p[1] << 8);
 }
 
-struct Header {
-  int bits = 0;
-  int planes = 0;
-  unsigned xmin = 0, ymin = 0;
-  int width = 0;
-  int height = 0;
-  unsigned bytesPerLine = 0;
-};
-
-bool readHeader(const uint8_t* h, Header* out) {
-  if (h[0] != 0x0A || h[2] != 1) return false;  // maker byte, run-length encoding
-  const unsigned xmin = word(h + 4), ymin = word(h + 6), xmax = word(h + 8), ymax = word(h + 10);
-  if (xmax < xmin || ymax < ymin) return false;
-  out->bits = h[3];
-  out->planes = h[65];
-  out->xmin = xmin;
-  out->ymin = ymin;
-  out->width = static_cast<int>(xmax - xmin) + 1;
-  out->height = static_cast<int>(ymax - ymin) + 1;
-  out->bytesPerLine = word(h + 66);
-  return out->width <= kPcxMaxSide && out->height <= kPcxMaxSide &&
-         out->bytesPerLine <= 2 * kPcxMaxSide;
-}
-
-// Run-length data is one stream; runs may cross scan lines. False when the
-// data ends before raw is full.
-bool expandRuns(const uint8_t* data, size_t from, size_t end, std::vector<uint8_t>& raw) {
-  size_t pos = from;
-  size_t filled = 0;
-  while (filled < raw.size()) {
-    if (pos >= end) return false;
-    uint8_t b = data[pos++];
-    size_t count = 1;
-    if ((b & 0xC0) == 0xC0) {
-      count = b & 0x3F;
-      if (pos >= end) return false;
-      b = data[pos++];
-    }
-    count = std::min(count, raw.size() - filled);
-    std::memset(raw.data() + filled, b, count);
-    filled += count;
-  }
-  return true;
-}
+using Header = PcxHeader;
 
 // --- one plane of bytes, the palette after the pixel data ---
 
@@ -132,21 +89,56 @@ const Format* formatOf(const Header& h) {
 
 }  // namespace
 
+bool readPcxHeader(const uint8_t* h, size_t size, PcxHeader* out) {
+  if (h == nullptr || size < kHeaderSize) return false;
+  if (h[0] != 0x0A || h[2] != 1) return false;  // maker byte, run-length encoding
+  const unsigned xmin = word(h + 4), ymin = word(h + 6), xmax = word(h + 8), ymax = word(h + 10);
+  if (xmax < xmin || ymax < ymin) return false;
+  out->bits = h[3];
+  out->planes = h[65];
+  out->left = xmin;
+  out->top = ymin;
+  out->width = static_cast<int>(xmax - xmin) + 1;
+  out->height = static_cast<int>(ymax - ymin) + 1;
+  out->bytesPerLine = word(h + 66);
+  return out->width <= kPcxMaxSide && out->height <= kPcxMaxSide &&
+         out->bytesPerLine <= 2 * kPcxMaxSide;
+}
+
+size_t expandPcxRuns(const uint8_t* data, size_t from, size_t end, std::vector<uint8_t>& raw) {
+  size_t pos = from;
+  size_t filled = 0;
+  while (filled < raw.size()) {
+    if (pos >= end) break;
+    uint8_t b = data[pos++];
+    size_t count = 1;
+    if ((b & 0xC0) == 0xC0) {
+      count = b & 0x3F;
+      if (pos >= end) break;
+      b = data[pos++];
+    }
+    count = std::min(count, raw.size() - filled);
+    std::memset(raw.data() + filled, b, count);
+    filled += count;
+  }
+  return filled;
+}
+
 bool decodePcx(const uint8_t* data, size_t size, PcxImage* out) {
-  if (data == nullptr || size < kHeaderSize) return false;
   Header h;
-  if (!readHeader(data, &h)) return false;
+  if (!readPcxHeader(data, size, &h)) return false;
   const Format* f = formatOf(h);
   if (f == nullptr || h.bytesPerLine < f->minLineBytes(h.width)) return false;
   size_t end = 0;
   if (!f->imageEnd(data, size, &end)) return false;
   const size_t lineBytes = static_cast<size_t>(h.bytesPerLine) * h.planes;
   std::vector<uint8_t> raw(lineBytes * h.height);
-  if (!expandRuns(data, kHeaderSize, end, raw)) return false;
+  // A picture whose data ends early is damaged.
+  if (expandPcxRuns(data, kHeaderSize, end, raw) != raw.size()) return false;
 
   out->kind = f->kind;
-  out->left = static_cast<int>(h.xmin);
-  out->top = static_cast<int>(h.ymin);
+  out->left = static_cast<int>(h.left);
+  out->top = static_cast<int>(h.top);
   out->width = h.width;
   out->height = h.height;
   out->pixels.assign(static_cast<size_t>(h.width) * h.height, 0);

@@ -130,10 +130,14 @@ void drawPlanar(const PcxImage& img, int left, int top) {
 }  // namespace
 
 int gfx_show_pcx(const char* file, int flags) {
-  const int mode = vpc::get_mode();
-  if (mode != vpc::kMode320x256 && mode != vpc::kModePaged && mode != vpc::kMode640x16) return 1;
   PcxImage img;
   if (!loadPcxFile(file, &img)) return 1;
+  return gfx_show_pcx_image(img, flags);
+}
+
+int gfx_show_pcx_image(const PcxImage& img, int flags) {
+  const int mode = vpc::get_mode();
+  if (mode != vpc::kMode320x256 && mode != vpc::kModePaged && mode != vpc::kMode640x16) return 1;
   int left = img.left;
   int top = img.top;
   if (flags & 2) {

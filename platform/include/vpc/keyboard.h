@@ -13,6 +13,14 @@ enum : uint8_t {
   kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
 };
 
+// The letters, for programs that test a letter key as held.
+enum : uint8_t {
+  kScanQ = 16, kScanW = 17, kScanE = 18, kScanR = 19, kScanT = 20, kScanY = 21, kScanU = 22,
+  kScanI = 23, kScanO = 24, kScanP = 25, kScanA = 30, kScanS = 31, kScanD = 32, kScanF = 33,
+  kScanG = 34, kScanH = 35, kScanJ = 36, kScanK = 37, kScanL = 38, kScanZ = 44, kScanX = 45,
+  kScanC = 46, kScanV = 47, kScanB = 48, kScanN = 49, kScanM = 50,
+};
+
 // True while the key with that scan code is held (pumps first).
 bool key_held(uint8_t scan);
 

@@ -13,17 +13,23 @@
 namespace vpc {
 
 // Brings the platform up; name is the window title. Safe to call once only.
-// Installs SIGINT/SIGTERM handling and an atexit step that tears down the
-// window, the audio device and the headless captures (the WAV file is
-// finished there), and leaves the terminal restored.
+// Installs SIGINT, SIGTERM, SIGHUP and SIGQUIT handling and an atexit step
+// that tears down the window, the audio device and the headless captures (the
+// WAV file is finished there), and leaves the terminal restored.
 void init(const char* name);
 
-// The routine run once when the user closes the window, on SIGINT or SIGTERM,
-// or when the headless VPC_LIMIT or a "close" script event is reached. It is
-// called from inside pump() (never from a signal handler), so it may do the
-// program's whole orderly exit; it is expected to end the process with
-// std::exit. If no routine is set, or it returns, the process exits with 0.
+// The routine run once when the user closes the window, on one of those
+// signals, or when the headless VPC_LIMIT or a "close" script event is reached.
+// It is called from inside pump() (never from a signal handler), so it may do
+// the program's whole orderly exit; it is expected to end the process with
+// std::exit(exit_status(...)). If no routine is set, or it returns, the
+// process exits with exit_status(0).
 void set_exit_handler(void (*handler)());
+
+// The status to end the process with: code, or 128 + the signal's number once
+// a signal has asked for the exit, so that scripts and supervisors never see
+// success.
+int exit_status(int code);
 
 // True in the headless backend (VPC_HEADLESS=1).
 bool headless();
@@ -36,6 +42,8 @@ void pump();
 // A wait for the next event or refresh: blocks (sleeping, not spinning) for at
 // most max_ms milliseconds of platform time. Polling loops of the programs
 // (waiting for a key or a click) call this instead of spinning on pump().
+// In a window it sleeps through refreshes with nothing new to show, and a
+// max_ms shorter than a BIOS tick lasts to the next BIOS tick (or input).
 void idle(unsigned max_ms = 10);
 
 }  // namespace vpc

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Video memory, palettes and the display.
@@ -62,6 +63,10 @@ uint8_t read_graphics(int index);
 // latches under the bit mask.
 uint8_t read(uint32_t offset);
 void write(uint32_t offset, uint8_t value);
+// write() of count bytes to offset, offset + 1, ... (a plane row, say); bytes
+// past the segment are dropped. A plain write (mode 0, no rotate, function or
+// set/reset, full bit mask) copies straight into the mapped planes.
+void write_bytes(uint32_t offset, const uint8_t* bytes, size_t count);
 // Direct access to plane p (0..3), 38400 bytes, bit 7 the leftmost pixel:
 // the fast path of the drawing layer. No register applies.
 uint8_t* plane(int p);

@@ -178,6 +178,9 @@ std::vector<std::string> child_environment(const RunOptions& o, const std::strin
     s << o.limit_seconds;
     set("VPC_LIMIT", s.str());
   }
+  // The user's own settings and pictures stay out of the run, both ways.
+  set("XDG_CONFIG_HOME", vpc_dir + "/config");
+  set("XDG_PICTURES_DIR", vpc_dir + "/pictures");
   for (auto& [k, v] : o.env) set(k, v);
   std::vector<std::string> out;
   for (auto& [k, v] : vars) out.push_back(k + "=" + v);
@@ -247,6 +250,21 @@ bool Process::running() {
   return true;
 }
 
+bool Process::catches(int sig) {
+  if (pid_ <= 0 || done_ || sig < 1 || sig > 64) return false;
+  const std::string proc = "/proc/" + std::to_string(pid_);
+  // Until the program is started the child has this process's handlers.
+  std::error_code ec;
+  if (fs::read_symlink(proc + "/exe", ec) == fs::read_symlink("/proc/self/exe", ec)) return false;
+  // The mask of caught signals, bit n - 1 for signal n, in hexadecimal.
+  std::istringstream status(read_file(proc + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+  }
+  return false;
+}
+
 void Process::signal(int sig) {
   if (pid_ > 0 && !done_) kill(pid_, sig);
 }
@@ -286,9 +304,25 @@ RunResult Process::wait() {
   return result_;
 }
 
+RunResult Process::signal_when(const std::function<bool()>& ready, int sig) {
+  eventually([&] { return !running() || ready(); }, timeout_);
+  signal(sig);
+  return wait();
+}
+
 RunResult run(const std::string& program, const TempDir& dir, const RunOptions& o) {
   Process p(program, dir, o);
   return p.wait();
+}
+
+bool eventually(const std::function<bool()>& condition, double limit_seconds) {
+  const auto limit = std::chrono::milliseconds(int64_t(limit_seconds * 1000));
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return condition();
 }
 
 std::string describe(const RunResult& r) {

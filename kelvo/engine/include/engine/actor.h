@@ -156,8 +156,8 @@ void runLevel();
 void clearLevelActors();
 void drawActor(Actor* actor);
 
-// Frame steps 1 and 6 to 11, for the benchmark and the tests: the clock
-// measure, and everything between it and the page flip.
+// Parts of runLevel's frame, for the benchmark and the tests: the clock
+// measure, and the thinking and drawing between it and the page flip.
 uint32_t measureElapsedTicks();
 void runFrameWork();
 

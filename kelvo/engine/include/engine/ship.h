@@ -22,9 +22,7 @@ struct Controls {
   // Rest positions of joystick 1, taken whenever the joystick is switched on.
   int joyRestX = 128;
   int joyRestY = 128;
-  // The most recent readings of joystick 1 (0 while switched off).
-  int joyLastX = 0;
-  int joyLastY = 0;
+  // The most recent buttons of joystick 1 (0 while switched off).
   int joyLastButtons = 0;
 };
 extern Controls controls;

@@ -20,7 +20,6 @@ inline constexpr int kTileAttributes = 240;
 struct TileMap {
   uint8_t backgroundLayer[kMapColumns * kMapRows] = {};
   uint8_t foregroundLayer[kMapColumns * kMapRows] = {};  // > 27: no foreground tile
-  uint8_t tileAttributes[kTileAttributes] = {};
   int16_t mapWidth = 0;
   int16_t mapHeight = 0;
 };

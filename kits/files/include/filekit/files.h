@@ -25,6 +25,9 @@ struct ReadResult {
 // Reads a whole regular file of at most `cap` bytes. Opens without blocking, so
 // a FIFO or device named by a user is refused instead of waited on.
 ReadResult read_regular_file(const std::string& path, std::size_t cap);
+// The same for a file the caller opened itself (with its own flags and checks);
+// reads from the current offset and leaves `fd` open.
+ReadResult read_open_file(int fd, std::size_t cap);
 
 // What kind of thing a path names, without opening it.
 enum class PathKind { missing, regular, other };
@@ -47,8 +50,12 @@ void remove_stale_temporaries(const std::string& path, long min_age_seconds);
 bool write_all(int fd, std::string_view bytes);
 
 // Makes the platform's path settings (VPC_INPUT, VPC_SHOTS, VPC_AUDIO) absolute,
-// so that a later change of folder keeps them meaning what the user meant.
+// so that a later change of folder keeps them meaning what the user meant; an
+// unset VPC_SHOTS becomes the current folder, where screenshots go by default.
 void anchor_platform_paths();
+
+// The folder the program's own file lives in; empty when it cannot be told.
+std::string own_folder();
 
 // Data files are read from the current folder; when `marker` is not there, moves
 // into the folder the program's own file lives in. Returns whether `marker` is

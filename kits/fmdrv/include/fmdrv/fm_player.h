@@ -31,18 +31,19 @@ class FmPlayer {
   // Ticks per second = kTimerClock / divisor; 0 counts as 65536.
   void setClockDivisor(uint16_t divisor);
   // Fills frames samples, stepping the song at its clock rate. Returns true
-  // when the song ended inside this stretch. Once a stopped song's notes
-  // have died away the chip is no longer run: silence costs nothing.
+  // when the song ended inside this stretch. While no key is on and the
+  // notes have died away the chip is not run: silence costs nothing.
   bool render(int16_t* out, size_t frames);
 
  private:
+  class KeyWatch;
   int sampleRate_;
-  std::unique_ptr<Copl> chip_;
+  std::unique_ptr<KeyWatch> chip_;
   CmfSequencer sequencer_;
   uint64_t tickPeriod_ = 0;  // in units of 1 / (sampleRate * kTimerClock) s
   uint64_t phase_ = 0;
-  size_t quietFrames_ = 0;  // rendered near silence since the song ended
-  std::vector<short> stereo_;
+  size_t quietFrames_ = 0;  // rendered near silence with no key on
+  std::vector<short> mono_;
 };
 
 }  // namespace fmdrv

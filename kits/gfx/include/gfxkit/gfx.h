@@ -36,6 +36,9 @@ void gfx_set_transparent(int mask);
 // flags 0: at the header's place; flags 2: upper-left corner on the cursor.
 // Returns 0 when shown, nonzero when the file is missing or unreadable.
 int gfx_show_pcx(const char* file, int flags);
+// The same for a picture already decoded (for callers that read other kinds).
+struct PcxImage;
+int gfx_show_pcx_image(const PcxImage& img, int flags);
 // Text screen restored at exit.
 void gfx_reset();
 

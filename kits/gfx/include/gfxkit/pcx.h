@@ -22,6 +22,24 @@ struct PcxImage {
 // Largest picture accepted in either direction; larger ones are refused.
 inline constexpr int kPcxMaxSide = 4096;
 
+// The header fields a decoder of any PCX kind reads (picshow decodes kinds of
+// its own from them).
+inline constexpr size_t kPcxHeaderSize = 128;
+struct PcxHeader {
+  int bits = 0;  // per pixel in one plane
+  int planes = 0;
+  unsigned left = 0, top = 0;
+  int width = 0;
+  int height = 0;
+  unsigned bytesPerLine = 0;  // of one plane
+};
+// False unless data starts with a run-length-encoded picture's header, of a
+// picture and lines no larger than this kit takes.
+bool readPcxHeader(const uint8_t* data, size_t size, PcxHeader* out);
+// Expands the run-length stream data[from..end) into raw, which it fills at
+// most; returns how many bytes it filled. Runs may cross scan lines.
+size_t expandPcxRuns(const uint8_t* data, size_t from, size_t end, std::vector<uint8_t>& raw);
+
 // Decodes a whole file image. Returns false, leaving out unspecified, for
 // anything that is not a complete picture of one of the two kinds.
 bool decodePcx(const uint8_t* data, size_t size, PcxImage* out);

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -109,9 +110,16 @@ class Process {
   Process& operator=(const Process&) = delete;
   int pid() const { return pid_; }
   bool running();
+  // True once the program has a handler of its own for sig: a signal sent
+  // before then would end it the default way.
+  bool catches(int sig);
   void signal(int sig);
   // Waits until it ends or its timeout (counted from the start) runs out.
   RunResult wait();
+  // Waits until the program is where the test wants it (ready() holds), sends
+  // it sig there and waits for its end. A program that ends before, or never
+  // gets there, comes back as it ended (timed_out when killed).
+  RunResult signal_when(const std::function<bool()>& ready, int sig);
 
  private:
   int pid_ = -1;
@@ -122,6 +130,11 @@ class Process {
   RunResult result_;
   void finish(int status);
 };
+
+// Polls the condition until it holds or the real-time limit has passed. The
+// limit only ends a test that would hang: keep it far above what a busy
+// machine needs.
+bool eventually(const std::function<bool()>& condition, double limit_seconds = 60);
 
 // A one-paragraph account of a run for failure messages.
 std::string describe(const RunResult& r);

@@ -1,0 +1,23 @@
+# cmake -DDIR=icons -DNAMES=a;b -DSIZES=16;32 -P check_icons.cmake
+# Every icon is a PNG of its folder's size, with an alpha channel.
+set(failures 0)
+foreach(name ${NAMES})
+  foreach(size ${SIZES})
+    set(png ${DIR}/${size}x${size}/apps/${name}.png)
+    if(NOT EXISTS ${png})
+      message(SEND_ERROR "missing: ${png}")
+      continue()
+    endif()
+    file(READ ${png} head LIMIT 26 HEX)
+    string(SUBSTRING "${head}" 0 16 signature)
+    string(SUBSTRING "${head}" 32 8 width_hex)
+    string(SUBSTRING "${head}" 40 8 height_hex)
+    string(SUBSTRING "${head}" 50 2 colour_type)
+    math(EXPR width "0x${width_hex}")
+    math(EXPR height "0x${height_hex}")
+    if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT width EQUAL size OR NOT height EQUAL size
+       OR NOT colour_type STREQUAL "06")
+      message(SEND_ERROR "${png}: ${width} x ${height}, colour type ${colour_type}, want ${size} x ${size} RGBA")
+    endif()
+  endforeach()
+endforeach()

@@ -1,0 +1,225 @@
+// The games in real windows under a private Xvfb server, read as a window
+// manager and a dock would: title, class (against the desktop entry), icon,
+// the desktop pointer, pause on a real loss of focus, F12 in the title.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "vpc/testkit.h"
+// Last: the X headers' macros (None, Bool, Status) clash with the test framework.
+#include "x_display.h"
+#include <X11/extensions/Xfixes.h>
+
+namespace {
+
+namespace tk = vpc::testkit;
+using x_display::eventually;
+
+constexpr unsigned long kLetters = 0xFFFF55;  // the platform's notices
+
+std::string desktop_entry_class(const std::string& entry) {
+  std::ifstream in(std::string(VPC_SOURCE_DIR) + "/disk/launcher/" + entry);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("StartupWMClass=", 0) == 0) return line.substr(15);
+  return {};
+}
+
+class DesktopWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(x_display::kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start";
+  }
+  tk::RunOptions in_window(const tk::TempDir& dir, std::vector<std::string> args = {}) {
+    tk::RunOptions o;
+    o.args = std::move(args);
+    o.headless = false;
+    o.timeout_seconds = 120;
+    o.env = {{"DISPLAY", x_.name()},
+             {"SDL_AUDIODRIVER", "dummy"},
+             {"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")}};
+    return o;
+  }
+  int xdotool(const std::string& args) {
+    return std::system(("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).c_str());
+  }
+  Window wait_for_window(const std::string& title) {
+    Display* d = x_.dpy();
+    Window w = 0;
+    eventually([&] {
+      w = x_display::find_window(d, DefaultRootWindow(d), title);
+      XWindowAttributes a{};
+      return w != 0 && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+    });
+    return w;
+  }
+  void close_window(Window w) {
+    Display* d = x_.dpy();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+  }
+  x_display::Server x_;
+};
+
+TEST_F(DesktopWindow, TheGamesNameTheirClassAsTheirDesktopEntriesDoAndShowTheirIcon) {
+  const struct {
+    const char* program;
+    const char* title;
+    const char* entry;
+  } cases[] = {{"kelvo", "Kelvo", "tandrell-kelvo.desktop"},
+               {"azmel", "All About Azmel", "tandrell-azmel.desktop"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    tk::TempDir dir;
+    tk::Process p(std::string(VPC_DISK_DIR) + "/" + c.program, dir, in_window(dir));
+    const Window w = wait_for_window(c.title);
+    ASSERT_NE(w, 0u) << tk::describe(p.wait());
+    Display* d = x_.dpy();
+    EXPECT_EQ(x_display::window_name(d, w), c.title);
+    const std::string cls = desktop_entry_class(c.entry);
+    ASSERT_FALSE(cls.empty()) << c.entry << " has no StartupWMClass";
+    EXPECT_EQ(x_display::window_class(d, w), cls + "/" + cls);
+    EXPECT_EQ(x_display::window_icon_size(d, w), (std::pair<long, long>{64, 64}));
+    close_window(w);
+    const tk::RunResult r = p.wait();
+    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+  }
+}
+
+TEST_F(DesktopWindow, TheWindowsSizeFollowsTheOptionsAndTheSettingsFile) {
+  // Without a window manager a full-screen window keeps its size; it asks the
+  // window manager for full screen, and the test listens for that.
+  const struct {
+    std::vector<std::string> args;
+    const char* settings;
+    int width, height;
+    bool fullscreen;
+  } cases[] = {
+      {{}, nullptr, 960, 720, false},  // the largest whole step that fits 80% of 1280 x 1024
+      {{"--scale", "2"}, nullptr, 640, 480, false},
+      {{}, "scale=1\n", 320, 240, false},
+      {{"--scale=2"}, "scale=1\n", 640, 480, false},  // the option wins
+      {{"--fullscreen"}, nullptr, 960, 720, true},
+      {{}, "fullscreen=yes\n", 960, 720, true},
+      {{"--window"}, "fullscreen=yes\nscale=1\n", 320, 240, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " " + (c.settings ? c.settings : "-"));
+    tk::TempDir dir;
+    if (c.settings) {
+      ASSERT_TRUE(dir.write(".vpc/config/kelvo/settings.ini", c.settings));
+    }
+    Display* d = x_.dpy();
+    x_display::RootWatcher wm(d);
+    tk::Process p(std::string(VPC_DISK_DIR) + "/kelvo", dir, in_window(dir, c.args));
+    const Window w = wait_for_window("Kelvo");
+    ASSERT_NE(w, 0u) << tk::describe(p.wait());
+    XWindowAttributes a{};
+    EXPECT_TRUE(eventually([&] {
+      return XGetWindowAttributes(d, w, &a) && a.width == c.width && a.height == c.height;
+    })) << a.width << " x " << a.height;
+    if (c.fullscreen) {
+      EXPECT_TRUE(eventually([&] { return wm.asked_for_fullscreen(w); }));
+    }
+    close_window(w);
+    EXPECT_EQ(wm.asked_for_fullscreen(w), c.fullscreen);
+    EXPECT_EQ(p.wait().exit_code, 0);
+  }
+}
+
+TEST_F(DesktopWindow, FullScreenChosenWithAltEnterLasts) {
+  // azmel: no keyboard handler of its own, so Alt+Enter reaches the platform on
+  // every screen.
+  tk::TempDir dir;
+  Display* d = x_.dpy();
+  x_display::RootWatcher wm(d);
+  tk::Process p(std::string(VPC_DISK_DIR) + "/azmel", dir, in_window(dir));
+  const Window w = wait_for_window("All About Azmel");
+  ASSERT_NE(w, 0u) << tk::describe(p.wait());
+  ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+  ASSERT_EQ(xdotool("key alt+Return"), 0);
+  EXPECT_TRUE(eventually([&] { return wm.asked_for_fullscreen(w); }));
+  close_window(w);
+  const tk::RunResult r = p.wait();
+  EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_EQ(dir.read(".vpc/config/azmel/settings.ini"), "fullscreen=yes\n");
+}
+
+TEST_F(DesktopWindow, KelvoHidesTheDesktopPointerPausesWithoutFocusAndSaysWhereF12Wrote) {
+  tk::TempDir dir;
+  tk::Process p(std::string(VPC_DISK_DIR) + "/kelvo", dir, in_window(dir));
+  const Window w = wait_for_window("Kelvo");
+  ASSERT_NE(w, 0u) << tk::describe(p.wait());
+  Display* d = x_.dpy();
+
+  // The pointer over the window shows nothing; over the bare screen it shows.
+  auto pointer_visible = [&] {
+    XFixesCursorImage* c = XFixesGetCursorImage(d);
+    if (!c) return true;
+    bool any = false;
+    for (int i = 0; i < c->width * c->height; ++i) any = any || (c->pixels[i] >> 24) != 0;
+    XFree(c);
+    return any;
+  };
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 1270, 1010);
+  XFlush(d);
+  EXPECT_TRUE(eventually(pointer_visible)) << "the screen's own pointer";
+  XWarpPointer(d, None, w, 0, 0, 0, 0, 100, 100);
+  XFlush(d);
+  EXPECT_TRUE(eventually([&] { return !pointer_visible(); })) << "hidden over kelvo";
+
+  // Play (P held until the title has gone), then give the focus to another
+  // window: "PAUSED" over the frame.
+  ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+  const unsigned long title = x_display::checksum(d, w, 0, 0, 960, 720);
+  ASSERT_EQ(xdotool("keydown p"), 0);
+  EXPECT_TRUE(eventually([&] { return x_display::checksum(d, w, 0, 0, 960, 720) != title; }));
+  ASSERT_EQ(xdotool("keyup p"), 0);
+  auto mark = [&] { return x_display::count_colour(d, w, 380, 320, 200, 80, kLetters); };
+  const Window other = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 50, 50, 0, 0, 0);
+  XMapWindow(d, other);
+  XFlush(d);
+  ASSERT_TRUE(eventually([&] {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d, other, &a) && a.map_state == IsViewable;
+  }));
+  XSetInputFocus(d, other, RevertToParent, CurrentTime);
+  XFlush(d);
+  ASSERT_TRUE(eventually([&] { return mark() > 500; })) << mark();
+
+  // Back to kelvo and a key: play goes on without the mark.
+  ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+  ASSERT_EQ(xdotool("key space"), 0);
+  EXPECT_TRUE(eventually([&] { return mark() < 100; })) << mark();
+
+  // F12: the file in the pictures folder, named in the title for a while.
+  ASSERT_EQ(xdotool("key F12"), 0);
+  std::string shown;
+  EXPECT_TRUE(eventually([&] {
+    shown = x_display::window_name(d, w);
+    return shown.rfind("Kelvo - screenshot kelvo-", 0) == 0;
+  })) << shown;
+  const std::string file = shown.substr(std::string("Kelvo - screenshot ").size());
+  const tk::Image shot = tk::Image::load(dir.file(".vpc/pictures/" + file));
+  EXPECT_EQ(shot.width(), 320);
+  EXPECT_EQ(shot.height(), 200);
+  EXPECT_TRUE(eventually([&] { return x_display::window_name(d, w) == "Kelvo"; }));
+
+  close_window(w);
+  const tk::RunResult r = p.wait();
+  EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+}
+
+}  // namespace
