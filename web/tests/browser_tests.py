@@ -23,7 +23,8 @@ from cdp import Failure, wait_for  # noqa: E402
 
 def native_shots(disk, program, script, args=(), audio=True, score_file=None, files=None):
     """Runs a native program headless with a script in a scratch copy of the disk;
-    returns {shot name: RGB image}, and into `files` the named files of the copy."""
+    returns {shot name: RGB image}, and into `files` the named files of the run
+    (paths in its scratch folder: disk/..., config/..., data/...)."""
     work = tempfile.mkdtemp(prefix="vpc-native-")
     try:
         run_dir = os.path.join(work, "disk")
@@ -46,7 +47,7 @@ def native_shots(disk, program, script, args=(), audio=True, score_file=None, fi
         for name in os.listdir(folder) if os.path.isdir(folder) else []:
             shots[name] = Image.open(os.path.join(folder, name)).convert("RGB")
         for name in files or {}:
-            with open(os.path.join(run_dir, name), "rb") as f:
+            with open(os.path.join(work, name), "rb") as f:
                 files[name] = f.read().decode("utf-8", "replace")
         return shots
     finally:
@@ -336,7 +337,7 @@ def case_azmel_settings(b, site, disk):
                                   "at 10.0 shot setup.png\nat 10.5 mouse 503 187\n"
                                   "at 10.6 click left\nat 11.5 mouse 493 371\n"
                                   "at 11.6 click left\nat 13 close\n")
-    files = {"azmel.ini": None}
+    files = {"config/azmel/azmel.ini": None}
     s = native_shots(disk, "azmel", script, files=files)
     open_page(b, site, "azmel.html")
     for shot, at in (("question.png", (220, 276)), ("title.png", (220, 276)),
@@ -356,10 +357,10 @@ def case_azmel_settings(b, site, disk):
     b.click(493, 371)
     b.wait_js("azmel.ini handed to the browser's store", "Module.vpcSaves > %d" % saves, 60)
     open_page(b, site, "azmel.html")
-    restored = b.js("FS.readFile('/disk/azmel.ini', {encoding: 'utf8'})")
-    if restored != files["azmel.ini"]:
+    restored = b.js("FS.readFile('/persist/config/azmel/azmel.ini', {encoding: 'utf8'})")
+    if restored != files["config/azmel/azmel.ini"]:
         raise Failure("azmel.ini after a reload:\n%r\nthe native program saved:\n%r" % (
-            restored, files["azmel.ini"]))
+            restored, files["config/azmel/azmel.ini"]))
     check_no_errors(b)
 
 
