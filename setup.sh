@@ -4,6 +4,8 @@
 #   ./setup.sh test     runs every test: a -Werror build, the sanitizer build and the fuzzers
 #   ./setup.sh build    only builds what playing needs (into build/)
 #   ./setup.sh package  builds the Debian package (build/tandrell-disk_*.deb)
+#   ./setup.sh web      builds the disk for the browser (into build-web/site/)
+#   ./setup.sh serve    builds it and serves it on 127.0.0.1
 # VPC_BUILD_DIR names another build folder than build/.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -63,7 +65,41 @@ play_build() {
     -DCMAKE_BUILD_TYPE=Release
 }
 
+# --- The disk in the browser (web/): Debian's emscripten and, for its tests,
+# Chromium driven over the DevTools protocol.
+web_packages=(emscripten nodejs dpkg-dev chromium python3-websocket python3-pil)
+prepare_web() {
+  install_missing "${web_packages[@]}"
+  # The web build compiles libadplug's OPL emulator from Debian's source package.
+  if ! apt-cache showsrc adplug 2>/dev/null | grep -q '^Package:'; then
+    local sudo=() codename
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$codename" "$codename" | "${sudo[@]}" tee /etc/apt/sources.list.d/vpcdisk-src.sources >/dev/null
+    "${sudo[@]}" apt-get update -qq
+  fi
+  if ! ls -d build-web/adplug/adplug-*/src >/dev/null 2>&1; then
+    mkdir -p build-web/adplug
+    (cd build-web/adplug && apt-get source -qq adplug >/dev/null)
+  fi
+}
+build_web() {
+  install_missing "${play_packages[@]}"
+  prepare_web
+  play_build
+  VPC_WEB_JOBS=$jobs web/build.sh "$build_dir" "$here/build-web"
+}
+
 case "$what" in
+  web)
+    build_web
+    echo "The site: $here/build-web/site/ (./setup.sh serve serves it)"
+    ;;
+  serve)
+    build_web
+    exec /usr/bin/python3 web/serve.py "$here/build-web/site" "${PORT:-8000}"
+    ;;
   build)
     install_missing "${play_packages[@]}"
     play_build
@@ -80,6 +116,7 @@ case "$what" in
     ;;
   test)
     install_missing "${play_packages[@]}" "${test_packages[@]}"
+    prepare_web  # the native tests include the site's build and its browser tests
     build "$build_dir" -DVPC_TESTS=ON -DVPC_WERROR=ON -DVPC_SANITIZE=OFF -DVPC_FUZZ=OFF \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo
     (cd "$build_dir" && ctest -j "$jobs" --output-on-failure -LE fuzz)
@@ -91,6 +128,6 @@ case "$what" in
     (cd "$build_dir-fuzz" && ctest -j "$jobs" --output-on-failure -L fuzz)
     ;;
   *)
-    echo "usage: ./setup.sh [run|test|build|package]" >&2; exit 2
+    echo "usage: ./setup.sh [run|test|build|package|web|serve]" >&2; exit 2
     ;;
 esac

@@ -15,6 +15,9 @@
 #ifndef FILEKIT_DATA_FROM_PROGRAM
 #define FILEKIT_DATA_FROM_PROGRAM "."
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace filekit {
 
@@ -146,6 +149,10 @@ bool save_atomically(const std::string& given, std::string_view bytes) {
     unlink(temp.c_str());
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser a file lasts only once the page hands it to its store.
+  EM_ASM({ if (Module.vpcSaved) Module.vpcSaved(UTF8ToString($0)); }, path.c_str());
+#endif
   return true;
 }
 
