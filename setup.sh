@@ -1,26 +1,40 @@
 #!/usr/bin/env bash
 # One command for a fresh machine: installs what is missing, builds, then
-#   ./setup.sh          starts the disk
+#   ./setup.sh          starts the disk (installs and builds only what playing needs)
 #   ./setup.sh test     runs every test: a -Werror build, the sanitizer build and the fuzzers
-#   ./setup.sh build    only builds (into build/)
+#   ./setup.sh build    only builds what playing needs (into build/)
+#   ./setup.sh package  builds the Debian package (build/tandrell-disk_*.deb)
+#   ./setup.sh web      builds the disk for the browser (into build-web/site/)
+#   ./setup.sh serve    builds it and serves it on 127.0.0.1
+# VPC_BUILD_DIR names another build folder than build/.
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
 what=${1:-run}
+build_dir=${VPC_BUILD_DIR:-$here/build}
 
-packages=(
-  build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
-  libadplug-dev libbinio-dev hershey-fonts-data libpng-dev libncurses-dev librsvg2-bin
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  libx11-dev libxfixes-dev
-  xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps appstream
+# What building and playing needs: a compiler, CMake, SDL2, the FM emulation, libpng,
+# terminfo (murvan), the fonts, the icon renderer.
+play_packages=(
+  g++ make cmake pkg-config
+  libsdl2-dev libadplug-dev libbinio-dev libpng-dev libncurses-dev
+  hershey-fonts-data librsvg2-bin
 )
+# What the tests, benchmarks, sanitizer and fuzz builds and the package checks need on top.
+test_packages=(
+  git
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
+  libx11-dev libxfixes-dev libsdl2-image-dev
+  xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps appstream
+  dpkg-dev fakeroot file lintian
+)
+# Making the .deb: dpkg-shlibdeps finds the runtime dependencies.
+package_packages=(dpkg-dev fakeroot file)
 
-install_missing() {
+install_missing() { # packages...
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -45,26 +59,75 @@ build() { # dir, cmake options...
   cmake --build "$dir" -j "$jobs"
 }
 
-install_missing
+# The play build: the programs and the disk, no tests.
+play_build() {
+  build "$build_dir" -DVPC_TESTS=OFF -DVPC_WERROR=OFF -DVPC_SANITIZE=OFF -DVPC_FUZZ=OFF \
+    -DCMAKE_BUILD_TYPE=Release
+}
+
+# --- The disk in the browser (web/): Debian's emscripten and, for its tests,
+# Chromium driven over the DevTools protocol.
+web_packages=(emscripten nodejs dpkg-dev chromium python3-websocket python3-pil)
+prepare_web() {
+  install_missing "${web_packages[@]}"
+  # The web build compiles libadplug's OPL emulator from Debian's source package.
+  if ! apt-cache showsrc adplug 2>/dev/null | grep -q '^Package:'; then
+    local sudo=() codename
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$codename" "$codename" | "${sudo[@]}" tee /etc/apt/sources.list.d/vpcdisk-src.sources >/dev/null
+    "${sudo[@]}" apt-get update -qq
+  fi
+  if ! ls -d build-web/adplug/adplug-*/src >/dev/null 2>&1; then
+    mkdir -p build-web/adplug
+    (cd build-web/adplug && apt-get source -qq adplug >/dev/null)
+  fi
+}
+build_web() {
+  install_missing "${play_packages[@]}"
+  prepare_web
+  play_build
+  VPC_WEB_JOBS=$jobs web/build.sh "$build_dir" "$here/build-web"
+}
+
 case "$what" in
+  web)
+    build_web
+    echo "The site: $here/build-web/site/ (./setup.sh serve serves it)"
+    ;;
+  serve)
+    build_web
+    exec /usr/bin/python3 web/serve.py "$here/build-web/site" "${PORT:-8000}"
+    ;;
   build)
-    build build
+    install_missing "${play_packages[@]}"
+    play_build
     ;;
   run)
-    build build
-    exec "$here/build/disk/start.sh"
+    install_missing "${play_packages[@]}"
+    play_build
+    exec "$build_dir/disk/start.sh"
+    ;;
+  package)
+    install_missing "${play_packages[@]}" "${package_packages[@]}"
+    play_build
+    (cd "$build_dir" && cpack -G DEB)
     ;;
   test)
-    build build -DVPC_WERROR=ON
-    (cd build && ctest -j "$jobs" --output-on-failure -LE fuzz)
-    build build-asan -DVPC_WERROR=ON -DVPC_SANITIZE=ON -DVPC_BENCH=OFF
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
+    install_missing "${play_packages[@]}" "${test_packages[@]}"
+    prepare_web  # the native tests include the site's build and its browser tests
+    build "$build_dir" -DVPC_TESTS=ON -DVPC_WERROR=ON -DVPC_SANITIZE=OFF -DVPC_FUZZ=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    (cd "$build_dir" && ctest -j "$jobs" --output-on-failure -LE fuzz)
+    build "$build_dir-asan" -DVPC_WERROR=ON -DVPC_SANITIZE=ON -DVPC_BENCH=OFF
+    (cd "$build_dir-asan" && ASAN_OPTIONS=detect_leaks=1 \
       LSAN_OPTIONS="suppressions=$here/cmake/lsan.supp:print_suppressions=0" \
       ctest -j "$jobs" --output-on-failure -LE fuzz)
-    CC=clang CXX=clang++ build build-fuzz -DVPC_FUZZ=ON -DVPC_BENCH=OFF
-    (cd build-fuzz && ctest -j "$jobs" --output-on-failure -L fuzz)
+    CC=clang CXX=clang++ build "$build_dir-fuzz" -DVPC_FUZZ=ON -DVPC_BENCH=OFF
+    (cd "$build_dir-fuzz" && ctest -j "$jobs" --output-on-failure -L fuzz)
     ;;
   *)
-    echo "usage: ./setup.sh [run|test|build]" >&2; exit 2
+    echo "usage: ./setup.sh [run|test|build|package|web|serve]" >&2; exit 2
     ;;
 esac

@@ -7,7 +7,10 @@ set -u
 
 self=$(readlink -f -- "$0" 2>/dev/null) || self=$0
 disk=$(cd -- "$(dirname -- "$self")" && pwd) || exit 1
-cd "$disk" || exit 1
+# The data files, from the programs' folder: beside them on the built disk; the
+# install writes the installed layout's path on this line.
+data_from_here=.
+cd "$disk/$data_from_here" || exit 1
 
 murvan() { "$disk/murvan" "$@"; }
 
@@ -124,7 +127,7 @@ run() { # name, program
     no_display
     return
   fi
-  if [ -n "$errors" ]; then "./$2" 2>"$errors"; else "./$2"; fi
+  if [ -n "$errors" ]; then "$disk/$2" 2>"$errors"; else "$disk/$2"; fi
   code=$?
   [ "$code" -eq 0 ] || report_failure "$1" "$code"
 }
@@ -142,7 +145,7 @@ key_typed() {
 # One picture while watching the terminal: a key there or in the picture's
 # window ends it. Returns 2 when a key did, else picshow's code.
 picture() { # flag, file
-  PICSHOW_KEY_ENDS=1 ./picshow "$1" "$2" </dev/null 2>>"${errors:-/dev/null}" &
+  PICSHOW_KEY_ENDS=1 "$disk/picshow" "$1" "$2" </dev/null 2>>"${errors:-/dev/null}" &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
     if key_typed; then

@@ -12,4 +12,6 @@ std::unique_ptr<Backend> make_headless_backend(const Settings& s, std::string* e
 // The window's title, class and icon come from the desktop layer (desktop_state.h);
 // `title` is the title unless the program set one there.
 std::unique_ptr<Backend> make_sdl_backend(const char* title, const Settings& s, std::string* error);
+// The browser page (the web build has no other machine).
+std::unique_ptr<Backend> make_web_backend(const Settings& s);
 }  // namespace vpc::detail

@@ -46,8 +46,12 @@ uint64_t next_wake_us(uint64_t now, uint64_t limit) {
 Backend& backend() {
   if (!g_backend) {
     // Before init (unit tests of the layers above): headless with no settings.
+#ifdef __EMSCRIPTEN__
+    g_backend = make_web_backend(Settings{});
+#else
     std::string err;
     g_backend = make_headless_backend(Settings{}, &err);
+#endif
   }
   return *g_backend;
 }

@@ -164,7 +164,10 @@ class HeadlessBackend final : public Backend {
   void apply(const ScriptEvent& e) {
     switch (e.kind) {
       case ScriptEvent::KeyDown:
-        if (!key_taken_by_pause()) key_down(*e.key);
+        if (key_taken_by_pause())
+          key_ended_pause(e.key->scan);
+        else
+          key_down(*e.key);
         break;
       case ScriptEvent::KeyUp:
         key_up(*e.key);

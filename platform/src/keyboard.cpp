@@ -39,6 +39,14 @@ void key_held_only(uint8_t scan, bool down) {
   g_held[scan] = down;
 }
 
+void key_ended_pause(uint8_t scan) {
+  scan &= 127;
+  // The press that ends a pause types nothing, but a modifier kept down is
+  // still held: like a press the program's handler took, it modifies nothing
+  // until released and pressed again.
+  if (is_modifier(scan) && !g_held[scan]) g_held[scan] = g_unseen[scan] = true;
+}
+
 void push_keystroke(Keystroke k) {
   if (!g_capture) g_buffer.push(k);
 }

@@ -12,6 +12,9 @@ namespace vpc::detail {
 void key_down(const KeyDef& key);
 void key_up(const KeyDef& key);
 void key_held_only(uint8_t scan, bool down);  // held state alone
+// A key whose press ended a pause: no keystroke; a modifier among them counts
+// as held since the program captured the keys.
+void key_ended_pause(uint8_t scan);
 void push_keystroke(Keystroke k);
 // The modifiers the BIOS sees: held ones, less those pressed while the program
 // captured the keys (until they are released and pressed again).

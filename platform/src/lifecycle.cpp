@@ -63,11 +63,16 @@ void init(const char* name) {
   std::string err;
   if (!read_settings(&s, &err)) setup_error(err);
   std::unique_ptr<Backend> b;
+#ifdef __EMSCRIPTEN__
+  (void)name;  // the page has its own title
+  b = make_web_backend(s);
+#else
   if (s.headless) {
     b = make_headless_backend(s, &err);
   } else {
     b = make_sdl_backend(name ? name : "vpc", s, &err);
   }
+#endif
   if (!b) setup_error(err);
   install_backend(std::move(b));
 

@@ -467,6 +467,7 @@ class SdlBackend final : public Backend {
       return;
     }
     if (key_taken_by_pause()) {
+      if (const KeyDef* key = pc_key(k.keysym.scancode)) key_ended_pause(key->scan);
       swallow_text_ = true;
       return;
     }

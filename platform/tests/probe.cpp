@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "vpc/desktop.h"
 #include "vpc/vpc.h"
 
 namespace {
@@ -42,6 +43,21 @@ int captured() {
   vpc::set_mode(vpc::kMode320x256);
   vpc::set_key_capture(true);
   while (!vpc::key_held(vpc::kScanAlt)) vpc::idle(10);
+  vpc::set_key_capture(false);
+  for (int y = 0; y < 20; ++y) std::memset(vpc::pixels() + y * vpc::mem_width(), 15, 20);
+  return read_keys();
+}
+
+// As a game in play: the keys are captured and the window may pause. The test
+// pauses, resumes with a modifier it keeps held, then holds Space: the probe
+// stops capturing (a white corner) and the BIOS reads keys.
+int pausable() {
+  vpc::set_mode(vpc::kMode320x256);
+  vpc::set_key_capture(true);
+  vpc::set_pause_allowed(true);
+  for (int y = 0; y < 20; ++y) std::memset(vpc::pixels() + y * vpc::mem_width(), 7, 20);
+  while (!vpc::key_held(vpc::kScanSpace)) vpc::idle(10);
+  vpc::set_pause_allowed(false);
   vpc::set_key_capture(false);
   for (int y = 0; y < 20; ++y) std::memset(vpc::pixels() + y * vpc::mem_width(), 15, 20);
   return read_keys();
@@ -226,6 +242,7 @@ int main(int argc, char** argv) {
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "keys") return keys();
   if (cmd == "captured") return captured();
+  if (cmd == "pausable") return pausable();
   if (cmd == "buffered") return buffered();
   if (cmd == "ticks") return ticks(argc > 2 ? std::atoi(argv[2]) : 1);
   if (cmd == "midnight") return midnight();

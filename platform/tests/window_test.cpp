@@ -358,6 +358,35 @@ TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
   EXPECT_EQ(r.out, "key 121 21 held=1\nkey 13 28 held=1\nkey 0 21 held=1\nkey 27 1 held=1\n");
 }
 
+// Alt pressed to end a pause and held into a dialog (fire held on): the same
+// rule as a press the program's handler took, so Y and Enter arrive plain.
+TEST_F(WindowTest, AltThatEndedAPauseDoesNotModifyKeystrokes) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  TempDir dir;
+  Process p(VPC_PROBE, dir, in_window(x_, {"pausable"}));
+  Display* d = x_.dpy();
+  Window w = 0;
+  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
+      << describe(p.wait());
+  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) != kBlack; })) << describe(p.wait());
+  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
+  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  // The window handles its events in order: Pause pauses, Alt ends the pause.
+  ASSERT_EQ(std::system((xdo + "key Pause keydown Alt_L keydown space").c_str()), 0);
+  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kWhite; })) << describe(p.wait());
+  ASSERT_EQ(std::system((xdo + "keyup space").c_str()), 0);
+  ASSERT_EQ(std::system((xdo + "key --delay 30 y Return").c_str()), 0);
+  ASSERT_EQ(std::system((xdo + "keyup Alt_L key Escape").c_str()), 0);
+  auto r = p.wait();
+  ASSERT_EQ(r.exit_code, 0) << describe(r);
+  std::string keys;  // without the held marks, which depend on when the probe read
+  for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = r.out.substr(at, end - at);
+    keys += line.substr(0, line.find(" held=")) + "\n";
+  }
+  EXPECT_EQ(keys, "key 121 21\nkey 13 28\nkey 27 1\n") << r.out;
+}
+
 TEST_F(WindowTest, NoAudioDeviceMeansNoSoundCard) {
   TempDir dir;
   RunOptions o = in_window(x_, {"tone"});

@@ -17,7 +17,7 @@ if [ "$1" = --install ]; then
   start="$work/prefix/bin/tandrell-disk"
   [ -L "$work/prefix/bin/kelvo" ] || { echo "FAIL: no kelvo in bin/"; exit 1; }
   [ -f "$work/prefix/share/applications/tandrell-azmel.desktop" ] || { echo "FAIL: no desktop entry"; exit 1; }
-  [ -f "$work/prefix/share/man/man6/kelvo.6" ] || { echo "FAIL: no manual page"; exit 1; }
+  [ -f "$work/prefix/share/man/man6/kelvo.6.gz" ] || { echo "FAIL: no manual page"; exit 1; }
 else
   start="${!#}/start.sh"
 fi

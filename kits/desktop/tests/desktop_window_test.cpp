@@ -33,7 +33,7 @@ class DesktopWindow : public testing::Test {
   void SetUp() override {
     if (access(x_display::kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start";
+    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
   }
   tk::RunOptions in_window(const tk::TempDir& dir, std::vector<std::string> args = {}) {
     tk::RunOptions o;
@@ -91,7 +91,10 @@ TEST_F(DesktopWindow, TheGamesNameTheirClassAsTheirDesktopEntriesDoAndShowTheirI
     const std::string cls = desktop_entry_class(c.entry);
     ASSERT_FALSE(cls.empty()) << c.entry << " has no StartupWMClass";
     EXPECT_EQ(x_display::window_class(d, w), cls + "/" + cls);
-    EXPECT_EQ(x_display::window_icon_size(d, w), (std::pair<long, long>{64, 64}));
+    // The icon is set just after the window appears.
+    EXPECT_TRUE(eventually([&] {
+      return x_display::window_icon_size(d, w) == std::pair<long, long>{64, 64};
+    })) << x_display::window_icon_size(d, w).first;
     close_window(w);
     const tk::RunResult r = p.wait();
     EXPECT_EQ(r.exit_code, 0) << tk::describe(r);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -26,40 +27,60 @@ class Server {
   Server() {
     // A window read before it is mapped is an X error; the waits look again.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    for (int attempt = 0; attempt < 3 && !dpy_; ++attempt) start();
+    // Servers started at once by parallel tests can race for a display number:
+    // try again, many times (each attempt waits only for the server itself).
+    for (int attempt = 0; attempt < 20 && !dpy_; ++attempt) start();
   }
   ~Server() { stop(); }
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
   Display* dpy() const { return dpy_; }
   const std::string& name() const { return name_; }
+  const std::string& why() const { return why_; }
 
  private:
   pid_t pid_ = -1;
   std::string name_;
   Display* dpy_ = nullptr;
+  std::string why_;
 
   void start() {
     stop();
     int fds[2];
     if (pipe(fds) != 0) return;
+    // What the server says goes to a scratch file, read only when it failed.
+    char log[] = "/tmp/x_display-XXXXXX";
+    const int err = mkstemp(log);
     pid_ = fork();
     if (pid_ == 0) {
       close(fds[0]);
       const int null = open("/dev/null", O_RDWR);
       dup2(null, 1);
-      dup2(null, 2);
+      dup2(err >= 0 ? err : null, 2);
       const std::string fd = std::to_string(fds[1]);
       execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
             "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
-    char buf[16] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);  // its number, once it is ready
+    // Its number, once it accepts connections.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (n > 0) name_ = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n')));
+    name_ = number.empty() ? "" : ":" + number;
     if (!name_.empty()) dpy_ = XOpenDisplay(name_.c_str());
+    if (!dpy_) {
+      std::string said;
+      char buf[256];
+      for (ssize_t n; err >= 0 && (n = pread(err, buf, sizeof buf, off_t(said.size()))) > 0;)
+        said.append(buf, size_t(n));
+      why_ += "display '" + name_ + "': " + said + "\n";
+    }
+    if (err >= 0) {
+      close(err);
+      unlink(log);  // the server keeps its own handle while it runs
+    }
   }
   void stop() {
     if (dpy_) XCloseDisplay(dpy_);

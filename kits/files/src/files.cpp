@@ -12,6 +12,13 @@
 #include <cstring>
 #include <ctime>
 
+#ifndef FILEKIT_DATA_FROM_PROGRAM
+#define FILEKIT_DATA_FROM_PROGRAM "."
+#endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace filekit {
 
 namespace {
@@ -142,6 +149,10 @@ bool save_atomically(const std::string& given, std::string_view bytes) {
     unlink(temp.c_str());
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser a file lasts only once the page hands it to its store.
+  EM_ASM({ if (Module.vpcSaved) Module.vpcSaved(UTF8ToString($0)); }, path.c_str());
+#endif
   return true;
 }
 
@@ -193,9 +204,15 @@ std::string own_folder() {
 
 bool enter_data_folder(const char* marker) {
   if (access(marker, R_OK) == 0) return true;
-  const std::string folder = own_folder();
-  if (folder.empty() || chdir(folder.c_str()) != 0) return false;
-  return access(marker, R_OK) == 0;
+  const std::string own = own_folder();
+  if (own.empty()) return false;
+  // The built disk keeps the data beside the programs; an install keeps it
+  // where the build was configured to put it.
+  const std::string installed = own + "/" + FILEKIT_DATA_FROM_PROGRAM;
+  for (const std::string& folder : {own, installed}) {
+    if (access((folder + "/" + marker).c_str(), R_OK) == 0) return chdir(folder.c_str()) == 0;
+  }
+  return false;
 }
 
 }  // namespace filekit

@@ -58,8 +58,10 @@ void anchor_platform_paths();
 std::string own_folder();
 
 // Data files are read from the current folder; when `marker` is not there, moves
-// into the folder the program's own file lives in. Returns whether `marker` is
-// readable afterwards.
+// into the folder the program's own file lives in, or, for an installed program,
+// into the data folder configured at build time relative to that folder
+// (libexec/tandrell-disk -> share/tandrell-disk). Returns whether `marker` is
+// readable afterwards; when it is found nowhere, the current folder stays.
 bool enter_data_folder(const char* marker);
 
 }  // namespace filekit

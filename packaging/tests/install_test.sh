@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The install a packager takes: DESTDIR into a scratch root with a prefix that
+# is not where the files end up, stripped. The layout, the manifest and each
+# program run headless from there; then the uninstall target leaves nothing.
+#   install_test.sh BUILD
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/run_headless.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+dest=$work/dest
+prefix=/opt/tandrell
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" --strip > "$work/install.log"
+top=$dest$prefix
+programs=$top/libexec/tandrell-disk
+data=$top/share/tandrell-disk
+
+for p in kelvo azmel picshow murvan start.sh murvan_speaker.so; do
+  [ -f "$programs/$p" ] || fail "$p is not in libexec/tandrell-disk"
+done
+for p in kelvo azmel picshow murvan tandrell-disk; do
+  [ -L "$top/bin/$p" ] || fail "bin/$p is not a link"
+  [ -x "$top/bin/$p" ] || fail "bin/$p does not lead to a program"
+done
+[ "$(readlink "$top/bin/tandrell-disk")" = ../libexec/tandrell-disk/start.sh ] || fail "bin/tandrell-disk does not lead to the start menu"
+for f in game.dat azmel_bp.dat main.pcx neon2.pic sbfmdrv.com; do
+  [ -f "$data/$f" ] || fail "data file $f is not in share/tandrell-disk"
+done
+for f in README.md copyright HERSHEY-FONTS-NOTICE.txt changelog.gz; do
+  [ -f "$top/share/doc/tandrell-disk/$f" ] || fail "$f is not in share/doc/tandrell-disk"
+done
+for f in man/man6/kelvo.6.gz man/man6/azmel.6.gz man/man6/tandrell-disk.6.gz man/man1/murvan.1.gz \
+         man/man1/picshow.1.gz applications/tandrell-kelvo.desktop applications/tandrell-azmel.desktop \
+         icons/hicolor/scalable/apps/tandrell-kelvo.svg icons/hicolor/scalable/apps/tandrell-azmel.svg; do
+  [ -f "$top/share/$f" ] || fail "share/$f is missing"
+done
+grep -q '^data_from_here=../../share/tandrell-disk$' "$programs/start.sh" || fail "the installed start menu does not know the data folder"
+
+# Programs only in libexec, all of them stripped; nothing but data in share.
+while IFS= read -r -d '' f; do
+  if [ "$(head -c 4 "$f" | od -An -c | tr -d ' ')" = '177ELF' ]; then
+    case $f in "$programs"/*) ;; *) fail "ELF file outside libexec: $f" ;; esac
+    readelf -S "$f" | grep -q '\.symtab' && fail "$f is not stripped"
+  fi
+done < <(find "$top" -type f -print0)
+
+# Every file and link installed is in the manifest, and nothing else.
+(cd "$dest" && find . \( -type f -o -type l \) | sed 's/^\.//' | sort) > "$work/tree"
+sort -u "$build/install_manifest.txt" > "$work/manifest"
+diff "$work/manifest" "$work/tree" > "$work/diff" || { cat "$work/diff"; fail "install_manifest.txt and the installed files differ"; }
+
+# Each program from the install, started through bin/ from a folder without
+# data, shows the same frame as from the built disk.
+disk=$build/disk
+run_headless "$disk/kelvo" title.png 2.0 "$work/ref-kelvo"
+run_headless "$top/bin/kelvo" title.png 2.0 "$work/kelvo"
+same_shot title.png "$work/ref-kelvo" "$work/kelvo"
+run_headless "$disk/azmel" title.png 3.0 "$work/ref-azmel"
+run_headless "$top/bin/azmel" title.png 3.0 "$work/azmel" || fail "azmel ended with $?: $(cat "$work/azmel/output")"
+same_shot title.png "$work/ref-azmel" "$work/azmel"
+run_headless "$disk/picshow" pic.png 1.0 "$work/ref-picshow" 1 "$disk/neon2.pic"
+run_headless "$top/bin/picshow" pic.png 1.0 "$work/picshow" 1 "$data/neon2.pic"
+same_shot pic.png "$work/ref-picshow" "$work/picshow"
+# murvan's tones come from the speaker module beside it in libexec.
+(cd "$work" && VPC_HEADLESS=1 VPC_AUDIO="$work/murvan.wav" "$top/bin/murvan" SOUND 440, .2 < /dev/null > "$work/murvan.out" 2>&1) \
+  || fail "murvan SOUND: $(cat "$work/murvan.out")"
+[ "$(stat -c %s "$work/murvan.wav" 2>/dev/null || echo 0)" -gt 10000 ] || fail "murvan played no tone from the install"
+
+DESTDIR=$dest cmake --build "$build" --target uninstall > "$work/uninstall.log"
+left=$(find "$dest" \( -type f -o -type l \) -print; find "$dest" -name 'tandrell-disk*' -print)
+[ -z "$left" ] || fail "left after uninstall: $left"
+echo "install, headless runs and uninstall: ok"

@@ -1,0 +1,41 @@
+# [DESTDIR=...] cmake -DMANIFEST=install_manifest.txt -P uninstall.cmake
+# Removes every file and link the manifest lists, then the disk's own folders
+# (the ones named tandrell-disk) that are left empty. Folders shared with other
+# software (bin/, share/applications/, ...) are left alone.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (install first)")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(own_folders)
+foreach(listed ${installed})
+  # The manifest names the files without the DESTDIR they were installed under.
+  set(path "$ENV{DESTDIR}${listed}")
+  if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+    message(STATUS "Removing ${path}")
+    file(REMOVE "${path}")
+    if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+      message(FATAL_ERROR "Could not remove ${path}")
+    endif()
+  endif()
+  # The deepest folder named tandrell-disk above the file, if any.
+  get_filename_component(folder "${path}" DIRECTORY)
+  while(folder MATCHES "/tandrell-disk(/|$)")
+    get_filename_component(name "${folder}" NAME)
+    if(name STREQUAL "tandrell-disk")
+      list(APPEND own_folders "${folder}")
+      break()
+    endif()
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES own_folders)
+foreach(folder ${own_folders})
+  # Only when nothing but empty folders is left in it.
+  file(GLOB_RECURSE left LIST_DIRECTORIES false "${folder}/*")
+  if(left)
+    message(STATUS "Keeping ${folder}: it holds files the install did not put there")
+  elseif(IS_DIRECTORY "${folder}")
+    message(STATUS "Removing ${folder}")
+    file(REMOVE_RECURSE "${folder}")
+  endif()
+endforeach()

@@ -1,0 +1,408 @@
+#!/usr/bin/python3
+"""The disk's pages in headless Chromium, checked against the native programs run
+headless on the same disk.
+
+    browser_tests.py --site build-web/site --disk build/disk CASE
+
+CASE: load, kelvo_title, kelvo_play, kelvo_score, kelvo_touch, azmel, azmel_settings,
+picshow. Every wait is on
+a condition (a frame shown, a variable set) with a generous upper bound."""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image, ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+from cdp import Failure, wait_for  # noqa: E402
+
+
+def native_shots(disk, program, script, args=(), audio=True, score_file=None, files=None):
+    """Runs a native program headless with a script in a scratch copy of the disk;
+    returns {shot name: RGB image}, and into `files` the named files of the run
+    (paths in its scratch folder: disk/..., config/..., data/...)."""
+    work = tempfile.mkdtemp(prefix="vpc-native-")
+    try:
+        run_dir = os.path.join(work, "disk")
+        shutil.copytree(disk, run_dir)
+        with open(os.path.join(work, "script.txt"), "w") as f:
+            f.write(script)
+        env = dict(os.environ, VPC_HEADLESS="1", VPC_INPUT=os.path.join(work, "script.txt"),
+                   VPC_SHOTS=os.path.join(work, "shots"), VPC_LIMIT="120",
+                   KELVO_SCORE_FILE=score_file or os.path.join(work, "scores.dat"),
+                   XDG_DATA_HOME=os.path.join(work, "data"),
+                   XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=work)
+        if audio:
+            env["VPC_AUDIO"] = os.path.join(work, "audio.wav")
+        r = subprocess.run([os.path.join(run_dir, program), *args], cwd=run_dir, env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=240)
+        if r.returncode != 0:
+            raise Failure("native %s ended with %d: %s" % (program, r.returncode, r.stderr))
+        shots = {}
+        folder = os.path.join(work, "shots")
+        for name in os.listdir(folder) if os.path.isdir(folder) else []:
+            shots[name] = Image.open(os.path.join(folder, name)).convert("RGB")
+        for name in files or {}:
+            with open(os.path.join(work, name), "rb") as f:
+                files[name] = f.read().decode("utf-8", "replace")
+        return shots
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def differing_pixels(a, b):
+    if a.size != b.size:
+        return a.size[0] * a.size[1]
+    diff = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v else 0)
+    return sum(1 for v in diff.getdata() if v)
+
+
+def wait_frame(b, what, image, timeout=90):
+    """Waits until the page has presented exactly this frame (by its checksum)."""
+    want = cdp.frame_sum(image)
+    wait_for(what, lambda: want in b.frame_sums(), timeout=timeout)
+
+
+def open_page(b, site, page):
+    b.goto(site.url + page)
+    b.wait_js(page + " running and presenting", "window.Module && Module.vpcReady && "
+              "Module.vpcFrames > 0", timeout=90)
+
+
+def check_no_errors(b):
+    b.pump()
+    if b.errors:
+        raise Failure("console errors:\n  " + "\n  ".join(b.errors))
+
+
+def region_equal(img, ref, box, mask=None):
+    for y in range(box[1], box[3]):
+        for x in range(box[0], box[2]):
+            if mask is not None and (x, y) not in mask:
+                continue
+            if img.getpixel((x, y)) != ref.getpixel((x, y)):
+                return False
+    return True
+
+
+# --- cases -------------------------------------------------------------------
+
+def case_load(b, site, disk):
+    b.goto(site.url + "index.html")
+    wait_for("the index's screenshots", lambda: b.js(
+        "Array.from(document.images).every(i => i.complete && i.naturalWidth > 0) && "
+        "document.images.length"), timeout=30)
+    title = b.js("document.querySelector('h1').textContent")
+    if title != "THE TANDRELL DISK":
+        raise Failure("index title %r" % title)
+    for page in ("kelvo.html", "azmel.html", "picshow.html"):
+        open_page(b, site, page)
+        for sel in ("#canvas", "#full", "#mute", "#bar .controls"):
+            if not b.js("!!document.querySelector('%s')" % sel):
+                raise Failure("%s has no %s" % (page, sel))
+    check_no_errors(b)
+
+
+def case_kelvo_title(b, site, disk):
+    ref = native_shots(disk, "kelvo", "at 1.0 shot title.png\nat 1.5 close\n")["title.png"]
+    open_page(b, site, "kelvo.html")
+    wait_frame(b, "kelvo's title frame", ref)
+    shown = b.canvas_image()
+    n = differing_pixels(shown, ref)
+    if n:
+        raise Failure("the canvas differs from the native title in %d pixels" % n)
+    check_no_errors(b)
+
+
+# Pixels of kelvo's HUD labels ("SCORE", "LIVES") that stay put while the map scrolls.
+def hud_mask(a, c):
+    mask = set()
+    for box in ((0, 0, 40, 10), (215, 0, 262, 10)):
+        for y in range(box[1], box[3]):
+            for x in range(box[0], box[2]):
+                if a.getpixel((x, y)) == c.getpixel((x, y)):
+                    mask.add((x, y))
+    return mask
+
+
+def ship_colours(play):
+    """Colours only the ship has (on its pad at the start), with their counts."""
+    inside, outside = {}, set()
+    for y in range(200):
+        for x in range(320):
+            p = play.getpixel((x, y))
+            if 120 <= x < 160 and 135 <= y < 170:
+                inside[p] = inside.get(p, 0) + 1
+            else:
+                outside.add(p)
+    return {p: n for p, n in inside.items() if p not in outside}
+
+
+def count_colours(img, colours):
+    return sum(1 for p in img.getdata() if p in colours)
+
+
+def case_kelvo_play(b, site, disk):
+    shots = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 shot a.png\nat 2.5 shot b.png\n"
+                         "at 3 close\n")
+    mask = hud_mask(shots["a.png"], shots["b.png"])
+    ship = ship_colours(shots["a.png"])
+    if len(mask) < 100 or sum(ship.values()) < 8:
+        raise Failure("the native reference shows no HUD or ship (%d, %d)" % (len(mask), len(ship)))
+    open_page(b, site, "kelvo.html")
+    title_frames = b.js("Module.vpcFrames")
+    b.press("KeyP")
+
+    def flying():
+        img = b.canvas_image()
+        return (region_equal(img, shots["a.png"], (0, 0, 262, 10), mask)
+                and count_colours(img, ship) >= sum(ship.values()) // 2) and img
+    first = wait_for("the HUD and the ship", flying, timeout=60)
+    x0, y0 = ship_pos(first, ship)
+    # Up and fire held: the ship climbs and the map scrolls on; then left.
+    b.key("ArrowUp", True)
+    b.key("AltLeft", True)
+    wait_for("the ship to climb", lambda: (ship_pos(b.canvas_image(), ship) or (0, 1e9))[1]
+             < y0 - 20, timeout=60)
+    b.key("ArrowLeft", True)
+    wait_for("the ship to fly left", lambda: (ship_pos(b.canvas_image(), ship) or (1e9, 0))[0]
+             < x0 - 20, timeout=60)
+    if differing_pixels(b.canvas_image(), first) == 0 or b.js("Module.vpcFrames") <= title_frames:
+        raise Failure("the frame did not change in play")
+    # Alt fires: the shots' sound reaches the audio graph.
+    b.wait_js("non-silent samples in the audio graph",
+              "Module.vpcAudioBlocks > 0 && Module.vpcAudioPeak > 0", timeout=60)
+    for k in ("AltLeft", "ArrowLeft", "ArrowUp"):
+        b.key(k, False)
+    check_no_errors(b)
+
+
+def ship_pos(img, colours):
+    """The mean position of the ship's own colours, or None when too few show."""
+    at = [(i % img.width, i // img.width) for i, p in enumerate(img.getdata()) if p in colours]
+    if len(at) < 4:
+        return None
+    return (sum(x for x, _ in at) / len(at), sum(y for _, y in at) / len(at))
+
+
+def ship_x(img, colours):
+    pos = ship_pos(img, colours)
+    return pos[0] if pos else None
+
+
+def case_kelvo_touch(b, site, disk):
+    shots = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 shot a.png\nat 2.5 close\n")
+    ship = ship_colours(shots["a.png"])
+    b.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    open_page(b, site, "kelvo.html")
+    if not b.js("getComputedStyle(document.getElementById('touch')).display !== 'none'"):
+        raise Failure("no on-screen keys on a touch screen")
+    b.press("KeyP")
+    start = wait_for("the ship", lambda: ship_x(b.canvas_image(), ship), timeout=60)
+    x, y = b.js("""(() => { const r = document.querySelector('#touch [data-scan="77"]')
+      .getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()""")
+    # The on-screen right arrow held: the ship flies right.
+    b.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    wait_for("the ship to move right", lambda: (ship_x(b.canvas_image(), ship) or 0) > start + 20,
+             timeout=60)
+    b.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    check_no_errors(b)
+
+
+SEED_TABLE = "".join("%-20s %d\n" % ("Seed %d" % i, 0) for i in range(1, 11))
+
+
+def white_in_score(img):
+    return frozenset((x, y) for x in range(40, 120) for y in range(0, 14)
+                     if img.getpixel((x, y)) == (255, 255, 255))
+
+
+def case_kelvo_score(b, site, disk):
+    shots = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 shot play.png\nat 2.5 close\n")
+    play = shots["play.png"]
+    # A table of zeros: any points at all earn a place in it.
+    open_page(b, site, "kelvo.html")
+    b.js("""new Promise(done => {
+      try { FS.mkdir('/persist/data'); } catch (e) {}
+      try { FS.mkdir('/persist/data/kelvo'); } catch (e) {}
+      FS.writeFile('/persist/data/kelvo/ZUBSCORE.DAT', %r);
+      FS.syncfs(false, () => done(true)); })""" % SEED_TABLE)
+    open_page(b, site, "kelvo.html")
+    b.press("KeyP")
+    b.key("AltLeft", True)
+    # Weave left and right, firing, until the score shows points: its digits
+    # are the only white in the panel's middle, and stay while bullets pass.
+    zero = white_in_score(play)
+    side = ["ArrowLeft"]
+    seen = [None]
+
+    def scored():
+        now = white_in_score(b.canvas_image())
+        steady = now == seen[0]
+        seen[0] = now
+        if steady and len(now) > len(zero) and now != zero:
+            return True
+        b.key(side[0], False)
+        side[0] = "ArrowRight" if side[0] == "ArrowLeft" else "ArrowLeft"
+        b.key(side[0], True)
+        return False
+    wait_for("points on the score panel", scored, timeout=240, every=0.4)
+    for k in ("AltLeft", side[0]):
+        b.key(k, False)
+    asked = len(b.frame_sums())
+    b.press("Escape")
+    wait_for("the quit question", lambda: len(b.frame_sums()) > asked, timeout=30)
+    b.press("KeyY")
+    # The entry screen is up once the frames settle on the table.
+    wait_for("the name entry's table", lambda: region_equal(
+        b.canvas_image(), native_table_header(disk), (0, 0, 320, 12)), timeout=60)
+    entry_sums = len(b.frame_sums())
+    b.type_text("Web 1")
+    b.press("Enter")
+    title = native_shots(disk, "kelvo", "at 1.0 shot t.png\nat 1.5 close\n")["t.png"]
+    wait_for("the title after the entry", lambda: cdp.frame_sum(title) in b.frame_sums()[
+        entry_sums:], timeout=60)
+    b.press("KeyQ")
+    # Q saves the table and ends the game: the page goes back to the index.
+    wait_for("the index after Q", lambda: b.js("location.pathname") == "/index.html",
+             timeout=60)
+    open_page(b, site, "kelvo.html")
+    saved = b.js("FS.readFile('/persist/data/kelvo/ZUBSCORE.DAT', {encoding: 'utf8'})")
+    if "Web 1" not in saved:
+        raise Failure("the saved table has no entry for Web 1:\n" + saved)
+    # The reloaded game shows the table as the native program shows that file.
+    with tempfile.NamedTemporaryFile("w", suffix=".dat", delete=False) as f:
+        f.write(saved)
+    try:
+        ref = native_shots(disk, "kelvo", "at 1.0 press S\nat 2.0 shot table.png\nat 2.5 close\n",
+                           score_file=f.name)["table.png"]
+    finally:
+        os.unlink(f.name)
+    b.press("KeyS")
+    wait_frame(b, "the high-score table with Web 1", ref, timeout=60)
+    check_no_errors(b)
+
+
+_header = {}
+
+
+def native_table_header(disk):
+    if "t" not in _header:
+        _header["t"] = native_shots(disk, "kelvo", "at 1.0 press S\nat 2.0 shot t.png\n"
+                                    "at 2.5 close\n")["t.png"]
+    return _header["t"]
+
+
+AZMEL_SCRIPT = """at 1.0 shot question.png
+at 1.2 mouse 220 276
+at 1.3 click left
+at 3.0 shot title.png
+at 3.5 click left
+at 4.5 shot menu.png
+at 5.0 mouse 150 460
+at 5.1 click left
+at 6.0 shot players.png
+at 6.5 press 2
+at 8.0 shot board.png
+at 9 close
+"""
+
+
+def case_azmel(b, site, disk):
+    s = native_shots(disk, "azmel", AZMEL_SCRIPT)
+    open_page(b, site, "azmel.html")
+    wait_frame(b, "the music question", s["question.png"])
+    b.click(220, 276)  # Yes: the FM music
+    wait_frame(b, "the title picture", s["title.png"])
+    b.click(220, 276)
+    wait_frame(b, "the main menu", s["menu.png"])
+    b.click(150, 460)  # Board Game
+    wait_frame(b, "the player-count question", s["players.png"])
+    b.send("Input.dispatchKeyEvent", type="keyDown", code="Digit2", key="2", text="2",
+           windowsVirtualKeyCode=50)
+    b.send("Input.dispatchKeyEvent", type="keyUp", code="Digit2", key="2",
+           windowsVirtualKeyCode=50)
+    wait_frame(b, "the board with two players", s["board.png"])
+    b.wait_js("the FM music in the audio graph", "Module.vpcAudioPeak > 0", timeout=60)
+    check_no_errors(b)
+
+
+def case_azmel_settings(b, site, disk):
+    # On the setup screen: True/False questions, then Disk saves azmel.ini.
+    script = AZMEL_SCRIPT.replace("at 9 close\n", "at 8.5 mouse 232 348\nat 8.6 click left\n"
+                                  "at 10.0 shot setup.png\nat 10.5 mouse 503 187\n"
+                                  "at 10.6 click left\nat 11.5 mouse 493 371\n"
+                                  "at 11.6 click left\nat 13 close\n")
+    files = {"config/azmel/azmel.ini": None}
+    s = native_shots(disk, "azmel", script, files=files)
+    open_page(b, site, "azmel.html")
+    for shot, at in (("question.png", (220, 276)), ("title.png", (220, 276)),
+                     ("menu.png", (150, 460))):
+        wait_frame(b, shot, s[shot])
+        b.click(*at)
+    wait_frame(b, "the player-count question", s["players.png"])
+    b.send("Input.dispatchKeyEvent", type="keyDown", code="Digit2", key="2", text="2",
+           windowsVirtualKeyCode=50)
+    b.send("Input.dispatchKeyEvent", type="keyUp", code="Digit2", key="2",
+           windowsVirtualKeyCode=50)
+    wait_frame(b, "the board", s["board.png"])
+    b.click(232, 348)
+    wait_frame(b, "the setup screen", s["setup.png"])
+    saves = b.js("Module.vpcSaves")
+    b.click(503, 187)
+    b.click(493, 371)
+    b.wait_js("azmel.ini handed to the browser's store", "Module.vpcSaves > %d" % saves, 60)
+    open_page(b, site, "azmel.html")
+    restored = b.js("FS.readFile('/persist/config/azmel/azmel.ini', {encoding: 'utf8'})")
+    if restored != files["config/azmel/azmel.ini"]:
+        raise Failure("azmel.ini after a reload:\n%r\nthe native program saved:\n%r" % (
+            restored, files["config/azmel/azmel.ini"]))
+    check_no_errors(b)
+
+
+PICTURES = [("2", "main.pcx"), ("1", "neon2.pic"), ("2", "gclear.pcx"), ("1", "azmel4.pic")]
+
+
+def case_picshow(b, site, disk):
+    refs = [native_shots(disk, "picshow", "at 1.0 shot p.png\n", args=a, audio=False)["p.png"]
+            for a in PICTURES]
+    open_page(b, site, "picshow.html")
+    # Each picture ends its run and the page moves on to the next one; each
+    # shows for two seconds, so it is looked up among all the tab's frames.
+    for name, ref in zip((p[1] for p in PICTURES), refs):
+        want = cdp.frame_sum(ref)
+        wait_for(name + " on the canvas", lambda: want in b.tab_frame_sums(), timeout=90)
+    wait_for("the index after the show", lambda: b.js("location.pathname") == "/index.html",
+             timeout=60)
+    check_no_errors(b)
+
+
+CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--site", required=True)
+    ap.add_argument("--disk", required=True)
+    ap.add_argument("case", choices=sorted(CASES))
+    a = ap.parse_args()
+    site = cdp.Site(a.site)
+    b = cdp.Browser()
+    try:
+        CASES[a.case](b, site, os.path.abspath(a.disk))
+    except Failure as e:
+        print("FAIL %s: %s" % (a.case, e), file=sys.stderr)
+        return 1
+    finally:
+        b.close()
+        site.close()
+    print("ok %s" % a.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
