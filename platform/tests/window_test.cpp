@@ -16,10 +16,8 @@
 #include <vector>
 
 #include "vpc/testkit.h"
-
-// Last: its macros (None, Bool, Status) clash with the test framework.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: the X headers' macros (None, Bool, Status) clash with the test framework.
+#include "vpc/x_display.h"
 
 namespace {
 
@@ -30,71 +28,8 @@ using vpc::testkit::Rgb;
 using vpc::testkit::RunOptions;
 using vpc::testkit::TempDir;
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
-
-// An Xvfb server on a free display number, for the length of a test.
-class Xvfb {
- public:
-  Xvfb() {
-    // A window read before it is mapped is an X error; by default Xlib would
-    // end the test over it, but the polling loops simply look again.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    // Servers started side by side may race for a display number: try again
-    // (a busy machine once needed more than three tries).
-    for (int attempt = 0; attempt < 20 && !dpy_; ++attempt) start();
-  }
-  ~Xvfb() { stop(); }
-  Display* dpy() const { return dpy_; }
-  const std::string& name() const { return display_; }
-  const std::string& why() const { return why_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-  Display* dpy_ = nullptr;
-  TempDir logs_;
-  std::string why_;
-
-  void start() {
-    stop();
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string log = logs_.file("xvfb.log");
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      int null = open("/dev/null", O_RDWR);
-      int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(null, 1);
-      dup2(err >= 0 ? err : null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-            "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The server writes its number once it accepts connections.
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    display_ = number.empty() ? "" : ":" + number;
-    if (!display_.empty()) dpy_ = XOpenDisplay(display_.c_str());
-    if (!dpy_)
-      why_ += "attempt: display '" + display_ + "', server said: " + vpc::testkit::read_file(log) +
-              "\n";
-  }
-  void stop() {
-    if (dpy_) XCloseDisplay(dpy_);
-    dpy_ = nullptr;
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status;
-      waitpid(pid_, &status, 0);
-    }
-    pid_ = -1;
-  }
-};
+using Xvfb = x_display::Server;
+using x_display::kXvfb;
 
 // Waits for a condition; the limit is far above what a busy machine needs, and
 // costs nothing when the condition comes true.
@@ -137,18 +72,6 @@ void window_size(Display* d, Window w, int* width, int* height) {
   XGetWindowAttributes(d, w, &a);
   *width = a.width;
   *height = a.height;
-}
-
-void send_close(Display* d, Window w) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, w, False, NoEventMask, &e);
-  XFlush(d);
 }
 
 RunOptions in_window(const Xvfb& x, std::vector<std::string> args) {
@@ -220,7 +143,7 @@ TEST_F(WindowTest, ShowsTheFrameScaledAtFourThirdsAndMapsTheMouseBack) {
            std::string::npos;
   })) << vpc::testkit::read_file(dir.file(".vpc/stdout"));
 
-  send_close(d, w);
+  x_display::close_window(d, w);
   auto r = p.wait();
   EXPECT_EQ(r.exit_code, 3) << describe(r);
   EXPECT_NE(r.out.find("exit handler"), std::string::npos) << describe(r);
@@ -236,7 +159,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheDemoThroughItsExitRoutine) {
   })) << describe(p.wait());
   ASSERT_TRUE(
       eventually([&] { return pixel(d, w, 959, 719) == kBlack && pixel(d, w, 40, 80) != kBlack; }));
-  send_close(d, w);
+  x_display::close_window(d, w);
   auto r = p.wait();
   EXPECT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, "vpcdemo: window closed\n") << describe(r);

@@ -10,7 +10,7 @@
 
 #include "vpc/testkit.h"
 // Last: the X headers' macros (None, Bool, Status) clash with the test framework.
-#include "x_display.h"
+#include "vpc/x_display.h"
 #include <X11/extensions/Xfixes.h>
 
 namespace {
@@ -58,18 +58,7 @@ class DesktopWindow : public testing::Test {
     });
     return w;
   }
-  void close_window(Window w) {
-    Display* d = x_.dpy();
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XFlush(d);
-  }
+  void close_window(Window w) { x_display::close_window(x_.dpy(), w); }
   x_display::Server x_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A private Xvfb server for a test, and what a window manager or dock would
-// read off a window through it.
+// read off a window through it. Header-only: the window tests link X11, the
+// test kit does not.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -103,6 +104,19 @@ inline bool eventually(const std::function<bool()>& f,
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return f();
+}
+
+// Asks the window to close, as a window manager's close button does.
+inline void close_window(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
 }
 
 inline std::string window_name(Display* d, Window w) {
