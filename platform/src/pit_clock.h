@@ -15,11 +15,16 @@ struct PitClock {
   void start_at(uint32_t seconds_of_day, uint32_t micros) {
     start_pit = uint64_t(seconds_of_day) * kPitHz + uint64_t(micros) * kPitHz / 1000000;
   }
-  uint64_t pit_at(uint64_t us) const { return start_pit + us * kPitHz / 1000000; }
+  // Whole seconds apart from the rest, so the product cannot overflow: us * kPitHz
+  // would after 179 days, which a headless run without a limit reaches in minutes.
+  uint64_t pit_at(uint64_t us) const {
+    return start_pit + us / 1000000 * kPitHz + us % 1000000 * kPitHz / 1000000;
+  }
   // First platform microsecond at which the timer count has reached p.
   uint64_t us_for_pit(uint64_t p) const {
     if (p <= start_pit) return 0;
-    uint64_t us = ((p - start_pit) * 1000000 + kPitHz - 1) / kPitHz;
+    const uint64_t d = p - start_pit;
+    uint64_t us = d / kPitHz * 1000000 + (d % kPitHz * 1000000 + kPitHz - 1) / kPitHz;
     while (us > 0 && pit_at(us - 1) >= p) --us;
     while (pit_at(us) < p) ++us;
     return us;

@@ -33,6 +33,20 @@ TEST(PitClock, UsForPitIsTheFirstMicrosecondReachingTheCount) {
   }
 }
 
+TEST(PitClock, StaysExactFarBeyondTheProductsRange) {
+  PitClock c;
+  c.start_at(5, 123456);
+  // 1000 days of platform time: us * kPitHz alone would be past 2^64.
+  const uint64_t us = 1000ull * 86400 * 1000000 + 654321;
+  const unsigned __int128 exact = (unsigned __int128)us * kPitHz / 1000000;
+  EXPECT_EQ(c.pit_at(us), c.start_pit + uint64_t(exact));
+  const uint64_t p = c.pit_at(us) + 1;
+  const uint64_t first = c.us_for_pit(p);
+  EXPECT_GE(c.pit_at(first), p);
+  EXPECT_LT(c.pit_at(first - 1), p);
+  EXPECT_LT(first - us, 2u);
+}
+
 TEST(UserTick, RaisedRateGivesThatManyTicksPerBiosTick) {
   PitClock c;
   c.start_at(0, 0);
