@@ -28,11 +28,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string kPicshow = std::string(VPC_DISK_DIR) + "/picshow";
-// PICSHOW_BENCH_OTHER names another build of picshow (an older one, say) to
-// run in the same rounds, so a change is measured against it under one load.
-const char* other() {
+// PICSHOW_BENCH_OTHER names other builds of picshow (older ones, say),
+// separated by colons, to run in the same rounds: a change is measured
+// against them under one load.
+std::vector<std::string> others() {
+  std::vector<std::string> list;
   const char* p = std::getenv("PICSHOW_BENCH_OTHER");
-  return p != nullptr && p[0] != '\0' ? p : nullptr;
+  std::string s = p != nullptr ? p : "";
+  for (size_t at = 0; at < s.size();) {
+    const size_t end = std::min(s.find(':', at), s.size());
+    if (end > at) list.push_back(s.substr(at, end - at));
+    at = end + 1;
+  }
+  return list;
 }
 
 struct Setup {
@@ -64,6 +72,34 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
+}
+
+// Starts picshow and returns the seconds until it reports its first picture frame.
+double firstFrame(const std::string& program, bool window, const char* flag, const char* kind) {
+  const std::string marker = setup->dir + "/shown";
+  std::remove(marker.c_str());
+  std::vector<std::string> env = {"PICSHOW_FIRST_FRAME_FILE=" + marker};
+  if (window) {
+    env.push_back("DISPLAY=" + setup->display);
+  } else {
+    env.push_back("VPC_HEADLESS=1");
+  }
+  const auto start = Clock::now();
+  const pid_t pid = spawn({program, flag, setup->picture(kind)}, env);
+  if (pid < 0) return -1;
+  struct stat st;
+  double seconds = -1;
+  while (std::chrono::duration<double>(Clock::now() - start).count() < 10) {
+    if (stat(marker.c_str(), &st) == 0) {
+      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  kill(pid, SIGTERM);  // the window closes as if the user closed it
+  int status;
+  waitpid(pid, &status, 0);
+  return seconds;
 }
 
 void ensureSetup() {
@@ -98,34 +134,9 @@ void ensureSetup() {
     if (access(socket.c_str(), F_OK) == 0) setup->display = display;
     break;
   }
-}
-
-// Starts picshow and returns the seconds until it reports its first picture frame.
-double firstFrame(const std::string& program, bool window, const char* flag, const char* kind) {
-  const std::string marker = setup->dir + "/shown";
-  std::remove(marker.c_str());
-  std::vector<std::string> env = {"PICSHOW_FIRST_FRAME_FILE=" + marker};
-  if (window) {
-    env.push_back("DISPLAY=" + setup->display);
-  } else {
-    env.push_back("VPC_HEADLESS=1");
-  }
-  const auto start = Clock::now();
-  const pid_t pid = spawn({program, flag, setup->picture(kind)}, env);
-  if (pid < 0) return -1;
-  struct stat st;
-  double seconds = -1;
-  while (std::chrono::duration<double>(Clock::now() - start).count() < 10) {
-    if (stat(marker.c_str(), &st) == 0) {
-      seconds = std::chrono::duration<double>(Clock::now() - start).count();
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
-  kill(pid, SIGTERM);  // the window closes as if the user closed it
-  int status;
-  waitpid(pid, &status, 0);
-  return seconds;
+  // A server's first dozen clients start several milliseconds slower than the
+  // rest; a desktop's has long served them.
+  for (int i = 0; i < 15 && !setup->display.empty(); ++i) firstFrame(kPicshow, true, "0", "p256");
 }
 
 double convertToPng(const char* kind) {
@@ -145,28 +156,34 @@ double median(std::vector<double> v) {
   return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// One round per iteration: picshow (timed), the other build if named, then
+// One round per iteration: picshow (timed), the other builds if named, then
 // convert of the same picture.
 void rounds(benchmark::State& state, bool window, const char* flag, const char* kind) {
   ensureSetup();
   if (window && setup->display.empty()) return state.SkipWithError("Xvfb did not start");
-  std::vector<double> shows, others, converts;
+  const std::vector<std::string> programs = others();
+  std::vector<double> shows, converts;
+  std::vector<std::vector<double>> theirs(programs.size());
   for (auto _ : state) {
     const double show = firstFrame(kPicshow, window, flag, kind);
-    const double theirs = other() ? firstFrame(other(), window, flag, kind) : 0;
+    bool failed = show < 0;
+    for (size_t i = 0; i < programs.size(); ++i) {
+      theirs[i].push_back(firstFrame(programs[i], window, flag, kind));
+      failed = failed || theirs[i].back() < 0;
+    }
     const double convert = convertToPng(kind);
-    if (show < 0 || theirs < 0 || convert < 0)
+    if (failed || convert < 0)
       return state.SkipWithError(convert < 0 ? "convert failed" : "picshow failed");
     shows.push_back(show);
-    others.push_back(theirs);
     converts.push_back(convert);
     state.SetIterationTime(show);
   }
   state.counters["convert_ms"] = median(converts) * 1000;
   state.counters["ratio"] = median(shows) / median(converts);
-  if (other()) {
-    state.counters["other_ms"] = median(others) * 1000;
-    state.counters["other_ratio"] = median(others) / median(converts);
+  for (size_t i = 0; i < programs.size(); ++i) {
+    const std::string name = "other" + std::to_string(i + 1);
+    state.counters[name + "_ms"] = median(theirs[i]) * 1000;
+    state.counters[name + "_ratio"] = median(theirs[i]) / median(converts);
   }
 }
 
