@@ -46,7 +46,7 @@ constexpr int kEndedByKey = 2;
 
 // picshow takes no text, only key presses, so the window system's input
 // method can do without a compose table: parsing the locale's (half a
-// megabyte) was a third of the start-up in a window. A table the user names
+// megabyte) was a quarter of the start-up in a window. A table the user names
 // is still read.
 void skipComposeTable() {
   setenv("XCOMPOSEFILE", "/dev/null", 0);
