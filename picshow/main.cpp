@@ -44,6 +44,14 @@ bool keyEndsShow() {
 
 constexpr int kEndedByKey = 2;
 
+// picshow takes no text, only key presses, so the window system's input
+// method can do without a compose table: parsing the locale's (half a
+// megabyte) was a quarter of the start-up in a window. A table the user names
+// is still read.
+void skipComposeTable() {
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
   app.title = title.c_str();
   app.hide_desktop_pointer = true;  // a picture, no pointer
   vpc::set_app(app);
+  skipComposeTable();
   vpc::init("picshow");
   vpc::set_exit_handler(onExit);
   foundMode = gfx_get_mode();

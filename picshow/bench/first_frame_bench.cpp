@@ -1,6 +1,8 @@
 // Time from starting picshow to the first frame that shows its picture,
 // headless and in a window under Xvfb, against ImageMagick converting the
-// same PCX file to PNG, all in one run.
+// same PCX file to PNG: each round runs picshow and then convert, so both
+// see the same load; the counters give convert's median and the ratio of
+// the medians.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,10 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string kPicshow = std::string(VPC_DISK_DIR) + "/picshow";
+// PICSHOW_BENCH_OTHER names other builds of picshow (older ones, say),
+// separated by colons, to run in the same rounds: a change is measured
+// against them under one load.
+std::vector<std::string> others() {
+  std::vector<std::string> list;
+  const char* p = std::getenv("PICSHOW_BENCH_OTHER");
+  std::string s = p != nullptr ? p : "";
+  for (size_t at = 0; at < s.size();) {
+    const size_t end = std::min(s.find(':', at), s.size());
+    if (end > at) list.push_back(s.substr(at, end - at));
+    at = end + 1;
+  }
+  return list;
+}
 
 struct Setup {
   std::string dir;
@@ -58,6 +74,34 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   return pid;
 }
 
+// Starts picshow and returns the seconds until it reports its first picture frame.
+double firstFrame(const std::string& program, bool window, const char* flag, const char* kind) {
+  const std::string marker = setup->dir + "/shown";
+  std::remove(marker.c_str());
+  std::vector<std::string> env = {"PICSHOW_FIRST_FRAME_FILE=" + marker};
+  if (window) {
+    env.push_back("DISPLAY=" + setup->display);
+  } else {
+    env.push_back("VPC_HEADLESS=1");
+  }
+  const auto start = Clock::now();
+  const pid_t pid = spawn({program, flag, setup->picture(kind)}, env);
+  if (pid < 0) return -1;
+  struct stat st;
+  double seconds = -1;
+  while (std::chrono::duration<double>(Clock::now() - start).count() < 10) {
+    if (stat(marker.c_str(), &st) == 0) {
+      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  kill(pid, SIGTERM);  // the window closes as if the user closed it
+  int status;
+  waitpid(pid, &status, 0);
+  return seconds;
+}
+
 void ensureSetup() {
   if (setup != nullptr) return;
   setup = new Setup;
@@ -77,8 +121,11 @@ void ensureSetup() {
     const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
     if (access(lock.c_str(), F_OK) == 0) continue;
     const std::string display = ":" + std::to_string(n);
-    setup->xvfb =
-        spawn({"/usr/bin/Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
+    // A desktop's server outlives its clients; one that resets when the last
+    // client leaves would charge each start for the previous run's reset.
+    setup->xvfb = spawn(
+        {"/usr/bin/Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+        {});
     if (setup->xvfb < 0) break;
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
     for (int i = 0; i < 300 && access(socket.c_str(), F_OK) != 0; ++i) {
@@ -87,34 +134,9 @@ void ensureSetup() {
     if (access(socket.c_str(), F_OK) == 0) setup->display = display;
     break;
   }
-}
-
-// Starts picshow and returns the seconds until it reports its first picture frame.
-double firstFrame(bool window, const char* flag, const char* kind) {
-  const std::string marker = setup->dir + "/shown";
-  std::remove(marker.c_str());
-  std::vector<std::string> env = {"PICSHOW_FIRST_FRAME_FILE=" + marker};
-  if (window) {
-    env.push_back("DISPLAY=" + setup->display);
-  } else {
-    env.push_back("VPC_HEADLESS=1");
-  }
-  const auto start = Clock::now();
-  const pid_t pid = spawn({kPicshow, flag, setup->picture(kind)}, env);
-  if (pid < 0) return -1;
-  struct stat st;
-  double seconds = -1;
-  while (std::chrono::duration<double>(Clock::now() - start).count() < 10) {
-    if (stat(marker.c_str(), &st) == 0) {
-      seconds = std::chrono::duration<double>(Clock::now() - start).count();
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
-  kill(pid, SIGTERM);  // the window closes as if the user closed it
-  int status;
-  waitpid(pid, &status, 0);
-  return seconds;
+  // A server's first dozen clients start several milliseconds slower than the
+  // rest; a desktop's has long served them.
+  for (int i = 0; i < 15 && !setup->display.empty(); ++i) firstFrame(kPicshow, true, "0", "p256");
 }
 
 double convertToPng(const char* kind) {
@@ -128,42 +150,54 @@ double convertToPng(const char* kind) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::map<std::string, double> medians;
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
-template <typename F>
-void timed(benchmark::State& state, F run) {
+// One round per iteration: picshow (timed), the other builds if named, then
+// convert of the same picture.
+void rounds(benchmark::State& state, bool window, const char* flag, const char* kind) {
   ensureSetup();
+  if (window && setup->display.empty()) return state.SkipWithError("Xvfb did not start");
+  const std::vector<std::string> programs = others();
+  std::vector<double> shows, converts;
+  std::vector<std::vector<double>> theirs(programs.size());
   for (auto _ : state) {
-    const double s = run();
-    if (s < 0) {
-      state.SkipWithError("run failed");
-      return;
+    const double show = firstFrame(kPicshow, window, flag, kind);
+    bool failed = show < 0;
+    for (size_t i = 0; i < programs.size(); ++i) {
+      theirs[i].push_back(firstFrame(programs[i], window, flag, kind));
+      failed = failed || theirs[i].back() < 0;
     }
-    state.SetIterationTime(s);
+    const double convert = convertToPng(kind);
+    if (failed || convert < 0)
+      return state.SkipWithError(convert < 0 ? "convert failed" : "picshow failed");
+    shows.push_back(show);
+    converts.push_back(convert);
+    state.SetIterationTime(show);
+  }
+  state.counters["convert_ms"] = median(converts) * 1000;
+  state.counters["ratio"] = median(shows) / median(converts);
+  for (size_t i = 0; i < programs.size(); ++i) {
+    const std::string name = "other" + std::to_string(i + 1);
+    state.counters[name + "_ms"] = median(theirs[i]) * 1000;
+    state.counters[name + "_ratio"] = median(theirs[i]) / median(converts);
   }
 }
 
 void BM_HeadlessFirstFrame16(benchmark::State& s) {
-  timed(s, [] { return firstFrame(false, "1", "p16"); });
+  rounds(s, false, "1", "p16");
 }
 void BM_HeadlessFirstFrame256(benchmark::State& s) {
-  timed(s, [] { return firstFrame(false, "0", "p256"); });
+  rounds(s, false, "0", "p256");
 }
 void BM_XvfbFirstFrame16(benchmark::State& s) {
-  ensureSetup();
-  if (setup->display.empty()) return s.SkipWithError("Xvfb did not start");
-  timed(s, [] { return firstFrame(true, "1", "p16"); });
+  rounds(s, true, "1", "p16");
 }
 void BM_XvfbFirstFrame256(benchmark::State& s) {
-  ensureSetup();
-  if (setup->display.empty()) return s.SkipWithError("Xvfb did not start");
-  timed(s, [] { return firstFrame(true, "0", "p256"); });
-}
-void BM_ConvertToPng16(benchmark::State& s) {
-  timed(s, [] { return convertToPng("p16"); });
-}
-void BM_ConvertToPng256(benchmark::State& s) {
-  timed(s, [] { return convertToPng("p256"); });
+  rounds(s, true, "0", "p256");
 }
 
 #define PICSHOW_BENCH(fn)          \
@@ -177,43 +211,12 @@ PICSHOW_BENCH(BM_HeadlessFirstFrame16);
 PICSHOW_BENCH(BM_HeadlessFirstFrame256);
 PICSHOW_BENCH(BM_XvfbFirstFrame16);
 PICSHOW_BENCH(BM_XvfbFirstFrame256);
-PICSHOW_BENCH(BM_ConvertToPng16);
-PICSHOW_BENCH(BM_ConvertToPng256);
-
-// Prints each picshow median against ImageMagick's on the same picture.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.aggregate_name == "median") {
-        std::string name = r.benchmark_name();
-        name = name.substr(0, name.find('/'));
-        medians[name] = r.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* kind : {"16", "256"}) {
-      const double convert = medians[std::string("BM_ConvertToPng") + kind];
-      for (const char* where : {"Headless", "Xvfb"}) {
-        const double show = medians[std::string("BM_") + where + "FirstFrame" + kind];
-        if (convert > 0 && show > 0) {
-          std::printf("%s first frame (%s colours) / convert to PNG = %.3f\n", where, kind,
-                      show / convert);
-        }
-      }
-    }
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (setup != nullptr) {
     if (setup->xvfb > 0) {

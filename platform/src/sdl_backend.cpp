@@ -58,6 +58,10 @@ class SdlBackend final : public Backend {
   explicit SdlBackend(const Settings& s) : s_(s) {}
 
   bool setup(std::string* error) {
+    // The clock runs through the window system's start-up, so its refresh
+    // ticks are already counting when the window opens: the first frame
+    // waits for the rest of a period, not for a whole one after the window.
+    start_ = std::chrono::steady_clock::now();
     avoid_bus_autolaunch();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -95,7 +99,6 @@ class SdlBackend final : public Backend {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
     set_mouse_installed(s_.mouse);
     set_joy_present(false);
-    start_ = std::chrono::steady_clock::now();
     return true;
   }
 

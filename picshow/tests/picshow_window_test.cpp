@@ -1,0 +1,105 @@
+// picshow in a real window under a private Xvfb server: the picture on the
+// screen, and the keys that end a show the start menu asked for, typed
+// through the X server as a user types them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gfxkit_test/pcx_writer.h"
+#include "vpc/testkit.h"
+// Last: the X headers' macros (None, Bool, Status) clash with the test framework.
+#include "vpc/x_display.h"
+
+namespace {
+
+namespace tk = vpc::testkit;
+using x_display::eventually;
+
+const std::string kPicshow = std::string(VPC_DISK_DIR) + "/picshow";
+// Full 8-bit components survive the DAC's 6 bits unchanged.
+constexpr unsigned long kMagenta = 0xFF00FF;
+
+unsigned long pixel(Display* d, Window w, int x, int y) {
+  XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return ~0ul;
+  const unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+  XDestroyImage(img);
+  return p;
+}
+
+class PicshowWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(x_display::kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
+  }
+  int xdotool(const std::string& args) {
+    return std::system(("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).c_str());
+  }
+  // The window once it shows the picture: the show's wait has begun.
+  Window wait_for_picture() {
+    Display* d = x_.dpy();
+    Window w = 0;
+    eventually([&] {
+      w = x_display::find_window(d, DefaultRootWindow(d), "picshow - pic.pcx");
+      XWindowAttributes a{};
+      return w != 0 && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable &&
+             pixel(d, w, a.width / 2, a.height / 2) == kMagenta;
+    });
+    return w;
+  }
+  x_display::Server x_;
+};
+
+TEST_F(PicshowWindow, KeysTypedInTheWindowEndTheShowTheStartMenuAskedFor) {
+  // A compose table of the user's own where "a" begins a sequence.
+  const std::string userTable = "<a> <b> : \"x\"\n";
+  const struct {
+    const char* keys;          // xdotool key names, typed in this order
+    const char* composeTable;  // XCOMPOSEFILE's contents; nullptr: not set
+    int exitCode;              // 2: ended by the key; 0: shown to the end
+  } cases[] = {
+      {"space", nullptr, 2},
+      {"a", nullptr, 2},
+      {"dead_acute e", nullptr, 2},
+      {"dead_acute", nullptr, 0},  // a dead key alone types nothing yet
+      {"Shift_L", nullptr, 0},
+      // The user's table is the one read: there "a" alone types nothing.
+      {"a", userTable.c_str(), 0},
+      {"a b", userTable.c_str(), 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + (c.composeTable ? " with the user's compose table" : ""));
+    tk::TempDir dir;
+    std::vector<gfxkit_test::Rgb> palette(256, {0, 0, 0});
+    palette[7] = {255, 0, 255};
+    ASSERT_TRUE(dir.write(
+        "pic.pcx",
+        gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, uint8_t{7}), palette)));
+    tk::RunOptions o;
+    o.args = {"0", "pic.pcx"};
+    o.headless = false;
+    o.timeout_seconds = 120;
+    o.env = {{"DISPLAY", x_.name()}, {"SDL_AUDIODRIVER", "dummy"}, {"PICSHOW_KEY_ENDS", "1"}};
+    if (c.composeTable) {
+      ASSERT_TRUE(dir.write("compose", c.composeTable));
+      o.env.push_back({"XCOMPOSEFILE", dir.file("compose")});
+    } else {
+      o.env.push_back({"XCOMPOSEFILE", ""});
+    }
+    tk::Process p(kPicshow, dir, o);
+    const Window w = wait_for_picture();
+    ASSERT_NE(w, 0u) << tk::describe(p.wait());
+    ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+    ASSERT_EQ(xdotool(std::string("key ") + c.keys), 0);
+    const tk::RunResult r = p.wait();
+    EXPECT_EQ(r.exit_code, c.exitCode) << tk::describe(r);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+}  // namespace
