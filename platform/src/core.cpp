@@ -94,7 +94,7 @@ void refresh_if_due(uint64_t now) {
   }
 }
 
-void process_due() {
+uint64_t process_due() {
   Backend& b = backend();
   check_signals();
   uint64_t now = b.now_us();
@@ -107,14 +107,16 @@ void process_due() {
   }
   deliver_user_ticks(now);
   run_exit_if_requested();
+  return now;
 }
 
 void advance_to(uint64_t t) {
   Backend& b = backend();
   note_program_ran();
   for (;;) {
-    process_due();
-    uint64_t now = b.now_us();
+    // Judged by the time the due work was done at: a clock read after it could
+    // pass t with that boundary's refresh not yet run.
+    const uint64_t now = process_due();
     if (now >= t) return;
     b.wait_until(std::max(next_wake_us(now, t), now + 1));
   }

@@ -56,8 +56,8 @@ void install_backend(std::unique_ptr<Backend> b);
 
 uint64_t now_us();
 // Runs the platform's due work at the current time: events, audio, refresh,
-// user ticks, the exit request.
-void process_due();
+// user ticks, the exit request. Returns the time it was done for.
+uint64_t process_due();
 // When a wait that may last until limit should wake next.
 uint64_t next_wake_us(uint64_t now, uint64_t limit);
 // Moves platform time forward to t, doing all due work on the way.
