@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,32 +72,37 @@ bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
   if (bytes.size() != line_end + 1 + (partial ? 3 : 2) * count) return false;
   s.silent = silent;
   s.cells.resize(count);
-  const char* p = bytes.data() + line_end + 1;
-  for (size_t i = 0; i < count; ++i)
-    s.cells[i] = {static_cast<uint8_t>(p[2 * i]), static_cast<uint8_t>(p[2 * i + 1])};
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + line_end + 1;
+  for (size_t i = 0; i < count; ++i) s.cells[i] = {p[2 * i], p[2 * i + 1]};
   if (partial) {
     s.known.resize(count);
+    bool only_digits = true;
     for (size_t i = 0; i < count; ++i) {
-      const char k = p[2 * count + i];
-      if (k != '0' && k != '1') return false;
+      const uint8_t k = p[2 * count + i];
+      only_digits &= k == '0' || k == '1';
       s.known[i] = k == '1';
     }
+    if (!only_digits) return false;
   }
   shadow = std::move(s);
   return true;
 }
 
 std::string format_shadow(const ShadowScreen& s) {
-  std::string out = std::string(kMagic) + " " + std::to_string(s.rows) + " " +
-                    std::to_string(s.columns) + " " + std::to_string(s.cursor_row) + " " +
-                    std::to_string(s.cursor_column) + " " + std::to_string(s.session) +
-                    (s.silent ? " silent" : "") + (s.known.empty() ? "" : " partial") + "\n";
-  out.reserve(out.size() + 3 * s.cells.size());
+  const std::string header =
+      std::string(kMagic) + " " + std::to_string(s.rows) + " " + std::to_string(s.columns) + " " +
+      std::to_string(s.cursor_row) + " " + std::to_string(s.cursor_column) + " " +
+      std::to_string(s.session) + (s.silent ? " silent" : "") + (s.known.empty() ? "" : " partial") +
+      "\n";
+  // Sized once and filled through a pointer: this runs on every call.
+  std::string out(header.size() + 2 * s.cells.size() + s.known.size(), '\0');
+  char* p = out.data();
+  p = std::copy(header.begin(), header.end(), p);
   for (const Cell& c : s.cells) {
-    out += static_cast<char>(c.ch);
-    out += static_cast<char>(c.attr);
+    *p++ = static_cast<char>(c.ch);
+    *p++ = static_cast<char>(c.attr);
   }
-  for (bool k : s.known) out += k ? '1' : '0';
+  for (const uint8_t k : s.known) *p++ = k ? '1' : '0';
   return out;
 }
 

@@ -20,8 +20,8 @@ struct ShadowScreen {
   // The terminal left a cursor query unanswered: later calls do not ask.
   bool silent = false;
   // Which cells hold what the terminal shows (others' output is unknown);
-  // empty when all do.
-  std::vector<bool> known;
+  // empty when all do. A byte a cell (0 or 1): read and written on every call.
+  std::vector<uint8_t> known;
 };
 
 // The folder for shadow files: $XDG_RUNTIME_DIR/murvan, else a private

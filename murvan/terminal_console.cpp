@@ -698,8 +698,8 @@ void TerminalConsole::take_new_size() {
     return;
   if (ws.ws_row == screen_->rows() && ws.ws_col == screen_->columns()) return;
   const int old_columns = screen_->columns(), old_rows = screen_->rows();
-  auto regrid = [&](std::vector<bool>& v, bool fresh) {
-    std::vector<bool> out(static_cast<size_t>(ws.ws_row) * ws.ws_col, fresh);
+  auto regrid = [&](std::vector<uint8_t>& v, bool fresh) {
+    std::vector<uint8_t> out(static_cast<size_t>(ws.ws_row) * ws.ws_col, fresh);
     if (v.size() == static_cast<size_t>(old_rows) * old_columns)
       for (int r = 0; r < std::min<int>(ws.ws_row, old_rows); ++r)
         for (int c = 0; c < std::min<int>(ws.ws_col, old_columns); ++c)

@@ -102,13 +102,13 @@ class TerminalConsole : public Console, private ScreenSink {
   std::vector<Cell> plain_cells_;
   std::vector<bool> plain_rows_touched_;
   // Cells this call has drawn (what a redraw after a stop repeats).
-  std::vector<bool> drawn_;
+  std::vector<uint8_t> drawn_;
   // Cells whose contents on the terminal this program knows.
-  std::vector<bool> known_;
+  std::vector<uint8_t> known_;
   bool restoring_ = false;
   bool resized_ = false;
   bool window_open_ = false;
-  std::vector<bool> known_under_window_;
+  std::vector<uint8_t> known_under_window_;
   std::string console_cells_path_;
   bool can_query_cursor_ = false;
   bool terminal_silent_ = false;
