@@ -15,7 +15,9 @@ namespace murvan {
 namespace {
 
 constexpr const char* kMagic = "murvan-shadow 1";
+constexpr const char* kAnsweredMark = " answered=";
 constexpr int kMaxSide = 1000;
+constexpr size_t kMaxTerm = 64;
 
 // A folder of ours alone: created if missing, never followed through a link.
 bool private_folder(const std::string& path) {
@@ -42,9 +44,18 @@ std::string shadow_folder() {
   return private_folder(folder) ? folder : std::string();
 }
 
+bool keepable_term(const std::string& term) {
+  if (term.empty() || term.size() > kMaxTerm) return false;
+  for (const char c : term)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+          c == '_' || c == '+' || c == '-'))
+      return false;
+  return true;
+}
+
 bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
   const size_t line_end = bytes.find('\n');
-  if (line_end == std::string::npos || line_end > 100) return false;
+  if (line_end == std::string::npos || line_end > 200) return false;
   std::string header = bytes.substr(0, line_end);
   auto take_mark = [&header](const std::string& mark) {
     const bool there = header.size() > mark.size() &&
@@ -54,6 +65,13 @@ bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
   };
   const bool partial = take_mark(" partial");
   const bool silent = take_mark(" silent");
+  std::string answered_term;
+  const size_t answered_at = header.rfind(kAnsweredMark);
+  if (answered_at != std::string::npos) {
+    answered_term = header.substr(answered_at + std::strlen(kAnsweredMark));
+    if (!keepable_term(answered_term)) return false;
+    header.resize(answered_at);
+  }
   const size_t magic_length = std::strlen(kMagic);
   if (header.compare(0, magic_length, kMagic) != 0) return false;
   ShadowScreen s;
@@ -71,6 +89,7 @@ bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
   const size_t count = static_cast<size_t>(s.rows) * static_cast<size_t>(s.columns);
   if (bytes.size() != line_end + 1 + (partial ? 3 : 2) * count) return false;
   s.silent = silent;
+  s.answered_term = answered_term;
   s.cells.resize(count);
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + line_end + 1;
   for (size_t i = 0; i < count; ++i) s.cells[i] = {p[2 * i], p[2 * i + 1]};
@@ -92,8 +111,9 @@ std::string format_shadow(const ShadowScreen& s) {
   const std::string header =
       std::string(kMagic) + " " + std::to_string(s.rows) + " " + std::to_string(s.columns) + " " +
       std::to_string(s.cursor_row) + " " + std::to_string(s.cursor_column) + " " +
-      std::to_string(s.session) + (s.silent ? " silent" : "") + (s.known.empty() ? "" : " partial") +
-      "\n";
+      std::to_string(s.session) +
+      (keepable_term(s.answered_term) ? kAnsweredMark + s.answered_term : "") +
+      (s.silent ? " silent" : "") + (s.known.empty() ? "" : " partial") + "\n";
   // Sized once and filled through a pointer: this runs on every call.
   std::string out(header.size() + 2 * s.cells.size() + s.known.size(), '\0');
   char* p = out.data();

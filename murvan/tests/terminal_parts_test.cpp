@@ -175,6 +175,40 @@ TEST(MurvanShadowFile, PrivateFolderAndAtomicSave) {
 namespace murvan {
 namespace {
 
+TEST(MurvanShadowFile, KeepsTheTermUnderWhichTheTerminalAnswered) {
+  ShadowScreen s;
+  s.rows = 1;
+  s.columns = 2;
+  s.session = 9;
+  s.cells = {Cell{'a', 7}, Cell{'b', 7}};
+  s.known = {true, false};
+  s.answered_term = "xterm-256color";
+  ShadowScreen back;
+  ASSERT_TRUE(parse_shadow(format_shadow(s), back));
+  EXPECT_EQ(back.answered_term, "xterm-256color");
+  EXPECT_EQ(back.known, s.known);
+  // A name that could not be read back is not written.
+  for (const char* odd : {"x y", "a\nb", "", "murvan-shadow 1"}) {
+    s.answered_term = odd;
+    ASSERT_TRUE(parse_shadow(format_shadow(s), back)) << odd;
+    EXPECT_EQ(back.answered_term, "") << odd;
+  }
+  s.answered_term = std::string(65, 'x');
+  EXPECT_EQ(format_shadow(s).find("answered"), std::string::npos);
+  const std::string cells(4, 'a');
+  for (const std::string& bad :
+       {"murvan-shadow 1 1 2 1 1 9 answered=\n" + cells,
+        "murvan-shadow 1 1 2 1 1 9 answered=a b\n" + cells,
+        "murvan-shadow 1 1 2 1 1 9 answered=a;b\n" + cells,
+        "murvan-shadow 1 1 2 1 1 9 answered=\x01\n" + cells,
+        "murvan-shadow 1 1 2 1 1 9 silent answered=xterm\n" + cells}) {
+    EXPECT_FALSE(parse_shadow(bad, back)) << testing::PrintToString(bad);
+  }
+  EXPECT_TRUE(parse_shadow("murvan-shadow 1 1 2 1 1 9 answered=vt100 silent\n" + cells, back));
+  EXPECT_EQ(back.answered_term, "vt100");
+  EXPECT_TRUE(back.silent);
+}
+
 TEST(MurvanShadowFile, KeepsSilenceAndUnknownCellsAndRefusesAFifo) {
   ShadowScreen s;
   s.rows = 1;
