@@ -21,6 +21,21 @@ constexpr size_t kSumDigits = 16;
 constexpr int kMaxSide = 1000;
 constexpr size_t kMaxTerm = 64;
 
+uint64_t sum_words(uint64_t h, const char* p, size_t n) {
+  size_t at = 0;
+  for (; at + 8 <= n; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + at, 8);
+    h = (h ^ word) * 0x100000001b3ull;
+  }
+  if (at < n) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + at, n - at);
+    h = (h ^ word) * 0x100000001b3ull;
+  }
+  return h;
+}
+
 // A check of the whole file, so that one torn by two calls writing at once
 // (or a crash) is refused: 64-bit words through FNV-1a's step, with the
 // sum's own digits (at digits_at) counted as zeros.
@@ -28,14 +43,8 @@ uint64_t shadow_sum(const std::string& file, size_t digits_at) {
   // The words up to the end of the digits, from a copy with them zeroed.
   std::string head = file.substr(0, std::min(file.size(), (digits_at + kSumDigits + 7) / 8 * 8));
   if (head.size() >= digits_at + kSumDigits) head.replace(digits_at, kSumDigits, kSumDigits, '0');
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (size_t at = 0; at < file.size(); at += 8) {
-    const char* from = at < head.size() ? head.data() + at : file.data() + at;
-    uint64_t word = 0;
-    std::memcpy(&word, from, std::min<size_t>(8, file.size() - at));
-    h = (h ^ word) * 0x100000001b3ull;
-  }
-  return h;
+  const uint64_t h = sum_words(0xcbf29ce484222325ull, head.data(), head.size());
+  return sum_words(h, file.data() + head.size(), file.size() - head.size());
 }
 
 std::string hex_sum(uint64_t sum) {
@@ -47,9 +56,12 @@ std::string hex_sum(uint64_t sum) {
 
 // A folder of ours alone: created if missing, never followed through a link.
 bool private_folder(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return false;
+  // Looked at first: it is there on all but the first call.
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT || (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)) return false;
+    if (lstat(path.c_str(), &st) != 0) return false;
+  }
   return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
 }
 
