@@ -200,12 +200,22 @@ bool load_shadow(const std::string& path, ShadowScreen& shadow) {
   // Non-blocking: a FIFO planted at the path must not hang the call.
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
+  // Not filekit::read_open_file: one look and one read, the file being small
+  // and read on every call. One that changes meanwhile is refused.
   struct stat st {};
-  filekit::ReadResult file;
-  if (fstat(fd, &st) == 0 && st.st_uid == getuid())
-    file = filekit::read_open_file(fd, 4 * kMaxSide * kMaxSide - 1);
+  std::string bytes;
+  ssize_t got = -1;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+      st.st_size < 4 * kMaxSide * kMaxSide) {
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    do {
+      got = read(fd, bytes.data(), bytes.size());
+    } while (got < 0 && errno == EINTR);
+  }
   close(fd);
-  return file.ok() && parse_shadow(file.bytes, shadow);
+  if (got != st.st_size) return false;
+  bytes.resize(static_cast<size_t>(got));
+  return parse_shadow(bytes, shadow);
 }
 
 namespace {

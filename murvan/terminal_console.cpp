@@ -285,7 +285,7 @@ void TerminalConsole::load_screen() {
   known_.assign(static_cast<size_t>(rows) * columns, false);
   if (load_console_cells(rows, columns)) return;
 
-  const ShadowScreen& shadow = shadow_;
+  ShadowScreen& shadow = shadow_;
   const bool have_shadow = have_shadow_;
   int row = 1, column = 1;
   if (!query_sent_ && query_serves_nothing()) {
@@ -297,7 +297,8 @@ void TerminalConsole::load_screen() {
   }
   const bool cursor_known = query_cursor(row, column);
   if (have_shadow) {
-    std::vector<Cell> cells = shadow.cells;
+    // Worked on in place: fresh memory costs a page fault a page.
+    std::vector<Cell>& cells = shadow.cells;
     if (shadow.known.size() == known_.size())
       known_ = shadow.known;
     else
@@ -1011,7 +1012,8 @@ void TerminalConsole::restore_terminal() {
 
 void TerminalConsole::save_screen() {
   if (shadow_path_.empty()) return;
-  ShadowScreen shadow;
+  // Into the loaded shadow's memory, which is already there.
+  ShadowScreen& shadow = shadow_;
   shadow.rows = screen_->rows();
   shadow.columns = screen_->columns();
   shadow.cursor_row = screen_->cursor_row();
@@ -1020,7 +1022,10 @@ void TerminalConsole::save_screen() {
   shadow.cells = screen_->cells();
   shadow.silent = terminal_silent_;
   shadow.answered_term = answered_term_;
-  if (std::find(known_.begin(), known_.end(), false) != known_.end()) shadow.known = known_;
+  if (std::find(known_.begin(), known_.end(), false) != known_.end())
+    shadow.known = known_;
+  else
+    shadow.known.clear();
   save_shadow(shadow_path_, shadow);
 }
 
