@@ -93,7 +93,7 @@ bool keepable_term(const std::string& term) {
   return true;
 }
 
-bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
+bool parse_shadow(const std::string& bytes, ShadowScreen& shadow, const ShadowScreen* like) {
   const size_t line_end = bytes.find('\n');
   if (line_end == std::string::npos || line_end > 200) return false;
   std::string header = bytes.substr(0, line_end);
@@ -128,6 +128,9 @@ bool parse_shadow(const std::string& bytes, ShadowScreen& shadow) {
   if (s.rows < 1 || s.rows > kMaxSide || s.columns < 1 || s.columns > kMaxSide) return false;
   if (s.cursor_row < 1 || s.cursor_row > s.rows || s.cursor_column < 1 ||
       s.cursor_column > s.columns)
+    return false;
+  // Another terminal session's or size's: its cells need not be read.
+  if (like && (s.rows != like->rows || s.columns != like->columns || s.session != like->session))
     return false;
   // Only the header this program writes: no stray bytes or other spellings.
   ShadowScreen plain_header = s;
@@ -196,7 +199,7 @@ bool parse_console_cells(const std::string& bytes, int rows, int columns, std::v
   return true;
 }
 
-bool load_shadow(const std::string& path, ShadowScreen& shadow) {
+bool load_shadow(const std::string& path, ShadowScreen& shadow, const ShadowScreen* like) {
   // Non-blocking: a FIFO planted at the path must not hang the call.
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -215,7 +218,7 @@ bool load_shadow(const std::string& path, ShadowScreen& shadow) {
   close(fd);
   if (got != st.st_size) return false;
   bytes.resize(static_cast<size_t>(got));
-  return parse_shadow(bytes, shadow);
+  return parse_shadow(bytes, shadow, like);
 }
 
 namespace {

@@ -36,7 +36,9 @@ std::string shadow_folder();
 bool keepable_term(const std::string& term);
 
 // Contents of a shadow file; false when it is damaged or of another size.
-bool parse_shadow(const std::string& bytes, ShadowScreen& shadow);
+// With `like`, also false for another size or session than like's.
+bool parse_shadow(const std::string& bytes, ShadowScreen& shadow,
+                  const ShadowScreen* like = nullptr);
 std::string format_shadow(const ShadowScreen& shadow);
 
 // The Linux console's screen image (/dev/vcsaN: rows, columns, cursor
@@ -46,7 +48,8 @@ bool parse_console_cells(const std::string& bytes, int rows, int columns, std::v
                          int& cursor_row, int& cursor_column);
 
 // Reads and writes (atomically) a shadow file; false on any failure.
-bool load_shadow(const std::string& path, ShadowScreen& shadow);
+bool load_shadow(const std::string& path, ShadowScreen& shadow,
+                 const ShadowScreen* like = nullptr);
 bool save_shadow(const std::string& path, const ShadowScreen& shadow);
 
 }  // namespace murvan

@@ -247,9 +247,11 @@ void TerminalConsole::read_shadow() {
     rows_ = ws.ws_row;
     columns_ = ws.ws_col;
   }
-  have_shadow_ = !shadow_path_.empty() && load_shadow(shadow_path_, shadow_) &&
-                 shadow_.rows == rows_ && shadow_.columns == columns_ &&
-                 shadow_.session == session_;
+  ShadowScreen like;
+  like.rows = rows_;
+  like.columns = columns_;
+  like.session = session_;
+  have_shadow_ = !shadow_path_.empty() && load_shadow(shadow_path_, shadow_, &like);
   if (!have_shadow_) return;
   terminal_silent_ = shadow_.silent;
   answered_term_ = shadow_.answered_term;

@@ -218,6 +218,28 @@ TEST(MurvanShadowFile, KeepsTheTermUnderWhichTheTerminalAnswered) {
   EXPECT_TRUE(back.silent);
 }
 
+TEST(MurvanShadowFile, AnotherSessionsOrSizesShadowIsRefusedWhenOneIsAskedFor) {
+  ShadowScreen s;
+  s.rows = 2;
+  s.columns = 3;
+  s.session = 77;
+  s.cells.assign(6, Cell{'z', 7});
+  const std::string bytes = format_shadow(s);
+  const struct {
+    int rows, columns;
+    long session;
+    bool taken;
+  } cases[] = {{2, 3, 77, true}, {2, 3, 78, false}, {3, 3, 77, false}, {2, 4, 77, false}};
+  for (const auto& c : cases) {
+    ShadowScreen like, back;
+    like.rows = c.rows;
+    like.columns = c.columns;
+    like.session = c.session;
+    EXPECT_EQ(parse_shadow(bytes, back, &like), c.taken) << c.rows << "x" << c.columns;
+    EXPECT_EQ(back.cells == s.cells, c.taken);
+  }
+}
+
 TEST(MurvanShadowFile, ATornOrChangedFileIsRefused) {
   // Two calls writing at once can leave the start of one screen and the rest
   // of another, of the right size.
