@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,10 @@
 
 namespace murvan {
 namespace {
+
+// A cell in the file is its character and then its attribute, as in memory.
+static_assert(sizeof(Cell) == 2 && offsetof(Cell, ch) == 0 && offsetof(Cell, attr) == 1 &&
+              std::is_trivially_copyable_v<Cell>);
 
 constexpr const char* kMagic = "murvan-shadow 1";
 constexpr const char* kAnsweredMark = " answered=";
@@ -142,7 +148,7 @@ bool parse_shadow(const std::string& bytes, ShadowScreen& shadow, const ShadowSc
   s.answered_term = answered_term;
   s.cells.resize(count);
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + line_end + 1;
-  for (size_t i = 0; i < count; ++i) s.cells[i] = {p[2 * i], p[2 * i + 1]};
+  std::memcpy(s.cells.data(), p, 2 * count);
   if (partial) {
     s.known.resize(count);
     bool only_digits = true;
@@ -175,11 +181,9 @@ std::string format_shadow(const ShadowScreen& s) {
   std::string out(header.size() + 2 * s.cells.size() + s.known.size(), '\0');
   char* p = out.data();
   p = std::copy(header.begin(), header.end(), p);
-  for (const Cell& c : s.cells) {
-    *p++ = static_cast<char>(c.ch);
-    *p++ = static_cast<char>(c.attr);
-  }
-  for (const uint8_t k : s.known) *p++ = k ? '1' : '0';
+  std::memcpy(p, s.cells.data(), 2 * s.cells.size());
+  p += 2 * s.cells.size();
+  for (const uint8_t k : s.known) *p++ = static_cast<char>('0' + (k != 0));
   const size_t digits_at = header.size() - 1 - kSumDigits;
   const std::string sum = hex_sum(shadow_sum(out, digits_at));
   std::copy(sum.begin(), sum.end(), out.begin() + static_cast<long>(digits_at));
