@@ -1,7 +1,8 @@
 #include "string_primitives.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace murvan {
 
@@ -81,14 +82,14 @@ double number_prefix(const std::string& text) {
       number += exponent;
     }
   }
-  double value = 0.0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Huge exponents saturate, tiny ones vanish.
-    const bool tiny = number.find("e-") != std::string::npos;
-    const bool negative = number[0] == '-';
-    value = tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
-  }
+  // strtod rather than from_chars: the latter pulls in the maths library,
+  // a shared library more to load on every call. murvan never sets a
+  // locale, so the decimal point is '.'.
+  errno = 0;
+  double value = std::strtod(number.c_str(), nullptr);
+  // Huge exponents saturate (strtod gives the infinities); tiny ones vanish,
+  // without a sign.
+  if (errno == ERANGE && value == 0.0) value = 0.0;
   return value;
 }
 
@@ -97,7 +98,15 @@ int16_t nearest_int(double x) {
   // Out-of-range values saturate instead of wrapping into nonsense.
   if (x >= 32767.0) return 32767;
   if (x <= -32768.0) return -32768;
-  return static_cast<int16_t>(std::nearbyint(x));  // ties go to even
+  // Ties go to even. By hand, not nearbyint: see number_prefix. In this
+  // range the integer part and the fraction are exact.
+  int n = static_cast<int>(x);
+  const double fraction = x - n;
+  if (fraction > 0.5 || (fraction == 0.5 && (n & 1)))
+    ++n;
+  else if (fraction < -0.5 || (fraction == -0.5 && (n & 1)))
+    --n;
+  return static_cast<int16_t>(n);
 }
 
 Quoted first_quoted(const std::string& tail) {

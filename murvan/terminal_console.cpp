@@ -159,6 +159,11 @@ TerminalConsole::TerminalConsole(bool reads_keys, bool places_cursor)
   fill_closed_standard_fds();
   install_signal_handlers();
   open_devices();
+  read_shadow();
+  // A terminal that answered in this session under this TERM is asked
+  // before terminfo is read: the answer travels while terminfo loads.
+  if (can_ask_early()) query_sent_ = send_cursor_query();
+  read_abilities();
   load_screen();
 }
 
@@ -216,6 +221,10 @@ void TerminalConsole::open_devices() {
   if (raw_fd_ >= 0) foreground_ = tcgetpgrp(raw_fd_) == getpgrp();
   if (shadow_path_.size() < sizeof g_shadow_path)
     std::memcpy(g_shadow_path, shadow_path_.c_str(), shadow_path_.size() + 1);
+  if (const char* term = std::getenv("TERM")) term_ = term;
+}
+
+void TerminalConsole::read_abilities() {
   const TerminalAbilities can = out_tty_ ? terminal_abilities(out_fd_) : TerminalAbilities{};
   alt_screen_ok_ = can.alternate_screen;
   can_query_cursor_ = can.reports_cursor;
@@ -230,13 +239,44 @@ void TerminalConsole::open_devices() {
               !(mouse_setting && std::strcmp(mouse_setting, "0") == 0);
 }
 
-void TerminalConsole::load_screen() {
-  int rows = kDefaultRows, columns = kDefaultColumns;
+void TerminalConsole::read_shadow() {
+  rows_ = kDefaultRows;
+  columns_ = kDefaultColumns;
   winsize ws{};
   if (out_tty_ && ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    rows = ws.ws_row;
-    columns = ws.ws_col;
+    rows_ = ws.ws_row;
+    columns_ = ws.ws_col;
   }
+  ShadowScreen like;
+  like.rows = rows_;
+  like.columns = columns_;
+  like.session = session_;
+  have_shadow_ = !shadow_path_.empty() && load_shadow(shadow_path_, shadow_, &like);
+  if (!have_shadow_) return;
+  terminal_silent_ = shadow_.silent;
+  answered_term_ = shadow_.answered_term;
+}
+
+// The reply serves two things: where to draw, and which shadow cells others
+// may have written over since. When the command places the cursor itself and
+// the shadow knows no cell, it would serve nothing: the round trip is most of
+// a short call's time on a terminal.
+bool TerminalConsole::query_serves_nothing() const {
+  if (!places_cursor_) return false;
+  if (!have_shadow_) return true;
+  const size_t cells = static_cast<size_t>(rows_) * columns_;
+  return shadow_.known.size() == cells &&
+         std::find(shadow_.known.begin(), shadow_.known.end(), 1) == shadow_.known.end();
+}
+
+bool TerminalConsole::can_ask_early() const {
+  return have_shadow_ && !terminal_silent_ && keepable_term(term_) &&
+         shadow_.answered_term == term_ && out_tty_ && foreground_ && reply_fd_ >= 0 &&
+         console_cells_path_.empty() && !query_serves_nothing();
+}
+
+void TerminalConsole::load_screen() {
+  const int rows = rows_, columns = columns_;
   screen_ = std::make_unique<ScreenModel>(rows, columns);
   drawn_.assign(static_cast<size_t>(rows) * columns, false);
   if (plain_text_) {
@@ -247,20 +287,10 @@ void TerminalConsole::load_screen() {
   known_.assign(static_cast<size_t>(rows) * columns, false);
   if (load_console_cells(rows, columns)) return;
 
-  ShadowScreen shadow;
-  const bool have_shadow = !shadow_path_.empty() && load_shadow(shadow_path_, shadow) &&
-                           shadow.rows == rows && shadow.columns == columns &&
-                           shadow.session == session_;
-  if (have_shadow) terminal_silent_ = shadow.silent;
+  ShadowScreen& shadow = shadow_;
+  const bool have_shadow = have_shadow_;
   int row = 1, column = 1;
-  // The reply serves two things: where to draw, and which shadow cells
-  // others may have written over since. When the command places the cursor
-  // itself and the shadow knows no cell, it would serve nothing: the round
-  // trip is most of a short call's time on a terminal.
-  const bool nothing_to_keep = !have_shadow || (shadow.known.size() == known_.size() &&
-                                                std::find(shadow.known.begin(), shadow.known.end(),
-                                                          true) == shadow.known.end());
-  if (places_cursor_ && nothing_to_keep) {
+  if (!query_sent_ && query_serves_nothing()) {
     if (have_shadow) screen_->load(shadow.cells, shadow.cursor_row, shadow.cursor_column);
     // Where the terminal's cursor stands is not known: the first output moves it.
     term_known_ = false;
@@ -269,7 +299,8 @@ void TerminalConsole::load_screen() {
   }
   const bool cursor_known = query_cursor(row, column);
   if (have_shadow) {
-    std::vector<Cell> cells = shadow.cells;
+    // Worked on in place: fresh memory costs a page fault a page.
+    std::vector<Cell>& cells = shadow.cells;
     if (shadow.known.size() == known_.size())
       known_ = shadow.known;
     else
@@ -333,9 +364,7 @@ bool TerminalConsole::load_console_cells(int rows, int columns) {
   return true;
 }
 
-bool TerminalConsole::query_cursor(int& row, int& column) {
-  if (!out_tty_ || !foreground_ || reply_fd_ < 0 || !can_query_cursor_ || terminal_silent_)
-    return false;
+bool TerminalConsole::send_cursor_query() {
   // Type-ahead waiting for a later program must not be swallowed. Raw first:
   // a canonical terminal counts a key typed without Enter as nothing.
   enter_raw();
@@ -346,8 +375,18 @@ bool TerminalConsole::query_cursor(int& row, int& column) {
     return false;
   }
   write_raw("\x1b[6n", 4);
-  timespec start{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  clock_gettime(CLOCK_MONOTONIC, &query_sent_at_);
+  return true;
+}
+
+bool TerminalConsole::query_cursor(int& row, int& column) {
+  if (!query_sent_) {
+    if (!out_tty_ || !foreground_ || reply_fd_ < 0 || !can_query_cursor_ || terminal_silent_)
+      return false;
+    if (!send_cursor_query()) return false;
+  }
+  query_sent_ = false;
+  const timespec start = query_sent_at_;
   bool answered = false;
   while (!answered) {
     timespec now{};
@@ -363,8 +402,10 @@ bool TerminalConsole::query_cursor(int& row, int& column) {
   if (!answered) {
     // Remembered in the shadow: the next calls do not wait for it again.
     terminal_silent_ = true;
+    answered_term_.clear();
     return false;
   }
+  answered_term_ = keepable_term(term_) ? term_ : std::string();
   row = decoder_.cursor_row;
   column = decoder_.cursor_column;
   return true;
@@ -698,8 +739,8 @@ void TerminalConsole::take_new_size() {
     return;
   if (ws.ws_row == screen_->rows() && ws.ws_col == screen_->columns()) return;
   const int old_columns = screen_->columns(), old_rows = screen_->rows();
-  auto regrid = [&](std::vector<bool>& v, bool fresh) {
-    std::vector<bool> out(static_cast<size_t>(ws.ws_row) * ws.ws_col, fresh);
+  auto regrid = [&](std::vector<uint8_t>& v, bool fresh) {
+    std::vector<uint8_t> out(static_cast<size_t>(ws.ws_row) * ws.ws_col, fresh);
     if (v.size() == static_cast<size_t>(old_rows) * old_columns)
       for (int r = 0; r < std::min<int>(ws.ws_row, old_rows); ++r)
         for (int c = 0; c < std::min<int>(ws.ws_col, old_columns); ++c)
@@ -973,7 +1014,8 @@ void TerminalConsole::restore_terminal() {
 
 void TerminalConsole::save_screen() {
   if (shadow_path_.empty()) return;
-  ShadowScreen shadow;
+  // Into the loaded shadow's memory, which is already there.
+  ShadowScreen& shadow = shadow_;
   shadow.rows = screen_->rows();
   shadow.columns = screen_->columns();
   shadow.cursor_row = screen_->cursor_row();
@@ -981,7 +1023,11 @@ void TerminalConsole::save_screen() {
   shadow.session = session_;
   shadow.cells = screen_->cells();
   shadow.silent = terminal_silent_;
-  if (std::find(known_.begin(), known_.end(), false) != known_.end()) shadow.known = known_;
+  shadow.answered_term = answered_term_;
+  if (std::find(known_.begin(), known_.end(), false) != known_.end())
+    shadow.known = known_;
+  else
+    shadow.known.clear();
   save_shadow(shadow_path_, shadow);
 }
 

@@ -9,6 +9,7 @@
 
 #include "console.h"
 #include "key_decoder.h"
+#include "shadow_file.h"
 #include "speaker_module.h"
 
 // The console on the user's terminal: cells drawn with ANSI sequences in
@@ -61,8 +62,14 @@ class TerminalConsole : public Console, private ScreenSink {
   void bell() override;
 
   void open_devices();
+  void read_abilities();
+  void read_shadow();
+  bool query_serves_nothing() const;
+  bool can_ask_early() const;
   void load_screen();
   bool load_console_cells(int rows, int columns);
+  // Sends the cursor question; false when keys wait and it must not be asked.
+  bool send_cursor_query();
   bool query_cursor(int& row, int& column);
   void enter_raw();
   void leave_raw();
@@ -102,13 +109,13 @@ class TerminalConsole : public Console, private ScreenSink {
   std::vector<Cell> plain_cells_;
   std::vector<bool> plain_rows_touched_;
   // Cells this call has drawn (what a redraw after a stop repeats).
-  std::vector<bool> drawn_;
+  std::vector<uint8_t> drawn_;
   // Cells whose contents on the terminal this program knows.
-  std::vector<bool> known_;
+  std::vector<uint8_t> known_;
   bool restoring_ = false;
   bool resized_ = false;
   bool window_open_ = false;
-  std::vector<bool> known_under_window_;
+  std::vector<uint8_t> known_under_window_;
   std::string console_cells_path_;
   bool can_query_cursor_ = false;
   bool terminal_silent_ = false;
@@ -130,6 +137,13 @@ class TerminalConsole : public Console, private ScreenSink {
   bool speaker_ = false;
   std::string shadow_path_;
   long session_ = -1;
+  int rows_ = 0, columns_ = 0;
+  ShadowScreen shadow_;
+  bool have_shadow_ = false;
+  std::string term_;
+  std::string answered_term_;
+  bool query_sent_ = false;
+  timespec query_sent_at_{};
 
   bool term_known_ = false;
   int term_row_ = 1, term_column_ = 1;

@@ -210,6 +210,33 @@ TEST_F(MurvanOnPty, ATerminalThatNeverAnswersIsAskedOncePerSession) {
   EXPECT_NE(o.output.find("c"), std::string::npos);
 }
 
+TEST_F(MurvanOnPty, ATerminalThatAnsweredIsAskedUnderTheSameTermOnly) {
+  // Once the terminal has answered in a session, later calls under the same
+  // TERM ask before reading terminfo; one under another TERM decides by its
+  // own terminfo, and dumb gets no escape sequence at all.
+  PtyOptions options;
+  options.shell =
+      "$M 'PRINT \"a\"'; echo M2; TERM=dumb $M 'PRINT \"b\"'; echo M3; $M 'PRINT \"c\"'; "
+      "echo M4; TERM=vt100 $M 'PRINT \"d\"'";
+  const Outcome o = run_on_pty({}, {}, dir.file("run"), options);
+  EXPECT_EQ(o.code, 0);
+  const size_t m2 = o.output.find("M2"), m3 = o.output.find("M3"), m4 = o.output.find("M4");
+  ASSERT_TRUE(m2 != std::string::npos && m3 > m2 && m4 > m3) << testing::PrintToString(o.output);
+  const std::string dumb = o.output.substr(m2, m3 - m2);
+  const std::string again = o.output.substr(m3, m4 - m3);
+  const std::string vt100 = o.output.substr(m4);
+  EXPECT_EQ(dumb.find('\x1b'), std::string::npos) << testing::PrintToString(dumb);
+  EXPECT_NE(dumb.find("b\r\n"), std::string::npos) << testing::PrintToString(dumb);
+  for (const std::string& call : {again, vt100}) {
+    EXPECT_EQ(count_of(call, "\x1b[6n"), 1) << testing::PrintToString(call);
+    // Where the terminal said (row 5), the line ended on row 6.
+    EXPECT_NE(call.find("\x1b[6;1H"), std::string::npos) << testing::PrintToString(call);
+  }
+  EXPECT_NE(again.find("\x1b[0;97;40mc"), std::string::npos) << testing::PrintToString(again);
+  EXPECT_NE(vt100.find('d'), std::string::npos) << testing::PrintToString(vt100);
+  EXPECT_EQ(count_of(o.output, "\x1b[6n"), 3);
+}
+
 TEST_F(MurvanOnPty, ACallThatPlacesTheCursorAsksOnlyWhenTheShadowHasCellsToKeep) {
   // LOCATE does not need the terminal's cursor; the query is still made when
   // the shadow knows cells that others may have written over since.

@@ -22,6 +22,11 @@ TEST(MurvanNumberPrefix, ReadsTheLeadingNumber) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(number_prefix(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isinf(number_prefix("1e999")));
   EXPECT_EQ(number_prefix("1e-999"), 0.0);
+  EXPECT_TRUE(std::isinf(number_prefix("-1e999")) && number_prefix("-1e999") < 0);
+  EXPECT_FALSE(std::signbit(number_prefix("-1e-999")));
+  EXPECT_GT(number_prefix("1e-310"), 0.0);
+  EXPECT_EQ(number_prefix("0.1"), 0.1);
+  EXPECT_EQ(number_prefix("123456789012345678901234567890"), 1.2345678901234568e29);
 }
 
 TEST(MurvanNearestInt, HalvesGoToEvenAndLargeValuesSaturate) {
@@ -30,7 +35,10 @@ TEST(MurvanNearestInt, HalvesGoToEvenAndLargeValuesSaturate) {
     int expected;
   } cases[] = {{2.5, 2},       {3.5, 4},          {2.6, 3},         {-2.5, -2},
                {0.4, 0},       {7.5, 8},          {32767.4, 32767}, {40000, 32767},
-               {-1e9, -32768}, {HUGE_VAL, 32767}, {NAN, 0}};
+               {-1e9, -32768}, {HUGE_VAL, 32767}, {NAN, 0},
+               {-3.5, -4},     {-1.5, -2},        {-0.5, 0},        {0.5, 0},
+               {1.5, 2},       {-2.6, -3},        {-2.4, -2},       {32766.5, 32766},
+               {-32767.5, -32768}, {-32768.4, -32768}, {-HUGE_VAL, -32768}};
   for (const auto& c : cases) EXPECT_EQ(nearest_int(c.x), c.expected) << c.x;
 }
 

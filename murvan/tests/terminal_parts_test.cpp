@@ -146,7 +146,8 @@ TEST(MurvanShadowFile, PrivateFolderAndAtomicSave) {
   ASSERT_TRUE(save_shadow(link, s));
   ASSERT_TRUE(load_shadow(path, back));
   EXPECT_EQ(back.cells[0].ch, 'b');
-  // A folder in its place stays, and no scratch copy is left behind.
+  // A folder in its place stays, and nothing but one spare per shadow (the
+  // next save's) is left behind.
   const std::string taken = folder + "/tty-3-3";
   ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
   EXPECT_FALSE(save_shadow(taken, s));
@@ -159,7 +160,22 @@ TEST(MurvanShadowFile, PrivateFolderAndAtomicSave) {
     closedir(d);
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"tty-1-2", "tty-3-3", "tty-9-9"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"tty-1-2", "tty-1-2.spare", "tty-3-3", "tty-9-9",
+                                             "tty-9-9.spare"}));
+  // Whatever takes the spare's place is not written through.
+  const std::string spare = path + ".spare";
+  for (const bool fifo : {true, false}) {
+    unlink(spare.c_str());
+    if (fifo)
+      ASSERT_EQ(mkfifo(spare.c_str(), 0600), 0);
+    else
+      ASSERT_EQ(symlink(dir.file("elsewhere").c_str(), spare.c_str()), 0);
+    s.cells.assign(4, Cell{static_cast<uint8_t>(fifo ? 'f' : 'l'), 7});
+    ASSERT_TRUE(save_shadow(path, s));
+    ASSERT_TRUE(load_shadow(path, back));
+    EXPECT_EQ(back.cells[0].ch, fifo ? 'f' : 'l');
+    EXPECT_NE(lstat(dir.file("elsewhere").c_str(), &st), 0);
+  }
 
   // A folder open to others is not used.
   chmod(folder.c_str(), 0755);
@@ -174,6 +190,88 @@ TEST(MurvanShadowFile, PrivateFolderAndAtomicSave) {
 
 namespace murvan {
 namespace {
+
+TEST(MurvanShadowFile, KeepsTheTermUnderWhichTheTerminalAnswered) {
+  ShadowScreen s;
+  s.rows = 1;
+  s.columns = 2;
+  s.session = 9;
+  s.cells = {Cell{'a', 7}, Cell{'b', 7}};
+  s.known = {true, false};
+  s.answered_term = "xterm-256color";
+  ShadowScreen back;
+  ASSERT_TRUE(parse_shadow(format_shadow(s), back));
+  EXPECT_EQ(back.answered_term, "xterm-256color");
+  EXPECT_EQ(back.known, s.known);
+  // A name that could not be read back is not written.
+  for (const char* odd : {"x y", "a\nb", "", "murvan-shadow 1"}) {
+    s.answered_term = odd;
+    ASSERT_TRUE(parse_shadow(format_shadow(s), back)) << odd;
+    EXPECT_EQ(back.answered_term, "") << odd;
+  }
+  s.answered_term = std::string(65, 'x');
+  EXPECT_EQ(format_shadow(s).find("answered"), std::string::npos);
+  s.answered_term = "vt100";
+  s.silent = true;
+  ASSERT_TRUE(parse_shadow(format_shadow(s), back));
+  EXPECT_EQ(back.answered_term, "vt100");
+  EXPECT_TRUE(back.silent);
+}
+
+TEST(MurvanShadowFile, AnotherSessionsOrSizesShadowIsRefusedWhenOneIsAskedFor) {
+  ShadowScreen s;
+  s.rows = 2;
+  s.columns = 3;
+  s.session = 77;
+  s.cells.assign(6, Cell{'z', 7});
+  const std::string bytes = format_shadow(s);
+  const struct {
+    int rows, columns;
+    long session;
+    bool taken;
+  } cases[] = {{2, 3, 77, true}, {2, 3, 78, false}, {3, 3, 77, false}, {2, 4, 77, false}};
+  for (const auto& c : cases) {
+    ShadowScreen like, back;
+    like.rows = c.rows;
+    like.columns = c.columns;
+    like.session = c.session;
+    EXPECT_EQ(parse_shadow(bytes, back, &like), c.taken) << c.rows << "x" << c.columns;
+    EXPECT_EQ(back.cells == s.cells, c.taken);
+  }
+}
+
+TEST(MurvanShadowFile, ATornOrChangedFileIsRefused) {
+  // Two calls writing at once can leave the start of one screen and the rest
+  // of another, of the right size.
+  ShadowScreen s;
+  s.rows = 25;
+  s.columns = 80;
+  s.session = 3;
+  s.cells.assign(2000, Cell{'a', 7});
+  const std::string one = format_shadow(s);
+  s.cells.assign(2000, Cell{'b', 0x1F});
+  const std::string other = format_shadow(s);
+  ASSERT_EQ(one.size(), other.size());
+  ShadowScreen back;
+  ASSERT_TRUE(parse_shadow(one, back));
+  ASSERT_TRUE(parse_shadow(other, back));
+  for (const size_t cut : {one.size() / 2, one.find('\n') + 1, one.size() - 1}) {
+    EXPECT_FALSE(parse_shadow(one.substr(0, cut) + other.substr(cut), back)) << cut;
+  }
+  for (const size_t at : {size_t{0}, size_t{20}, one.find('\n') - 1, one.size() / 2}) {
+    std::string changed = one;
+    changed[at] = static_cast<char>(changed[at] ^ 1);
+    EXPECT_FALSE(parse_shadow(changed, back)) << at;
+  }
+  // A screen of one cell: the file ends a few bytes after the sum.
+  ShadowScreen tiny;
+  tiny.rows = tiny.columns = 1;
+  tiny.cells = {Cell{'x', 7}};
+  std::string small = format_shadow(tiny);
+  ASSERT_TRUE(parse_shadow(small, back));
+  small.back() = 8;
+  EXPECT_FALSE(parse_shadow(small, back));
+}
 
 TEST(MurvanShadowFile, KeepsSilenceAndUnknownCellsAndRefusesAFifo) {
   ShadowScreen s;

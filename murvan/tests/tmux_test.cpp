@@ -301,4 +301,45 @@ $M WINDMENU '"One"' '"Two"'; echo "windmenu=$?" >> codes)SH"));
   EXPECT_EQ(read_file(dir.file("codes")), "windmenu=2\nfinished\n");
 }
 
+TEST_F(MurvanInTmux, BehindAWindowStandsWhatMurvanDrewAndNotWhatTheShellWrote) {
+  // Calls in one session, the shell writing between them: where the terminal
+  // says its cursor is decides which cells the shadow still knows. A pop-up
+  // window's alternate screen shows those, blank where the shell wrote;
+  // closing it gives back the real screen.
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(clear
+$M LOCATE 2, 1
+$M PRINT '"first line"'
+echo "echo one"
+$M PRINT '"second line"'
+printf "partial"
+$M PRINT '"third"'
+$M PRINT '"fourth"', YELLOW
+$M WINDMENU '"Alpha"' '"Beta"'; echo "windmenu=$?" >> codes)SH"));
+  ASSERT_TRUE(tmux.wait_for_keys("Beta"));
+  const std::vector<std::string> behind = lines_of(tmux.capture());
+  ASSERT_GE(behind.size(), 7u);
+  const std::vector<std::string> expected_behind = {"", "first line", "", "second line",
+                                                    "       third", "fourth"};
+  for (size_t i = 0; i < expected_behind.size(); ++i) {
+    std::string line = behind[i];
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    EXPECT_EQ(line, expected_behind[i]) << "row " << i + 1;
+  }
+  tmux.keys("Enter");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "windmenu=1\nfinished\n");
+  const std::vector<std::string> shown = lines_of(tmux.capture());
+  const std::vector<std::string> expected = {"", "first line", "echo one", "second line",
+                                             "partialthird", "fourth"};
+  ASSERT_GE(shown.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::string line = shown[i];
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    EXPECT_EQ(line, expected[i]) << "row " << i + 1;
+  }
+  EXPECT_EQ(tmux.capture().find("Alpha"), std::string::npos);
+  EXPECT_NE(tmux.capture(true).find("\x1b[93mfourth"), std::string::npos)
+      << testing::PrintToString(tmux.capture(true));
+}
+
 }  // namespace
