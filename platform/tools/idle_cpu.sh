@@ -13,7 +13,15 @@
 #          azmel-menu-music (the menu with its song, SDL's disk audio driver)
 #          azmel-menu-quiet (the same menu, no sound card chosen, same driver)
 #          kelvo-play (in play: the ship flies, nothing pressed)
+#          anchor-mode13 (play's anchor: an emulator running a trivial 70 Hz
+#            mode-13h loop, anchor/mode13.asm, in a 960x720 window; its sound
+#            devices mixed into SDL's dummy audio driver, as ours are)
+#          anchor-mode13-quiet (the same with the emulator's sound off)
+#          anchor-mode13-row (the same with sound, but the loop changes only
+#            the top row: what the emulator costs when it has little to send)
+# The anchor needs dosbox and nasm (./setup.sh bench installs them).
 set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 secs=${2:-5}
 rounds=${3:-3}
@@ -25,7 +33,10 @@ cases=("$@")
 if [ -n "${IDLE_BASE:-}" ]; then
   base=$(cd "$IDLE_BASE" && pwd)
   both=()
-  for c in "${cases[@]}"; do both+=("$c" "$c@base"); done
+  for c in "${cases[@]}"; do
+    both+=("$c")
+    [[ $c == anchor-* ]] || both+=("$c@base")
+  done
   cases=("${both[@]}")
 fi
 tmp=$(mktemp -d)
@@ -37,6 +48,38 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+
+# The anchor: the loop assembled into the private folder, and one emulator
+# configuration per sound choice. Its window: 320x200 tripled, the rows
+# stretched 6:5 for the screen's aspect, drawn by software like ours: 960x720.
+if [[ " ${cases[*]} " == *" anchor-"* ]]; then
+  for tool in dosbox nasm; do
+    command -v "$tool" >/dev/null ||
+      { echo "idle_cpu.sh: the anchor needs $tool (./setup.sh bench installs it)" >&2; exit 1; }
+  done
+  mkdir -p "$tmp/emu/c" "$tmp/emu/home"
+  nasm -f bin -o "$tmp/emu/c/MODE13.COM" "$tools/anchor/mode13.asm"
+  nasm -f bin -DROWS=1 -o "$tmp/emu/c/ROW13.COM" "$tools/anchor/mode13.asm"
+  for run in MODE13:false MODE13:true ROW13:false; do
+    cat >"$tmp/emu/${run/:/-}.conf" <<EOF
+[sdl]
+fullscreen=false
+output=surface
+autolock=false
+[render]
+frameskip=0
+aspect=true
+scaler=normal3x
+[mixer]
+nosound=${run#*:}
+[autoexec]
+mount c "$tmp/emu/c"
+c:
+${run%:*}.COM
+exit
+EOF
+  done
+fi
 exec 3>"$tmp/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -121,6 +164,15 @@ start_case() {
           ;;
       esac
       ;;
+    anchor-mode13 | anchor-mode13-quiet | anchor-mode13-row)
+      local conf=MODE13-false
+      [ "$1" = anchor-mode13-quiet ] && conf=MODE13-true
+      [ "$1" = anchor-mode13-row ] && conf=ROW13-false
+      # HOME: the emulator's own settings folder stays in the private one.
+      HOME="$tmp/emu/home" dosbox -conf "$tmp/emu/$conf.conf" </dev/null >/dev/null 2>&1 &
+      prog=$!
+      w=$(window_of "$prog")
+      ;;
     *)
       echo "unknown case $1" >&2
       exit 2
@@ -158,8 +210,8 @@ for round in $(seq "$rounds"); do
 done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-printf '%-18s %12s %12s   %s\n' case program% xserver% "rounds (program)"
+printf '%-20s %12s %12s   %s\n' case program% xserver% "rounds (program)"
 for c in "${cases[@]}"; do
-  printf '%-18s %12s %12s   %s\n' "$c" "$(echo "${prog_share[$c]}" | median)" \
+  printf '%-20s %12s %12s   %s\n' "$c" "$(echo "${prog_share[$c]}" | median)" \
     "$(echo "${x_share[$c]}" | median)" "${prog_share[$c]}"
 done
