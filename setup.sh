@@ -6,6 +6,7 @@
 #   ./setup.sh package  builds the Debian package (build/tandrell-disk_*.deb)
 #   ./setup.sh web      builds the disk for the browser (into build-web/site/)
 #   ./setup.sh serve    builds it and serves it on 127.0.0.1
+#   ./setup.sh bench    installs what only the benchmarks' anchors need (not run by CI)
 # VPC_BUILD_DIR names another build folder than build/.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -29,6 +30,9 @@ test_packages=(
   xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps appstream
   dpkg-dev fakeroot file lintian
 )
+# Only the play benchmark's anchor (platform/tools/idle_cpu.sh anchor-mode13):
+# an emulator running a small mode-13h loop, and the assembler for that loop.
+bench_packages=(dosbox nasm)
 # Making the .deb: dpkg-shlibdeps finds the runtime dependencies.
 package_packages=(dpkg-dev fakeroot file)
 
@@ -114,6 +118,9 @@ case "$what" in
     play_build
     (cd "$build_dir" && cpack -G DEB)
     ;;
+  bench)
+    install_missing "${bench_packages[@]}"
+    ;;
   test)
     install_missing "${play_packages[@]}" "${test_packages[@]}"
     prepare_web  # the native tests include the site's build and its browser tests
@@ -128,6 +135,6 @@ case "$what" in
     (cd "$build_dir-fuzz" && ctest -j "$jobs" --output-on-failure -L fuzz)
     ;;
   *)
-    echo "usage: ./setup.sh [run|test|build|package|web|serve]" >&2; exit 2
+    echo "usage: ./setup.sh [run|test|build|package|web|serve|bench]" >&2; exit 2
     ;;
 esac

@@ -45,6 +45,19 @@ void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rec
   scale_indexed_rows(f, window, pitch, r, 0, f.height);
 }
 
+namespace {
+
+// One frame row spread k times wide; k a constant, so the stores unroll.
+template <int K>
+void spread_row(const uint8_t* src, int fw, const uint32_t* lut, uint32_t* d) {
+  for (int x = 0; x < fw; ++x, d += K) {
+    const uint32_t c = lut[src[x]];
+    for (int i = 0; i < K; ++i) d[i] = c;
+  }
+}
+
+}  // namespace
+
 RowSpan scale_indexed_rows(const IndexedFrame& f, uint32_t* window, int pitch, const Rect& r,
                            int first_row, int end_row) {
   if (r.w <= 0 || r.h <= 0 || f.width <= 0 || f.height <= 0) return {};
@@ -63,47 +76,45 @@ RowSpan scale_indexed_rows(const IndexedFrame& f, uint32_t* window, int pitch, c
     xmap.resize(size_t(r.w));
     for (int x = 0; x < r.w; ++x) xmap[x] = int(int64_t(x) * fw / r.w);
   }
+  // The row is built (pointer included) in a small buffer that stays in
+  // cache and copied out to each window row showing it: the window buffer is
+  // only ever written, never read back.
+  row.resize(size_t(r.w));
+  uint32_t* const d = row.data();
   int last_src = -1;
-  uint32_t* last_row = nullptr;
   for (int y = y0; y < y1; ++y) {
     const int sy = int(int64_t(y) * fh / r.h);
     uint32_t* dst = window + size_t(r.y + y) * pitch + r.x;
-    if (sy == last_src) {
-      std::memcpy(dst, last_row, size_t(r.w) * 4);
-      continue;
-    }
-    const uint8_t* src = f.rows + size_t(sy) * f.stride;
-    // The row is built in a small buffer that stays in cache, then copied out
-    // in one go: much faster than scattered stores into a window-sized buffer.
-    row.resize(size_t(r.w));
-    uint32_t* d = row.data();
-    if (k == 1 && whole) {
-      for (int x = 0; x < fw; ++x) d[x] = f.lut[src[x]];
-    } else if (whole) {
-      for (int x = 0; x < fw; ++x) {
-        const uint32_t c = f.lut[src[x]];
-        for (int i = 0; i < k; ++i) *d++ = c;
+    if (sy != last_src) {
+      const uint8_t* src = f.rows + size_t(sy) * f.stride;
+      if (!whole) {
+        for (int x = 0; x < r.w; ++x) d[x] = f.lut[src[xmap[x]]];
+      } else {
+        switch (k) {
+          case 1: spread_row<1>(src, fw, f.lut, d); break;
+          case 2: spread_row<2>(src, fw, f.lut, d); break;
+          case 3: spread_row<3>(src, fw, f.lut, d); break;
+          case 4: spread_row<4>(src, fw, f.lut, d); break;
+          default:
+            for (int x = 0; x < r.w; ++x) d[x] = f.lut[src[x / k]];
+        }
       }
-      d = row.data();
-    } else {
-      for (int x = 0; x < r.w; ++x) d[x] = f.lut[src[xmap[x]]];
-    }
-    std::memcpy(dst, row.data(), size_t(r.w) * 4);
-    const int pr = sy - f.pointer_y;
-    if (f.pointer && pr >= 0 && pr < kPointerH) {
-      for (int c = 0; c < kPointerW; ++c) {
-        const char shape = kPointerShape[pr][c];
-        const int sx = f.pointer_x + c;
-        if ((shape != 'X' && shape != 'W') || sx < 0 || sx >= fw) continue;
-        const uint32_t colour = shape == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
-        // The window pixels whose nearest frame pixel is sx.
-        const int x0 = int((int64_t(sx) * r.w + fw - 1) / fw);
-        const int x1 = int((int64_t(sx + 1) * r.w + fw - 1) / fw);
-        for (int x = x0; x < x1 && x < r.w; ++x) dst[x] = colour;
+      const int pr = sy - f.pointer_y;
+      if (f.pointer && pr >= 0 && pr < kPointerH) {
+        for (int c = 0; c < kPointerW; ++c) {
+          const char shape = kPointerShape[pr][c];
+          const int sx = f.pointer_x + c;
+          if ((shape != 'X' && shape != 'W') || sx < 0 || sx >= fw) continue;
+          const uint32_t colour = shape == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+          // The window pixels whose nearest frame pixel is sx.
+          const int x0 = int((int64_t(sx) * r.w + fw - 1) / fw);
+          const int x1 = int((int64_t(sx + 1) * r.w + fw - 1) / fw);
+          for (int x = x0; x < x1 && x < r.w; ++x) d[x] = colour;
+        }
       }
+      last_src = sy;
     }
-    last_src = sy;
-    last_row = dst;
+    std::memcpy(dst, d, size_t(r.w) * 4);
   }
   return {y0, y1 - y0};
 }

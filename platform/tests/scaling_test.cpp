@@ -1,5 +1,6 @@
 #include "scaling.h"
 
+#include "mouse_state.h"
 #include "video_state.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,71 @@ TEST(ScaleIndexed, ARowSpanWritesOnlyTheWindowRowsOfThoseFrameRows) {
       for (int x = 0; x < 8; ++x)
         EXPECT_EQ(part[y * 8 + x], inside ? full[y * 8 + x] : 99u) << "row " << y << " col " << x;
     }
+  }
+}
+
+// Each window pixel, found through window_to_frame, must show its frame
+// pixel's colour, or the pointer's where the pointer covers that frame pixel:
+// at every scale, whole or uneven, and when only some rows are redrawn.
+TEST(ScaleIndexed, EveryWindowPixelShowsTheFramePixelOrPointerUnderIt) {
+  constexpr int fw = 24, fh = 15;  // 8:5, like 320 x 200: rows 1.2 times as tall
+  std::vector<uint8_t> pixels(size_t(fw + 3) * fh);  // rows wider than the frame
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7 + i / 5);
+  IndexedFrame f;
+  f.width = fw;
+  f.height = fh;
+  f.rows = pixels.data();
+  f.stride = fw + 3;
+  for (int i = 0; i < 256; ++i) f.lut[i] = 0xFF000000u | uint32_t(i) * 0x010203u;
+  struct Case {
+    Rect r;
+    int px, py, first, end;
+  };
+  const Case cases[] = {
+      {{0, 0, 24, 18}, 5, 2, 0, fh},     // one step
+      {{2, 1, 48, 36}, 20, 10, 0, fh},   // two, the pointer over the right edge
+      {{0, 3, 72, 54}, 3, 12, 0, fh},    // three, over the bottom edge
+      {{1, 0, 96, 72}, -4, -6, 0, fh},   // four, partly above and left
+      {{0, 0, 120, 90}, 9, 4, 0, fh},    // five
+      {{3, 2, 60, 45}, 7, 3, 0, fh},     // two and a half: uneven
+      {{0, 0, 72, 54}, 10, 5, 4, 11},    // three, some rows only
+      {{0, 0, 60, 45}, 10, 5, 3, 9},     // uneven, some rows only
+  };
+  for (const Case& c : cases) {
+    f.pointer = true;
+    f.pointer_x = c.px;
+    f.pointer_y = c.py;
+    const int pitch = c.r.x + c.r.w + 2, rows = c.r.y + c.r.h + 1;
+    std::vector<uint32_t> win(size_t(pitch) * rows, 7);
+    const RowSpan span = scale_indexed_rows(f, win.data(), pitch, c.r, c.first, c.end);
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < pitch; ++x) {
+        const uint32_t got = win[size_t(y) * pitch + x];
+        const bool inside = x >= c.r.x && x < c.r.x + c.r.w && y >= c.r.y + span.y &&
+                            y < c.r.y + span.y + span.h;
+        if (!inside) {
+          ASSERT_EQ(got, 7u) << c.r.w << " at " << x << "," << y;
+          continue;
+        }
+        int fx, fy;
+        window_to_frame(c.r, fw, fh, x, y, &fx, &fy);
+        ASSERT_GE(fy, c.first) << c.r.w << " at " << x << "," << y;
+        ASSERT_LT(fy, c.end) << c.r.w << " at " << x << "," << y;
+        uint32_t want = f.lut[pixels[size_t(fy) * f.stride + fx]];
+        const int sx = fx - c.px, sy = fy - c.py;
+        if (sx >= 0 && sx < kPointerW && sy >= 0 && sy < kPointerH) {
+          const char shape = kPointerShape[sy][sx];
+          if (shape == 'X') want = 0xFF000000u;
+          if (shape == 'W') want = 0xFFFFFFFFu;
+        }
+        ASSERT_EQ(got, want) << c.r.w << " at " << x << "," << y;
+      }
+    // Every window row of the frame rows asked for was written.
+    int fx, first_y, last_y;
+    window_to_frame(c.r, fw, fh, c.r.x, c.r.y + span.y, &fx, &first_y);
+    window_to_frame(c.r, fw, fh, c.r.x, c.r.y + span.y + span.h - 1, &fx, &last_y);
+    EXPECT_EQ(first_y, c.first) << c.r.w;
+    EXPECT_EQ(last_y, c.end - 1) << c.r.w;
   }
 }
 

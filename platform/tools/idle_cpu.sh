@@ -13,7 +13,15 @@
 #          azmel-menu-music (the menu with its song, SDL's disk audio driver)
 #          azmel-menu-quiet (the same menu, no sound card chosen, same driver)
 #          kelvo-play (in play: the ship flies, nothing pressed)
+#          anchor-mode13 (play's anchor: an emulator running a trivial 70 Hz
+#            mode-13h loop, anchor/mode13.asm, in a 960x720 window; its sound
+#            devices mixed into SDL's dummy audio driver, as ours are)
+#          anchor-mode13-quiet (the same with the emulator's sound off)
+#          anchor-mode13-row (the same with sound, but the loop changes only
+#            the top row: what the emulator costs when it has little to send)
+# The anchor needs dosbox and nasm (./setup.sh bench installs them).
 set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 secs=${2:-5}
 rounds=${3:-3}
@@ -25,7 +33,10 @@ cases=("$@")
 if [ -n "${IDLE_BASE:-}" ]; then
   base=$(cd "$IDLE_BASE" && pwd)
   both=()
-  for c in "${cases[@]}"; do both+=("$c" "$c@base"); done
+  for c in "${cases[@]}"; do
+    both+=("$c")
+    [[ $c == anchor-* ]] || both+=("$c@base")
+  done
   cases=("${both[@]}")
 fi
 tmp=$(mktemp -d)
@@ -37,8 +48,42 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+
+# The anchor: the loop assembled into the private folder, and one emulator
+# configuration per sound choice. Its window: 320x200 tripled, the rows
+# stretched 6:5 for the screen's aspect, drawn by software like ours: 960x720.
+if [[ " ${cases[*]} " == *" anchor-"* ]]; then
+  for tool in dosbox nasm; do
+    command -v "$tool" >/dev/null ||
+      { echo "idle_cpu.sh: the anchor needs $tool (./setup.sh bench installs it)" >&2; exit 1; }
+  done
+  mkdir -p "$tmp/emu/c" "$tmp/emu/home"
+  nasm -f bin -o "$tmp/emu/c/MODE13.COM" "$tools/anchor/mode13.asm"
+  nasm -f bin -DROWS=1 -o "$tmp/emu/c/ROW13.COM" "$tools/anchor/mode13.asm"
+  for run in MODE13:false MODE13:true ROW13:false; do
+    cat >"$tmp/emu/${run/:/-}.conf" <<EOF
+[sdl]
+fullscreen=false
+output=surface
+autolock=false
+[render]
+frameskip=0
+aspect=true
+scaler=normal3x
+[mixer]
+nosound=${run#*:}
+[autoexec]
+mount c "$tmp/emu/c"
+c:
+${run%:*}.COM
+exit
+EOF
+  done
+fi
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: a program starting while the server resets after the last one
+# left would fail to connect.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$tmp/display")"
@@ -47,7 +92,8 @@ export SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_STATE_HOME="$tmp/state"
 
 # CPU nanoseconds of all threads of process $1.
-ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d", n }'; }
+# %.0f, not %d: mawk clamps %d at 2^31 (2.1 s of CPU).
+ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'; }
 
 # The program's window, once mapped (up to 10 s).
 window_of() {
@@ -69,11 +115,11 @@ start_case() {
   local disk="$b/disk"
   case ${1%@base} in
     demo)
-      "$b/platform/vpcdemo" </dev/null >/dev/null 2>&1 &
+      "$b/platform/vpcdemo" </dev/null >/dev/null 2>"$tmp/prog.log" &
       prog=$!
       ;;
     kelvo-*)
-      (cd "$disk" && exec ./kelvo) </dev/null >/dev/null 2>&1 &
+      (cd "$disk" && exec ./kelvo) </dev/null >/dev/null 2>"$tmp/prog.log" &
       prog=$!
       w=$(window_of "$prog")
       sleep 1
@@ -86,7 +132,7 @@ start_case() {
       ;;
     azmel-*)
       (cd "$disk" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null exec ./azmel) \
-        </dev/null >/dev/null 2>&1 &
+        </dev/null >/dev/null 2>"$tmp/prog.log" &
       prog=$!
       w=$(window_of "$prog")
       sleep 1.5
@@ -121,6 +167,15 @@ start_case() {
           ;;
       esac
       ;;
+    anchor-mode13 | anchor-mode13-quiet | anchor-mode13-row)
+      local conf=MODE13-false
+      [ "$1" = anchor-mode13-quiet ] && conf=MODE13-true
+      [ "$1" = anchor-mode13-row ] && conf=ROW13-false
+      # HOME: the emulator's own settings folder stays in the private one.
+      HOME="$tmp/emu/home" dosbox -conf "$tmp/emu/$conf.conf" </dev/null >/dev/null 2>"$tmp/prog.log" &
+      prog=$!
+      w=$(window_of "$prog")
+      ;;
     *)
       echo "unknown case $1" >&2
       exit 2
@@ -134,10 +189,17 @@ for round in $(seq "$rounds"); do
     start_case "$c"
     sleep 1.5 # start-up and the page's drawing are not idling
     # IDLE_SHOTS=DIR keeps a picture of each page measured.
-    [ -n "${IDLE_SHOTS:-}" ] && import -window root "$IDLE_SHOTS/$c.png" 2>/dev/null
+    [ -n "${IDLE_SHOTS:-}" ] && import -window root "$IDLE_SHOTS/$c-$round.png" 2>/dev/null
     p0=$(ticks "$prog") x0=$(ticks "$xvfb") t0=$(date +%s.%N)
     sleep "$secs"
     p1=$(ticks "$prog") x1=$(ticks "$xvfb") t1=$(date +%s.%N)
+    # Without its own X server the rest would be measured on whatever server
+    # took the display's number next.
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+      echo "idle_cpu.sh: the X server ended (round $round, $c):" >&2
+      tail -n 5 "$tmp/xvfb.log" >&2
+      exit 1
+    fi
     # A program that ended (or never came up) measured nothing: no sample.
     alive=1
     { [ -n "$p0" ] && [ "$p0" != 0 ] && kill -0 "$prog" 2>/dev/null; } || alive=0
@@ -148,6 +210,7 @@ for round in $(seq "$rounds"); do
     prog=
     if [ "$alive" = 0 ]; then
       echo "round $round: $c was not running, no sample" >&2
+      tail -n 5 "$tmp/prog.log" >&2
       continue
     fi
     prog_share[$c]+="$(awk -v a="$p0" -v b="$p1" -v s="$t0" -v e="$t1" \
@@ -158,8 +221,8 @@ for round in $(seq "$rounds"); do
 done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-printf '%-18s %12s %12s   %s\n' case program% xserver% "rounds (program)"
+printf '%-20s %12s %12s   %s\n' case program% xserver% "rounds (program / X server)"
 for c in "${cases[@]}"; do
-  printf '%-18s %12s %12s   %s\n' "$c" "$(echo "${prog_share[$c]}" | median)" \
-    "$(echo "${x_share[$c]}" | median)" "${prog_share[$c]}"
+  printf '%-20s %12s %12s   %s/ %s\n' "$c" "$(echo "${prog_share[$c]}" | median)" \
+    "$(echo "${x_share[$c]}" | median)" "${prog_share[$c]}" "${x_share[$c]}"
 done
