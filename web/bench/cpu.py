@@ -5,7 +5,10 @@ web page in headless Chromium (no GPU), each flying with Alt held after P.
     web/bench/cpu.py [--seconds 30] [--disk build/disk] [--site build-web/site]
 
 CPU is user + system time from /proc: for the native game its process (and
-Xvfb's, shown apart), for the page every process of the browser's session."""
+Xvfb's, shown apart), for the page every process of the browser's session.
+The native window opens at its own size on a 1280 x 1024 screen: 960 x 720;
+Chromium's window is 1280 x 1024, where the page shows the frame at 960 x 720
+too."""
 import argparse
 import os
 import shutil
@@ -103,12 +106,16 @@ def web(site_dir, seconds):
         b.press("KeyP")
         b.key("AltLeft", True)
         sid = os.getsid(b.proc.pid)
-        c0, f0, t0 = session_cpu(sid), b.js("Module.vpcFrames"), time.monotonic()
+        # The audio starts with the first key; its worklet's queue fills in a moment.
+        b.wait_js("the audio playing", "Module.vpcAudioBlocks > 0", 30)
+        audio = "Module.vpcAudioUnderruns"
+        c0, f0, u0, t0 = session_cpu(sid), b.js("Module.vpcFrames"), b.js(audio), time.monotonic()
         time.sleep(seconds)  # the measured span itself
-        c1, f1, t1 = session_cpu(sid), b.js("Module.vpcFrames"), time.monotonic()
+        c1, f1, u1, t1 = session_cpu(sid), b.js("Module.vpcFrames"), b.js(audio), time.monotonic()
         b.key("AltLeft", False)
+        node = b.js("Module.vpcAudio && Module.vpcAudio.node && Module.vpcAudio.node.constructor.name")
         parts = {k: c1[k] - c0.get(k, 0.0) for k in c1}
-        return (sum(parts.values()), (f1 - f0) / (t1 - t0), t1 - t0, parts)
+        return (sum(parts.values()), (f1 - f0) / (t1 - t0), t1 - t0, parts, u1 - u0, node)
     finally:
         b.close()
         site.close()
@@ -123,12 +130,17 @@ def main():
     ap.add_argument("--site", default=os.path.join(root, "build-web", "site"))
     a = ap.parse_args()
     game, xserver, span = native(os.path.abspath(a.disk), a.seconds)
-    page, fps, wspan, parts = web(os.path.abspath(a.site), a.seconds)
+    page, fps, wspan, parts, underruns, node = web(os.path.abspath(a.site), a.seconds)
     print("native kelvo under Xvfb: %.2f s CPU in %.1f s (%.1f%% of a core); Xvfb %.2f s" % (
         game, span, 100 * game / span, xserver))
     print("web kelvo in headless Chromium: %.2f s CPU in %.1f s (%.1f%% of a core), %.1f frames/s"
           % (page, wspan, 100 * page / wspan, fps))
     print("  by process: " + ", ".join("%s %.2f s" % kv for kv in sorted(parts.items())))
+    if node == "AudioWorkletNode":
+        print("  audio underruns over %.0f s of play: %d (render quanta of 128 frames the worklet"
+              " played as silence for want of samples)" % (wspan, underruns))
+    else:
+        print("  audio underruns: not counted (audio through %s)" % node)
     print("ratio web / native: %.2f (with Xvfb counted on the native side: %.2f)" % (
         page / game if game else float("inf"),
         page / (game + xserver) if game + xserver else float("inf")))

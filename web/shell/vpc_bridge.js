@@ -17,7 +17,7 @@ Module.vpcFit = function () {
   if (!c) return;
   // The frame is shown at 4:3 (320 x 200 pixels 1.2 times as tall as wide),
   // in whole steps of its size, as large as the room allows.
-  var w = c.width, h = c.width * 3 / 4;
+  var w = Module.vpcView ? Module.vpcView.w : c.width, h = w * 3 / 4;
   var full = document.fullscreenElement != null;
   var roomW = full ? window.innerWidth : Math.min(window.innerWidth - 16, 1600);
   var roomH = full ? window.innerHeight : window.innerHeight - (Module.vpcReservedHeight || 120);
@@ -28,18 +28,39 @@ Module.vpcFit = function () {
 window.addEventListener('resize', function () { Module.vpcFit(); });
 document.addEventListener('fullscreenchange', function () { Module.vpcFit(); });
 
-Module.vpcPresent = function (bytes, w, h) {
-  var c = Module.canvas;
-  if (c.width !== w || c.height !== h) {
+// Where the frames are drawn. Where the browser has it, the canvas hands its
+// drawing to an OffscreenCanvas: its frames then go to the compositor by
+// themselves, without a run of the page's rendering (style, layout, paint,
+// commit) for each one, which costs more than the frame. The canvas element
+// keeps the size it had when handed over.
+function vpcMakeView(c, w, h, old) {
+  var target = old && old.offscreen;
+  if (target) {
+    target.width = w;
+    target.height = h;
+  } else {
     c.width = w;
     c.height = h;
-    Module.vpcImage = null;
+    if (c.transferControlToOffscreen && typeof OffscreenCanvasRenderingContext2D !== 'undefined') {
+      try {
+        target = c.transferControlToOffscreen();
+      } catch (e) {
+        target = null;
+      }
+    }
+  }
+  var ctx = old ? old.ctx : (target || c).getContext('2d', { alpha: false });
+  return { w: w, h: h, offscreen: target, ctx: ctx, image: ctx.createImageData(w, h) };
+}
+
+Module.vpcPresent = function (bytes, w, h) {
+  var v = Module.vpcView;
+  if (!v || v.w !== w || v.h !== h) {
+    Module.vpcView = v = vpcMakeView(Module.canvas, w, h, v);
     Module.vpcFit();
   }
-  if (!Module.vpcContext) Module.vpcContext = c.getContext('2d', { alpha: false });
-  if (!Module.vpcImage) Module.vpcImage = Module.vpcContext.createImageData(w, h);
-  Module.vpcImage.data.set(bytes);
-  Module.vpcContext.putImageData(Module.vpcImage, 0, 0);
+  v.image.data.set(bytes);
+  v.ctx.putImageData(v.image, 0, 0);
   Module.vpcFrames++;
   // The browser tests (window.vpcTest) follow every frame by its checksum, so
   // that a frame shown only briefly is not missed.
