@@ -115,7 +115,8 @@ def web(site_dir, seconds):
         b.key("AltLeft", False)
         node = b.js("Module.vpcAudio && Module.vpcAudio.node && Module.vpcAudio.node.constructor.name")
         parts = {k: c1[k] - c0.get(k, 0.0) for k in c1}
-        return (sum(parts.values()), (f1 - f0) / (t1 - t0), t1 - t0, parts, u1 - u0, node)
+        underruns = u1 - u0 if u0 is not None and u1 is not None else None
+        return (sum(parts.values()), (f1 - f0) / (t1 - t0), t1 - t0, parts, underruns, node)
     finally:
         b.close()
         site.close()
@@ -136,7 +137,7 @@ def main():
     print("web kelvo in headless Chromium: %.2f s CPU in %.1f s (%.1f%% of a core), %.1f frames/s"
           % (page, wspan, 100 * page / wspan, fps))
     print("  by process: " + ", ".join("%s %.2f s" % kv for kv in sorted(parts.items())))
-    if node == "AudioWorkletNode":
+    if underruns is not None and node == "AudioWorkletNode":
         print("  audio underruns over %.0f s of play: %d (render quanta of 128 frames the worklet"
               " played as silence for want of samples)" % (wspan, underruns))
     else:
