@@ -244,7 +244,7 @@ Module.vpcOpenAudio = function (rate) {
   gain.gain.value = Module.vpcMuted ? 0 : 1;
   gain.connect(ctx.destination);
   Module.vpcAudio = { ctx: ctx, gain: gain, node: null, ptr: 0, ptrFrames: 0 };
-  if (ctx.audioWorklet && window.AudioWorkletNode && !Module.vpcNoWorklet)
+  if (ctx.audioWorklet && window.AudioWorkletNode)
     Module.vpcStartWorklet(ctx, gain);
   else
     Module.vpcStartScriptProcessor(ctx, gain, 2048);
