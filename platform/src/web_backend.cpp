@@ -1,6 +1,6 @@
 // The browser machine: a canvas, the page's keyboard, mouse and gamepad, and
 // Web Audio. The program's blocking loops stay as they are: every wait sleeps
-// through emscripten_sleep (ASYNCIFY), which hands the browser its turn.
+// through ASYNCIFY, which hands the browser its turn.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -28,9 +28,12 @@
 EM_JS(void, vpc_js_present, (const uint8_t* rgba, int w, int h), {
   Module.vpcPresent(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
 });
-EM_JS(int, vpc_js_open_audio, (int rate, int frames), {
-  return Module.vpcOpenAudio(rate, frames) ? 1 : 0;
-});
+EM_JS(int, vpc_js_open_audio, (int rate), { return Module.vpcOpenAudio(rate) ? 1 : 0; });
+// The program's waits (web/shell/vpc_library.js): a timer that the page's
+// input cuts short, so that a wait can last until the next thing due without
+// making keys and clicks late.
+extern "C" void vpc_js_sleep(double ms);
+extern "C" void vpc_js_wake();
 EM_JS(void, vpc_js_toggle_fullscreen, (), { Module.vpcToggleFullscreen(); });
 EM_JS(void, vpc_js_show_pointer, (int shown), { Module.vpcShowPointer(shown != 0); });
 
@@ -38,8 +41,9 @@ namespace vpc::detail {
 
 namespace {
 
-// Web Audio asks for this many frames at a time (about 46 ms).
-constexpr int kAudioFrames = 2048;
+// How far the audio stream may drift from the clock before the speaker's
+// timing is tied to it afresh (about 190 ms).
+constexpr int64_t kAudioDriftFrames = 8192;
 // A program that polls without waiting still lets the page breathe this often.
 constexpr double kYieldEveryMs = 12;
 constexpr uint64_t kShortestPressUs = 50'000;
@@ -142,6 +146,7 @@ class WebBackend final : public Backend {
       if (in.kind == Input::Button && in.down) button_down_at_[in.button] = now;
       apply(in);
       inputs_.pop_front();
+      events_seen_ = true;
     }
     poll_gamepad();
   }
@@ -161,11 +166,25 @@ class WebBackend final : public Backend {
     return 0;
   }
 
+  // One sleep a wait, rounded up to the browser's whole milliseconds: every
+  // wake is a trip out of the program and back, dearer than the lateness.
   void wait_until(uint64_t t) override {
     const uint64_t now = now_us();
     if (t <= now) return;
-    // Below a millisecond the browser's timers cannot help; the loop around us spins it off.
-    if (t - now >= 1000) sleep_ms(unsigned((t - now) / 1000));
+    sleep_ms(unsigned(std::min<uint64_t>((t - now + 999) / 1000, 1u << 30)));
+  }
+
+  // As in the window: a wait passes the clock ticks and refreshes that
+  // nothing needs, and the page's input ends it early.
+  bool sleeps_until_needed() const override { return true; }
+  bool input_wakes_waits() const override { return true; }
+  void settle() override {
+    if (!frame_w_ || !program_may_have_drawn()) return;
+    if (display_changed(true)) changed_ = true;
+    clear_program_ran();
+  }
+  bool refresh_wanted() const override {
+    return frame_w_ && (dirty_ || events_seen_ || changed_ || program_may_have_drawn());
   }
 
   void refresh() override {
@@ -175,7 +194,11 @@ class WebBackend final : public Backend {
       vpc_js_show_pointer(!shown);
       pointer_hidden_ = shown;
     }
-    if (display_changed() || dirty_) present();
+    // Video memory can only have changed while the program had control.
+    const bool changed = display_changed(program_may_have_drawn()) || changed_;
+    changed_ = false;
+    events_seen_ = false;
+    if (changed || dirty_) present();
   }
 
   void mode_changed(int mode) override {
@@ -184,7 +207,7 @@ class WebBackend final : public Backend {
   }
 
   bool open_audio() override {
-    if (!vpc_js_open_audio(kAudioRate, kAudioFrames)) return false;
+    if (!vpc_js_open_audio(kAudioRate)) return false;
     audio_ = true;
     return true;
   }
@@ -200,7 +223,7 @@ class WebBackend final : public Backend {
       return base_frame_ + (int64_t(t) - int64_t(base_us_)) * int64_t(kAudioRate) / 1000000;
     };
     const int64_t expected = start + int64_t(frames);
-    if (!clock_tied_ || std::abs(frame_of(now) - expected) > 4 * int64_t(frames)) {
+    if (!clock_tied_ || std::abs(frame_of(now) - expected) > kAudioDriftFrames) {
       base_us_ = now;
       base_frame_ = expected;
       clock_tied_ = true;
@@ -219,7 +242,10 @@ class WebBackend final : public Backend {
     frames_out_ += frames;
   }
 
-  void push_input(const Input& in) { inputs_.push_back(in); }
+  void push_input(const Input& in) {
+    inputs_.push_back(in);
+    vpc_js_wake();
+  }
 
  private:
   struct SpeakerChange {
@@ -242,12 +268,14 @@ class WebBackend final : public Backend {
   int shown_w_ = 0, shown_h_ = 0;
   int mouse_x_ = -1, mouse_y_ = -1;  // where the page's mouse last moved to
   bool dirty_ = true;
+  bool changed_ = false;      // a settle saw the display change
+  bool events_seen_ = false;  // input was applied since the last refresh
   bool pointer_hidden_ = false;
   bool pad_seen_ = false;
   std::vector<uint32_t> rgba_;
 
   void sleep_ms(unsigned ms) {
-    emscripten_sleep(ms);
+    vpc_js_sleep(ms);
     last_yield_ms_ = emscripten_get_now();
   }
 

@@ -2,10 +2,16 @@
 """CPU of 30 s of kelvo play, in one run: the native window under Xvfb, then the
 web page in headless Chromium (no GPU), each flying with Alt held after P.
 
-    web/bench/cpu.py [--seconds 30] [--disk build/disk] [--site build-web/site]
+    web/bench/cpu.py [--seconds 30] [--warmup 0] [--disk build/disk] [--site build-web/site]
+
+--warmup flies that long before the measured span (the browser compiles the
+hot wasm functions again, optimised, during the first seconds of play).
 
 CPU is user + system time from /proc: for the native game its process (and
-Xvfb's, shown apart), for the page every process of the browser's session."""
+Xvfb's, shown apart), for the page every process of the browser's session.
+The native window opens at its own size on a 1280 x 1024 screen: 960 x 720;
+Chromium's window is 1280 x 1024, where the page shows the frame at 960 x 720
+too."""
 import argparse
 import os
 import shutil
@@ -59,7 +65,7 @@ def session_cpu(sid):
     return by_type
 
 
-def native(disk, seconds):
+def native(disk, seconds, warmup):
     work = tempfile.mkdtemp(prefix="vpc-bench-")
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
                              "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -81,6 +87,7 @@ def native(disk, seconds):
                        capture_output=True)
         subprocess.run(["xdotool", "key", "--window", wid, "p"], env=xenv, check=True)
         subprocess.run(["xdotool", "keydown", "--window", wid, "Alt_L"], env=xenv, check=True)
+        time.sleep(warmup)  # play before the measured span
         g0, x0, t0 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), time.monotonic()
         time.sleep(seconds)  # the measured span itself, not a wait for a condition
         g1, x1, t1 = cpu_seconds(game.pid), cpu_seconds(xvfb.pid), time.monotonic()
@@ -94,7 +101,7 @@ def native(disk, seconds):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def web(site_dir, seconds):
+def web(site_dir, seconds, warmup):
     site = cdp.Site(site_dir)
     b = cdp.Browser(record_frames=False)
     try:
@@ -103,12 +110,18 @@ def web(site_dir, seconds):
         b.press("KeyP")
         b.key("AltLeft", True)
         sid = os.getsid(b.proc.pid)
-        c0, f0, t0 = session_cpu(sid), b.js("Module.vpcFrames"), time.monotonic()
+        # The audio starts with the first key; its worklet's queue fills in a moment.
+        b.wait_js("the audio playing", "Module.vpcAudioBlocks > 0", 30)
+        time.sleep(warmup)  # play before the measured span
+        audio = "Module.vpcAudioUnderruns"
+        c0, f0, u0, t0 = session_cpu(sid), b.js("Module.vpcFrames"), b.js(audio), time.monotonic()
         time.sleep(seconds)  # the measured span itself
-        c1, f1, t1 = session_cpu(sid), b.js("Module.vpcFrames"), time.monotonic()
+        c1, f1, u1, t1 = session_cpu(sid), b.js("Module.vpcFrames"), b.js(audio), time.monotonic()
         b.key("AltLeft", False)
+        node = b.js("Module.vpcAudio && Module.vpcAudio.node && Module.vpcAudio.node.constructor.name")
         parts = {k: c1[k] - c0.get(k, 0.0) for k in c1}
-        return (sum(parts.values()), (f1 - f0) / (t1 - t0), t1 - t0, parts)
+        underruns = u1 - u0 if u0 is not None and u1 is not None else None
+        return (sum(parts.values()), (f1 - f0) / (t1 - t0), t1 - t0, parts, underruns, node)
     finally:
         b.close()
         site.close()
@@ -119,16 +132,22 @@ def main():
     root = os.path.normpath(os.path.join(here, "..", ".."))
     ap = argparse.ArgumentParser()
     ap.add_argument("--seconds", type=float, default=30)
+    ap.add_argument("--warmup", type=float, default=0)
     ap.add_argument("--disk", default=os.path.join(root, "build", "disk"))
     ap.add_argument("--site", default=os.path.join(root, "build-web", "site"))
     a = ap.parse_args()
-    game, xserver, span = native(os.path.abspath(a.disk), a.seconds)
-    page, fps, wspan, parts = web(os.path.abspath(a.site), a.seconds)
+    game, xserver, span = native(os.path.abspath(a.disk), a.seconds, a.warmup)
+    page, fps, wspan, parts, underruns, node = web(os.path.abspath(a.site), a.seconds, a.warmup)
     print("native kelvo under Xvfb: %.2f s CPU in %.1f s (%.1f%% of a core); Xvfb %.2f s" % (
         game, span, 100 * game / span, xserver))
     print("web kelvo in headless Chromium: %.2f s CPU in %.1f s (%.1f%% of a core), %.1f frames/s"
           % (page, wspan, 100 * page / wspan, fps))
     print("  by process: " + ", ".join("%s %.2f s" % kv for kv in sorted(parts.items())))
+    if underruns is not None and node == "AudioWorkletNode":
+        print("  audio underruns over %.0f s of play: %d (render quanta of 128 frames the worklet"
+              " played as silence for want of samples)" % (wspan, underruns))
+    else:
+        print("  audio underruns: not counted (audio through %s)" % node)
     print("ratio web / native: %.2f (with Xvfb counted on the native side: %.2f)" % (
         page / game if game else float("inf"),
         page / (game + xserver) if game + xserver else float("inf")))

@@ -4,8 +4,8 @@
 // Module.canvas, Module.arguments and Module.vpcPage (site.js) beforehand.
 
 Module.vpcFrames = 0;        // frames presented
-Module.vpcAudioBlocks = 0;   // audio blocks delivered to the graph
-Module.vpcAudioPeak = 0;     // loudest sample delivered so far
+Module.vpcAudioBlocks = 0;   // audio blocks the graph played
+Module.vpcAudioPeak = 0;     // loudest sample played so far (of 32768)
 Module.vpcSaves = 0;         // saves handed to the browser's store
 Module.vpcReady = false;     // the program is running
 Module.print = Module.print || function (t) { console.log(t); };
@@ -17,7 +17,7 @@ Module.vpcFit = function () {
   if (!c) return;
   // The frame is shown at 4:3 (320 x 200 pixels 1.2 times as tall as wide),
   // in whole steps of its size, as large as the room allows.
-  var w = c.width, h = c.width * 3 / 4;
+  var w = Module.vpcView ? Module.vpcView.w : c.width, h = w * 3 / 4;
   var full = document.fullscreenElement != null;
   var roomW = full ? window.innerWidth : Math.min(window.innerWidth - 16, 1600);
   var roomH = full ? window.innerHeight : window.innerHeight - (Module.vpcReservedHeight || 120);
@@ -28,18 +28,39 @@ Module.vpcFit = function () {
 window.addEventListener('resize', function () { Module.vpcFit(); });
 document.addEventListener('fullscreenchange', function () { Module.vpcFit(); });
 
-Module.vpcPresent = function (bytes, w, h) {
-  var c = Module.canvas;
-  if (c.width !== w || c.height !== h) {
+// Where the frames are drawn. Where the browser has it, the canvas hands its
+// drawing to an OffscreenCanvas: its frames then go to the compositor by
+// themselves, without a run of the page's rendering (style, layout, paint,
+// commit) for each one, which costs more than the frame. The canvas element
+// keeps the size it had when handed over.
+function vpcMakeView(c, w, h, old) {
+  var target = old && old.offscreen;
+  if (target) {
+    target.width = w;
+    target.height = h;
+  } else {
     c.width = w;
     c.height = h;
-    Module.vpcImage = null;
+    if (c.transferControlToOffscreen && typeof OffscreenCanvasRenderingContext2D !== 'undefined') {
+      try {
+        target = c.transferControlToOffscreen();
+      } catch (e) {
+        target = null;
+      }
+    }
+  }
+  var ctx = old ? old.ctx : (target || c).getContext('2d', { alpha: false });
+  return { w: w, h: h, offscreen: target, ctx: ctx, image: ctx.createImageData(w, h) };
+}
+
+Module.vpcPresent = function (bytes, w, h) {
+  var v = Module.vpcView;
+  if (!v || v.w !== w || v.h !== h) {
+    Module.vpcView = v = vpcMakeView(Module.canvas, w, h, v);
     Module.vpcFit();
   }
-  if (!Module.vpcContext) Module.vpcContext = c.getContext('2d', { alpha: false });
-  if (!Module.vpcImage) Module.vpcImage = Module.vpcContext.createImageData(w, h);
-  Module.vpcImage.data.set(bytes);
-  Module.vpcContext.putImageData(Module.vpcImage, 0, 0);
+  v.image.data.set(bytes);
+  v.ctx.putImageData(v.image, 0, 0);
   Module.vpcFrames++;
   // The browser tests (window.vpcTest) follow every frame by its checksum, so
   // that a frame shown only briefly is not missed.
@@ -70,7 +91,147 @@ Module.vpcSetMuted = function (muted) {
   if (Module.vpcAudio) Module.vpcAudio.gain.gain.value = muted ? 0 : 1;
 };
 
-Module.vpcOpenAudio = function (rate, frames) {
+// Audio. The program's mixer renders on the main thread (it shares the
+// program's state); an AudioWorklet plays what it is sent through its port,
+// a queue of blocks, and asks for more as the queue runs low. No shared
+// memory: that needs isolation headers ordinary static hosts do not send.
+// Where AudioWorklet is missing (old browsers, pages not served from a
+// secure origin), a ScriptProcessorNode pulls from the mixer directly.
+Module.vpcAudioUnderruns = 0;  // render quanta the worklet filled with silence while playing
+Module.vpcAudioBlock = 1024;   // frames per block sent to the worklet (23 ms)
+Module.vpcAudioAhead = 2048;   // the worklet asks for more below this many frames
+
+// Runs in the audio rendering thread's own scope, loaded from a Blob.
+function vpcAudioWorklet() {
+  class VpcFeed extends AudioWorkletProcessor {
+    constructor(options) {
+      super();
+      this.block = options.processorOptions.block;
+      this.ahead = options.processorOptions.ahead;
+      this.queue = [];
+      this.at = 0;          // read position in queue[0]
+      this.queued = 0;      // frames in the queue
+      this.asked = 0;       // blocks asked for, not yet answered
+      this.playing = false; // blocks are coming: silence now is a gap
+      this.underruns = 0;
+      this.played = 0;      // render quanta with the program's samples
+      this.peak = 0;
+      this.port.onmessage = (e) => {
+        if (this.asked > 0) this.asked--;
+        // A number instead of a block: the program is not running.
+        this.playing = typeof e.data !== 'number';
+        if (this.playing) {
+          this.queue.push(e.data);
+          this.queued += e.data.length;
+        }
+      };
+    }
+
+    process(inputs, outputs) {
+      const out = outputs[0][0];
+      let i = 0, peak = this.peak;
+      while (i < out.length && this.queue.length) {
+        const b = this.queue[0];
+        const n = Math.min(out.length - i, b.length - this.at);
+        for (let k = 0; k < n; k++) {
+          const v = b[this.at + k];
+          out[i + k] = v;
+          if (v > peak) peak = v;
+          else if (-v > peak) peak = -v;
+        }
+        i += n;
+        this.at += n;
+        this.queued -= n;
+        if (this.at === b.length) {
+          this.queue.shift();
+          this.at = 0;
+        }
+      }
+      this.peak = peak;
+      if (i > 0) this.played++;
+      if (i < out.length) {
+        out.fill(0, i);
+        if (this.playing) this.underruns++;
+      }
+      const want = Math.ceil((this.ahead - this.queued) / this.block) - this.asked;
+      if (want > 0) {
+        this.asked += want;
+        this.port.postMessage({ want: want, underruns: this.underruns, played: this.played,
+                                peak: this.peak });
+      }
+      return true;
+    }
+  }
+  registerProcessor('vpc-feed', VpcFeed);
+}
+
+// Renders the next frames of the mixer into a new Float32Array.
+Module.vpcRenderAudio = function (frames) {
+  var out = new Float32Array(frames);
+  var a = Module.vpcAudio;
+  if (a.ptrFrames < frames) {
+    if (a.ptr) Module._free(a.ptr);
+    a.ptr = Module._malloc(frames * 2);
+    a.ptrFrames = frames;
+  }
+  Module._vpc_web_audio_fill(a.ptr, frames);
+  var s = HEAP16.subarray(a.ptr >> 1, (a.ptr >> 1) + frames);
+  for (var i = 0; i < frames; i++) out[i] = s[i] / 32768;
+  return out;
+};
+
+Module.vpcStartWorklet = function (ctx, gain) {
+  var url = URL.createObjectURL(new Blob(['(' + vpcAudioWorklet.toString() + ')();'],
+                                         { type: 'text/javascript' }));
+  var block = Module.vpcAudioBlock;
+  ctx.audioWorklet.addModule(url).then(function () {
+    URL.revokeObjectURL(url);
+    if (ctx.state === 'closed') return;
+    var node = new AudioWorkletNode(ctx, 'vpc-feed', {
+      numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+      processorOptions: { block: block, ahead: Module.vpcAudioAhead } });
+    node.port.onmessage = function (e) {
+      var m = e.data;
+      Module.vpcAudioUnderruns = m.underruns;
+      Module.vpcAudioBlocks = m.played;
+      Module.vpcAudioPeak = Math.round(m.peak * 32768);
+      for (var k = 0; k < m.want; k++) {
+        if (ABORT || !Module.vpcReady) {
+          node.port.postMessage(0);
+        } else {
+          var b = Module.vpcRenderAudio(block);
+          node.port.postMessage(b, [b.buffer]);
+        }
+      }
+    };
+    node.connect(gain);
+    Module.vpcAudio.node = node;
+  }, function (err) {
+    console.warn('no audio worklet (' + err + '); playing from the main thread');
+    Module.vpcStartScriptProcessor(ctx, gain, 2048);
+  });
+};
+
+Module.vpcStartScriptProcessor = function (ctx, gain, frames) {
+  var node = ctx.createScriptProcessor(frames, 0, 1);
+  node.onaudioprocess = function (ev) {
+    var out = ev.outputBuffer.getChannelData(0);
+    if (ABORT || !Module.vpcReady) {
+      out.fill(0);
+      return;
+    }
+    var block = Module.vpcRenderAudio(out.length);
+    out.set(block);
+    var peak = Module.vpcAudioPeak;
+    for (var i = 0; i < block.length; i++) peak = Math.max(peak, Math.abs(block[i]) * 32768);
+    Module.vpcAudioPeak = Math.round(peak);
+    Module.vpcAudioBlocks++;
+  };
+  node.connect(gain);
+  Module.vpcAudio.node = node;
+};
+
+Module.vpcOpenAudio = function (rate) {
   var AC = window.AudioContext || window.webkitAudioContext;
   if (!AC) return false;
   var ctx;
@@ -79,32 +240,14 @@ Module.vpcOpenAudio = function (rate, frames) {
   } catch (e) {
     return false;
   }
-  var node = ctx.createScriptProcessor(frames, 0, 1);
   var gain = ctx.createGain();
   gain.gain.value = Module.vpcMuted ? 0 : 1;
-  var ptr = Module._malloc(frames * 2);
-  node.onaudioprocess = function (ev) {
-    var out = ev.outputBuffer.getChannelData(0);
-    var n = out.length;
-    if (ABORT || !Module.vpcReady) {
-      out.fill(0);
-      return;
-    }
-    Module._vpc_web_audio_fill(ptr, n);
-    var s = HEAP16.subarray(ptr >> 1, (ptr >> 1) + n);
-    var peak = Module.vpcAudioPeak;
-    for (var i = 0; i < n; i++) {
-      var v = s[i];
-      out[i] = v / 32768;
-      if (v > peak) peak = v;
-      else if (-v > peak) peak = -v;
-    }
-    Module.vpcAudioPeak = peak;
-    Module.vpcAudioBlocks++;
-  };
-  node.connect(gain);
   gain.connect(ctx.destination);
-  Module.vpcAudio = { ctx: ctx, node: node, gain: gain };
+  Module.vpcAudio = { ctx: ctx, gain: gain, node: null, ptr: 0, ptrFrames: 0 };
+  if (ctx.audioWorklet && window.AudioWorkletNode)
+    Module.vpcStartWorklet(ctx, gain);
+  else
+    Module.vpcStartScriptProcessor(ctx, gain, 2048);
   // Browsers start audio only on the user's first key or click.
   var resume = function () {
     if (ctx.state !== 'running') ctx.resume();
