@@ -212,7 +212,12 @@ class WebBackend final : public Backend {
     return true;
   }
 
-  void speaker(uint32_t divisor) override { speaker_queue_.push_back({now_us(), divisor}); }
+  void speaker(uint32_t divisor) override {
+    // Until the page's first key or click starts the audio nothing pulls the
+    // queue: only the latest state matters then.
+    if (frames_out_ == 0) return mixer().set_speaker(divisor);
+    speaker_queue_.push_back({now_us(), divisor});
+  }
 
   void fill_audio(int16_t* out, size_t frames) {
     // As in the window: speaker changes land at the output frame matching the
