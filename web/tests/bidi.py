@@ -77,7 +77,9 @@ class Browser:
         self.proc = subprocess.Popen(
             [FIREFOX, "--headless", "--no-remote", "--profile", self.profile,
              "--remote-debugging-port=0", *extra_flags, "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+            # Its caches go with the profile, not into the user's home.
+            env=dict(os.environ, XDG_CACHE_HOME=os.path.join(self.profile, "cache")))
         self.next_id = 0
         self.errors = []
         self.ws = None
