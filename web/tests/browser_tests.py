@@ -120,13 +120,16 @@ def case_kelvo_title(b, site, disk):
     check_no_errors(b)
 
 
-# Pixels of kelvo's HUD labels ("SCORE", "LIVES") that stay put while the map scrolls.
-def hud_mask(a, c):
+# Pixels of kelvo's HUD labels ("SCORE", "LIVES") that stay put while the map
+# scrolls: the letters' bright ones (the map under them matches two frames now
+# and then, but not later ones).
+def hud_mask(a, c, boxes=((0, 0, 40, 10), (215, 0, 262, 10))):
     mask = set()
-    for box in ((0, 0, 40, 10), (215, 0, 262, 10)):
+    for box in boxes:
         for y in range(box[1], box[3]):
             for x in range(box[0], box[2]):
-                if a.getpixel((x, y)) == c.getpixel((x, y)):
+                p = a.getpixel((x, y))
+                if p == c.getpixel((x, y)) and sum(p) > 300:
                     mask.add((x, y))
     return mask
 
@@ -150,26 +153,32 @@ def count_colours(img, colours):
 
 def start_play(b, disk):
     """P on kelvo's open page: waits for the HUD and the ship as the native game
-    shows them; returns the ship's own colours and that first frame."""
+    shows them; returns the ship's own colours, that first frame and the lives
+    digit (for ship_hit)."""
     shots = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 shot a.png\nat 2.5 shot b.png\n"
                          "at 3 close\n")
-    mask = hud_mask(shots["a.png"], shots["b.png"])
-    ship = ship_colours(shots["a.png"])
-    if len(mask) < 100 or sum(ship.values()) < 8:
-        raise Failure("the native reference shows no HUD or ship (%d, %d)" % (len(mask), len(ship)))
+    a = shots["a.png"]
+    mask = hud_mask(a, shots["b.png"])
+    # The lives digit's own pixels: a frame without them means the ship was hit
+    # (and a new one may start elsewhere).
+    lives = (a, hud_mask(a, shots["b.png"], boxes=[LIVES_BOX]))
+    ship = ship_colours(a)
+    if len(mask) < 60 or len(lives[1]) < 10 or sum(ship.values()) < 8:
+        raise Failure("the native reference shows no HUD, lives or ship (%d, %d, %d)" % (
+            len(mask), len(lives[1]), len(ship)))
     b.press("KeyP")
 
     def flying():
         img = b.canvas_image()
         return (region_equal(img, shots["a.png"], (0, 0, 262, 10), mask)
                 and count_colours(img, ship) >= sum(ship.values()) // 2) and img
-    return ship, wait_for("the HUD and the ship", flying, timeout=60)
+    return ship, wait_for("the HUD and the ship", flying, timeout=60), lives
 
 
 def case_kelvo_play(b, site, disk):
     open_page(b, site, "kelvo.html")
     title_frames = b.js("Module.vpcFrames")
-    ship, first = start_play(b, disk)
+    ship, first, _ = start_play(b, disk)
     x0, y0 = ship_pos(first, ship)
     # Up and fire held: the ship climbs and the map scrolls on; then left.
     b.key("ArrowUp", True)
@@ -189,10 +198,24 @@ def case_kelvo_play(b, site, disk):
     check_no_errors(b)
 
 
+LIVES_BOX = (296, 2, 312, 12)
+
+
+def ship_hit(img, lives):
+    """Whether the frame shows fewer lives than at the start of play."""
+    ref, mask = lives
+    return not region_equal(img, ref, LIVES_BOX, mask)
+
+
 def ship_pos(img, colours):
-    """The mean position of the ship's own colours, or None when too few show."""
+    """The mean position of the ship's own colours, or None when too few show.
+    Only those near their median count: a few pixels of an enemy may share them."""
     at = [(i % img.width, i // img.width) for i, p in enumerate(img.getdata()) if p in colours]
     if len(at) < 4:
+        return None
+    mx, my = sorted(x for x, _ in at)[len(at) // 2], sorted(y for _, y in at)[len(at) // 2]
+    at = [(x, y) for x, y in at if abs(x - mx) <= 16 and abs(y - my) <= 16]
+    if not at:
         return None
     return (sum(x for x, _ in at) / len(at), sum(y for _, y in at) / len(at))
 
@@ -221,6 +244,10 @@ def case_kelvo_touch(b, site, disk):
     check_no_errors(b)
 
 
+class Hit(Exception):
+    """The game's enemies hit the ship: what the test was following is gone."""
+
+
 def wait_still(b, ship, what, frames=20):
     """Waits until the ship has kept its place over `frames` presented frames;
     returns that place."""
@@ -228,7 +255,7 @@ def wait_still(b, ship, what, frames=20):
 
     def still():
         n, pos = b.js("Module.vpcFrames"), ship_pos(b.canvas_image(), ship)
-        if last[1] is None or pos != last[1]:
+        if pos is None or pos != last[1]:
             last[0], last[1] = n, pos
             return False
         return n - last[0] >= frames and pos
@@ -300,13 +327,26 @@ PAD_MOVES = [
 def case_kelvo_gamepad(b, site, disk):
     sprite = shot_sprite(disk)
     b.preload(FAKE_PAD)
+    # The moves take a few seconds of play; should the first enemies hit the
+    # ship meanwhile, a new game starts over.
+    for attempt in range(3):
+        try:
+            return pad_flight(b, site, disk, sprite)
+        except Hit as e:
+            print("attempt %d: %s" % (attempt + 1, e), file=sys.stderr)
+    raise Failure("the ship was hit in every attempt")
+
+
+def pad_flight(b, site, disk, sprite):
     open_page(b, site, "kelvo.html")
-    ship, _ = start_play(b, disk)
+    ship, _, lives = start_play(b, disk)
     fired = []
 
     def pos():
         img = b.canvas_image()
         fired.append(shows_sprite(img, sprite))
+        if ship_hit(img, lives):
+            raise Hit("the ship was hit before the pad's moves were done")
         return ship_pos(img, ship)
     for what, axes, buttons, (dx, dy) in PAD_MOVES:
         x0, y0 = wait_still(b, ship, "the ship at rest before " + what)
@@ -342,16 +382,27 @@ LEAVES = {"blur": leave_by_blur, "hidden": leave_by_tab}
 def case_kelvo_leave(b, site, disk):
     for how, leave in LEAVES.items():
         open_page(b, site, "kelvo.html")
-        ship, first = start_play(b, disk)
+        ship, first, lives = start_play(b, disk)
         x0 = ship_pos(first, ship)[0]
         b.key("ArrowLeft", True)
         wait_for("the ship to fly left (%s)" % how,
                  lambda: (ship_pos(b.canvas_image(), ship) or (1e9, 0))[0] < x0 - 12, timeout=60)
         leave(b)
-        # Still held, the ship would fly on to the window's left edge (x about 11).
-        x = wait_still(b, ship, "the ship to stop after the page was left (%s)" % how)[0]
-        if x < 60:
-            raise Failure("the ship flew on to x %.0f after the page was left (%s)" % (x, how))
+        # The left arrow's release never comes. Were it still held, the right
+        # arrow would only cancel it and the ship would not move.
+        x1 = wait_for("the ship", lambda: ship_pos(b.canvas_image(), ship), timeout=60)[0]
+        b.key("ArrowRight", True)
+        seen = []
+
+        def flew_right():
+            img = b.canvas_image()
+            seen.append(img)
+            return ship_hit(img, lives) or (ship_pos(img, ship) or (0, 0))[0] > x1 + 15
+        wait_for("the ship to fly right after the page was left (%s)" % how, flew_right,
+                 timeout=60)
+        if ship_hit(seen[-1], lives):
+            raise Failure("the ship did not fly right, then was hit (%s)" % how)
+        b.key("ArrowRight", False)
         b.key("ArrowLeft", False)
         check_no_errors(b)
 
@@ -380,7 +431,7 @@ def case_no_audio(b, site, disk):
                 "return !n.hidden && n.getBoundingClientRect().height > 0 && n.textContent; })()")
     if note != "This browser has no Web Audio: Kelvo runs without sound.":
         raise Failure("the page's note: %r" % note)
-    ship, first = start_play(b, disk)
+    ship, first, _ = start_play(b, disk)
     x0 = ship_pos(first, ship)[0]
     b.key("ArrowRight", True)
     wait_for("the ship to fly right", lambda: (ship_pos(b.canvas_image(), ship) or (0, 0))[0]
@@ -567,6 +618,18 @@ def case_picshow(b, site, disk):
     check_no_errors(b)
 
 
+def where(b, shot):
+    """What the page shows after a failure: its place and frame count on
+    stderr, the canvas into `shot` (in the current folder, the build's)."""
+    try:
+        print("  at %s after %s frames; the canvas: %s" % (
+            b.js("location.href"), b.js("window.Module && Module.vpcFrames"), shot),
+            file=sys.stderr)
+        b.canvas_image().save(shot)
+    except Exception as e:  # the page may be gone
+        print("  (no canvas: %s)" % e, file=sys.stderr)
+
+
 CHROMIUM_ONLY = {"kelvo_touch"}
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
@@ -586,6 +649,7 @@ def main():
         CASES[a.case](b, site, os.path.abspath(a.disk))
     except Failure as e:
         print("FAIL %s: %s" % (a.case, e), file=sys.stderr)
+        where(b, "web-failure-%s-%s.png" % (a.browser, a.case))
         return 1
     finally:
         b.close()
