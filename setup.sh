@@ -70,8 +70,8 @@ play_build() {
 }
 
 # --- The disk in the browser (web/): Debian's emscripten and, for its tests,
-# Chromium driven over the DevTools protocol.
-web_packages=(emscripten nodejs dpkg-dev chromium python3-websocket python3-pil)
+# Chromium (DevTools protocol) and Firefox (WebDriver BiDi), both headless.
+web_packages=(emscripten nodejs dpkg-dev chromium firefox-esr python3-websocket python3-pil)
 prepare_web() {
   install_missing "${web_packages[@]}"
   # The web build compiles libadplug's OPL emulator from Debian's source package.

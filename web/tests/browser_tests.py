@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""The disk's pages in headless Chromium, checked against the native programs run
-headless on the same disk.
+"""The disk's pages in headless Chromium (DevTools protocol, cdp.py) or Firefox
+(WebDriver BiDi, bidi.py), checked against the native programs run headless on
+the same disk.
 
-    browser_tests.py --site build-web/site --disk build/disk CASE
+    browser_tests.py [--browser chromium|firefox] --site build-web/site --disk build/disk CASE
 
-CASE: load, kelvo_title, kelvo_play, kelvo_score, kelvo_touch, azmel, azmel_settings,
-picshow. Every wait is on
-a condition (a frame shown, a variable set) with a generous upper bound."""
+CASE: one of the case_ functions below (kelvo_touch in Chromium only). Every
+wait is on a condition (a frame shown, a variable set) with a generous upper
+bound."""
 import argparse
 import os
 import shutil
@@ -17,6 +18,7 @@ import tempfile
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bidi  # noqa: E402
 import cdp  # noqa: E402
 from cdp import Failure, wait_for  # noqa: E402
 
@@ -118,13 +120,16 @@ def case_kelvo_title(b, site, disk):
     check_no_errors(b)
 
 
-# Pixels of kelvo's HUD labels ("SCORE", "LIVES") that stay put while the map scrolls.
-def hud_mask(a, c):
+# Pixels of kelvo's HUD labels ("SCORE", "LIVES") that stay put while the map
+# scrolls: the letters' bright ones (the map under them matches two frames now
+# and then, but not later ones).
+def hud_mask(a, c, boxes=((0, 0, 40, 10), (215, 0, 262, 10))):
     mask = set()
-    for box in ((0, 0, 40, 10), (215, 0, 262, 10)):
+    for box in boxes:
         for y in range(box[1], box[3]):
             for x in range(box[0], box[2]):
-                if a.getpixel((x, y)) == c.getpixel((x, y)):
+                p = a.getpixel((x, y))
+                if p == c.getpixel((x, y)) and sum(p) > 300:
                     mask.add((x, y))
     return mask
 
@@ -146,22 +151,34 @@ def count_colours(img, colours):
     return sum(1 for p in img.getdata() if p in colours)
 
 
-def case_kelvo_play(b, site, disk):
+def start_play(b, disk):
+    """P on kelvo's open page: waits for the HUD and the ship as the native game
+    shows them; returns the ship's own colours, that first frame and the lives
+    digit (for ship_hit)."""
     shots = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 shot a.png\nat 2.5 shot b.png\n"
                          "at 3 close\n")
-    mask = hud_mask(shots["a.png"], shots["b.png"])
-    ship = ship_colours(shots["a.png"])
-    if len(mask) < 100 or sum(ship.values()) < 8:
-        raise Failure("the native reference shows no HUD or ship (%d, %d)" % (len(mask), len(ship)))
-    open_page(b, site, "kelvo.html")
-    title_frames = b.js("Module.vpcFrames")
+    a = shots["a.png"]
+    mask = hud_mask(a, shots["b.png"])
+    # The lives digit's own pixels: a frame without them means the ship was hit
+    # (and a new one may start elsewhere).
+    lives = (a, hud_mask(a, shots["b.png"], boxes=[LIVES_BOX]))
+    ship = ship_colours(a)
+    if len(mask) < 60 or len(lives[1]) < 10 or sum(ship.values()) < 8:
+        raise Failure("the native reference shows no HUD, lives or ship (%d, %d, %d)" % (
+            len(mask), len(lives[1]), len(ship)))
     b.press("KeyP")
 
     def flying():
         img = b.canvas_image()
         return (region_equal(img, shots["a.png"], (0, 0, 262, 10), mask)
                 and count_colours(img, ship) >= sum(ship.values()) // 2) and img
-    first = wait_for("the HUD and the ship", flying, timeout=60)
+    return ship, wait_for("the HUD and the ship", flying, timeout=60), lives
+
+
+def case_kelvo_play(b, site, disk):
+    open_page(b, site, "kelvo.html")
+    title_frames = b.js("Module.vpcFrames")
+    ship, first, _ = start_play(b, disk)
     x0, y0 = ship_pos(first, ship)
     # Up and fire held: the ship climbs and the map scrolls on; then left.
     b.key("ArrowUp", True)
@@ -181,10 +198,24 @@ def case_kelvo_play(b, site, disk):
     check_no_errors(b)
 
 
+LIVES_BOX = (296, 2, 312, 12)
+
+
+def ship_hit(img, lives):
+    """Whether the frame shows fewer lives than at the start of play."""
+    ref, mask = lives
+    return not region_equal(img, ref, LIVES_BOX, mask)
+
+
 def ship_pos(img, colours):
-    """The mean position of the ship's own colours, or None when too few show."""
+    """The mean position of the ship's own colours, or None when too few show.
+    Only those near their median count: a few pixels of an enemy may share them."""
     at = [(i % img.width, i // img.width) for i, p in enumerate(img.getdata()) if p in colours]
     if len(at) < 4:
+        return None
+    mx, my = sorted(x for x, _ in at)[len(at) // 2], sorted(y for _, y in at)[len(at) // 2]
+    at = [(x, y) for x, y in at if abs(x - mx) <= 16 and abs(y - my) <= 16]
+    if not at:
         return None
     return (sum(x for x, _ in at) / len(at), sum(y for _, y in at) / len(at))
 
@@ -210,6 +241,218 @@ def case_kelvo_touch(b, site, disk):
     wait_for("the ship to move right", lambda: (ship_x(b.canvas_image(), ship) or 0) > start + 20,
              timeout=60)
     b.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    check_no_errors(b)
+
+
+class Hit(Exception):
+    """The game's enemies hit the ship: what the test was following is gone."""
+
+
+def wait_still(b, ship, what, frames=20):
+    """Waits until the ship has kept its place over `frames` presented frames;
+    returns that place."""
+    last = [None, None]
+
+    def still():
+        n, pos = b.js("Module.vpcFrames"), ship_pos(b.canvas_image(), ship)
+        if pos is None or pos != last[1]:
+            last[0], last[1] = n, pos
+            return False
+        return n - last[0] >= frames and pos
+    return wait_for(what, still, timeout=60, every=0.1)
+
+
+# A gamepad of the standard mapping, left alone, that the test moves through window.vpcPad.
+FAKE_PAD = """
+const pad = {id: 'Test pad (standard)', index: 0, connected: true, mapping: 'standard',
+  timestamp: 1, axes: [0, 0, 0, 0],
+  buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+window.vpcPad = pad;
+Object.defineProperty(Navigator.prototype, 'getGamepads',
+  {configurable: true, value: () => [pad, null, null, null]});
+"""
+
+
+def pad_set(b, axes=(0, 0), buttons=()):
+    b.js("""(() => { const p = window.vpcPad; p.axes[0] = %d; p.axes[1] = %d;
+      p.buttons.forEach((b, i) => { b.pressed = %s.includes(i); b.value = b.pressed ? 1 : 0; });
+      p.timestamp++; return true; })()""" % (axes[0], axes[1], list(buttons)))
+
+
+def shot_sprite(disk):
+    """The ship's shot as the native game draws it: {(dx, dy): colour}, from a run
+    firing (Alt held) against the same run not firing, in the column above the ship."""
+    times = ["1.%d" % i for i in range(1, 10)]
+    shot = "".join("at %s shot %s.png\n" % (t, t) for t in times)
+    fire = native_shots(disk, "kelvo", "at 0.5 press P\nat 1.0 down Alt\n" + shot + "at 2 close\n",
+                        audio=False)
+    calm = native_shots(disk, "kelvo", "at 0.5 press P\n" + shot + "at 2 close\n", audio=False)
+    ship = ship_colours(calm[times[0] + ".png"])
+    best = {}
+    for t in times:
+        f, c = fire[t + ".png"], calm[t + ".png"]
+        sx, sy = ship_pos(c, ship)
+        px = {(x, y): f.getpixel((x, y)) for y in range(int(sy) - 80, int(sy) - 12)
+              for x in range(int(sx) - 6, int(sx) + 7) if f.getpixel((x, y)) != c.getpixel((x, y))}
+        if len(px) > len(best):
+            best = px
+    if len(best) < 10:
+        raise Failure("no shot in the native frames (%d pixels)" % len(best))
+    x0, y0 = min(x for x, _ in best), min(y for _, y in best)
+    return {(x - x0, y - y0): v for (x, y), v in best.items()}
+
+
+def shows_sprite(img, sprite):
+    (ax, ay), colour = next(iter(sprite.items()))
+    w = img.width
+    for i, p in enumerate(img.getdata()):
+        if p != colour:
+            continue
+        x, y = i % w - ax, i // w - ay
+        if all(0 <= x + dx < w and 0 <= y + dy < img.height and img.getpixel((x + dx, y + dy)) == c
+               for (dx, dy), c in sprite.items()):
+            return True
+    return False
+
+
+# The pad's moves: what is pushed (stick axes, standard buttons), the way the ship goes.
+PAD_MOVES = [
+    ("the stick pushed right", (1, 0), (), (1, 0)),
+    ("the D-pad's left", (0, 0), (14,), (-1, 0)),
+    ("the stick pushed up", (0, -1), (), (0, -1)),
+    ("the D-pad's down", (0, 0), (13,), (0, 1)),
+]
+
+
+def case_kelvo_gamepad(b, site, disk):
+    sprite = shot_sprite(disk)
+    b.preload(FAKE_PAD)
+    # The moves take a few seconds of play; should the first enemies hit the
+    # ship meanwhile, a new game starts over.
+    for attempt in range(3):
+        try:
+            return pad_flight(b, site, disk, sprite)
+        except Hit as e:
+            print("attempt %d: %s" % (attempt + 1, e), file=sys.stderr)
+    raise Failure("the ship was hit in every attempt")
+
+
+def pad_flight(b, site, disk, sprite):
+    open_page(b, site, "kelvo.html")
+    ship, _, lives = start_play(b, disk)
+    fired = []
+
+    def pos():
+        img = b.canvas_image()
+        fired.append(shows_sprite(img, sprite))
+        if ship_hit(img, lives):
+            raise Hit("the ship was hit before the pad's moves were done")
+        return ship_pos(img, ship)
+    for what, axes, buttons, (dx, dy) in PAD_MOVES:
+        x0, y0 = wait_still(b, ship, "the ship at rest before " + what)
+        pad_set(b, axes, buttons)
+        wait_for("the ship to follow " + what, lambda: (lambda p: p and (
+            (p[0] - x0) * dx + (p[1] - y0) * dy) >= 15)(pos()), timeout=60)
+        pad_set(b)
+    wait_still(b, ship, "the ship to stop with the pad let go")
+    if any(fired):
+        raise Failure("a shot showed before the pad's button was pressed")
+    # Button 0 (the bottom face button) fires.
+    pad_set(b, buttons=(0,))
+    wait_for("a shot from the pad's button", lambda: shows_sprite(b.canvas_image(), sprite),
+             timeout=60)
+    pad_set(b)
+    check_no_errors(b)
+
+
+def leave_by_blur(b):
+    # What the window gets when the user turns to another program (headless
+    # windows never lose focus themselves).
+    b.js("window.dispatchEvent(new FocusEvent('blur'))")
+
+
+def leave_by_tab(b):
+    b.hide_behind_tab()
+
+
+# How a page is left while a key is held there: the key's release goes elsewhere.
+LEAVES = {"blur": leave_by_blur, "hidden": leave_by_tab}
+
+
+def case_kelvo_leave(b, site, disk):
+    for how, leave in LEAVES.items():
+        open_page(b, site, "kelvo.html")
+        ship, first, lives = start_play(b, disk)
+        x0 = ship_pos(first, ship)[0]
+        b.key("ArrowLeft", True)
+        wait_for("the ship to fly left (%s)" % how,
+                 lambda: (ship_pos(b.canvas_image(), ship) or (1e9, 0))[0] < x0 - 12, timeout=60)
+        leave(b)
+        # The left arrow's release never comes. Were it still held, the right
+        # arrow would only cancel it and the ship would not move.
+        x1 = wait_for("the ship", lambda: ship_pos(b.canvas_image(), ship), timeout=60)[0]
+        b.key("ArrowRight", True)
+        seen = []
+
+        def flew_right():
+            img = b.canvas_image()
+            seen.append(img)
+            return ship_hit(img, lives) or (ship_pos(img, ship) or (0, 0))[0] > x1 + 15
+        wait_for("the ship to fly right after the page was left (%s)" % how, flew_right,
+                 timeout=60)
+        if ship_hit(seen[-1], lives):
+            raise Failure("the ship did not fly right, then was hit (%s)" % how)
+        b.key("ArrowRight", False)
+        b.key("ArrowLeft", False)
+        check_no_errors(b)
+
+
+PAGES = ("kelvo.html", "azmel.html", "picshow.html")
+
+
+def case_no_wasm(b, site, disk):
+    b.preload("delete window.WebAssembly;")
+    for page in PAGES:
+        b.goto(site.url + page)
+        text = b.wait_js(page + "'s message", """(() => {
+          const m = document.getElementById('message');
+          return !m.hidden && m.getBoundingClientRect().height > 0 && m.textContent; })()""", 30)
+        if "WebAssembly" not in text:
+            raise Failure("%s says %r" % (page, text))
+        if b.js("document.getElementById('screen').getBoundingClientRect().height"):
+            raise Failure(page + " shows its empty screen above the message")
+    check_no_errors(b)
+
+
+def case_no_audio(b, site, disk):
+    b.preload("delete window.AudioContext; delete window.webkitAudioContext;")
+    open_page(b, site, "kelvo.html")
+    note = b.js("(() => { const n = document.getElementById('note'); "
+                "return !n.hidden && n.getBoundingClientRect().height > 0 && n.textContent; })()")
+    if note != "This browser has no Web Audio: Kelvo runs without sound.":
+        raise Failure("the page's note: %r" % note)
+    ship, first, _ = start_play(b, disk)
+    x0 = ship_pos(first, ship)[0]
+    b.key("ArrowRight", True)
+    wait_for("the ship to fly right", lambda: (ship_pos(b.canvas_image(), ship) or (0, 0))[0]
+             > x0 + 20, timeout=60)
+    b.key("ArrowRight", False)
+    if b.js("!!Module.vpcAudio"):
+        raise Failure("an audio graph without Web Audio")
+    check_no_errors(b)
+
+
+def case_azmel_quit(b, site, disk):
+    s = native_shots(disk, "azmel", AZMEL_SCRIPT.replace(
+        "at 5.0 mouse 150 460", "at 5.0 mouse 460 463").replace("at 6.0 shot players.png",
+                                                                 "at 6.0 shot end.png"))
+    open_page(b, site, "azmel.html")
+    for shot, at in (("question.png", (220, 276)), ("title.png", (220, 276)),
+                     ("menu.png", (460, 463)), ("end.png", (320, 240))):
+        wait_frame(b, shot, s[shot])
+        b.click(*at)  # Yes, on, Quit, and on past the closing picture
+    wait_for("the index after Quit", lambda: b.js("location.pathname") == "/index.html",
+             timeout=60)
     check_no_errors(b)
 
 
@@ -322,10 +565,7 @@ def case_azmel(b, site, disk):
     wait_frame(b, "the main menu", s["menu.png"])
     b.click(150, 460)  # Board Game
     wait_frame(b, "the player-count question", s["players.png"])
-    b.send("Input.dispatchKeyEvent", type="keyDown", code="Digit2", key="2", text="2",
-           windowsVirtualKeyCode=50)
-    b.send("Input.dispatchKeyEvent", type="keyUp", code="Digit2", key="2",
-           windowsVirtualKeyCode=50)
+    b.press("Digit2")
     wait_frame(b, "the board with two players", s["board.png"])
     b.wait_js("the FM music in the audio graph", "Module.vpcAudioPeak > 0", timeout=60)
     check_no_errors(b)
@@ -345,10 +585,7 @@ def case_azmel_settings(b, site, disk):
         wait_frame(b, shot, s[shot])
         b.click(*at)
     wait_frame(b, "the player-count question", s["players.png"])
-    b.send("Input.dispatchKeyEvent", type="keyDown", code="Digit2", key="2", text="2",
-           windowsVirtualKeyCode=50)
-    b.send("Input.dispatchKeyEvent", type="keyUp", code="Digit2", key="2",
-           windowsVirtualKeyCode=50)
+    b.press("Digit2")
     wait_frame(b, "the board", s["board.png"])
     b.click(232, 348)
     wait_frame(b, "the setup screen", s["setup.png"])
@@ -381,6 +618,19 @@ def case_picshow(b, site, disk):
     check_no_errors(b)
 
 
+def where(b, shot):
+    """What the page shows after a failure: its place and frame count on
+    stderr, the canvas into `shot` (in the current folder, the build's)."""
+    try:
+        print("  at %s after %s frames; the canvas: %s" % (
+            b.js("location.href"), b.js("window.Module && Module.vpcFrames"), shot),
+            file=sys.stderr)
+        b.canvas_image().save(shot)
+    except Exception as e:  # the page may be gone
+        print("  (no canvas: %s)" % e, file=sys.stderr)
+
+
+CHROMIUM_ONLY = {"kelvo_touch"}
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
@@ -388,14 +638,18 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--site", required=True)
     ap.add_argument("--disk", required=True)
+    ap.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
     ap.add_argument("case", choices=sorted(CASES))
     a = ap.parse_args()
+    if a.browser != "chromium" and a.case in CHROMIUM_ONLY:
+        ap.error("%s needs Chromium's touch emulation" % a.case)
     site = cdp.Site(a.site)
-    b = cdp.Browser()
+    b = bidi.Browser() if a.browser == "firefox" else cdp.Browser()
     try:
         CASES[a.case](b, site, os.path.abspath(a.disk))
     except Failure as e:
         print("FAIL %s: %s" % (a.case, e), file=sys.stderr)
+        where(b, "web-failure-%s-%s.png" % (a.browser, a.case))
         return 1
     finally:
         b.close()

@@ -89,7 +89,11 @@ class Browser:
         self.send("Page.enable")
         # The pages record their frames' checksums for the tests (not for benchmarks).
         if record_frames:
-            self.send("Page.addScriptToEvaluateOnNewDocument", source="window.vpcTest = true;")
+            self.preload("window.vpcTest = true;")
+
+    def preload(self, source):
+        """Runs source in every page of the tab before the page's own scripts."""
+        self.send("Page.addScriptToEvaluateOnNewDocument", source=source)
 
     @staticmethod
     def _json(port, what):
@@ -176,6 +180,18 @@ class Browser:
                       windowsVirtualKeyCode=vk, modifiers=8 if ch.isupper() else 0)
             self.send("Input.dispatchKeyEvent", type="keyUp", code=code, key=ch,
                       windowsVirtualKeyCode=vk)
+
+    def hide_behind_tab(self):
+        """Another tab in front of the page for a moment, as a user switching tabs."""
+        me = self.send("Target.getTargetInfo")["targetInfo"]["targetId"]
+        other = self.send("Target.createTarget", url="about:blank")["targetId"]
+        self.send("Target.activateTarget", targetId=other)
+        wait_for("the page hidden behind another tab",
+                 lambda: self.js("document.visibilityState") == "hidden", timeout=30)
+        self.send("Target.activateTarget", targetId=me)
+        self.send("Target.closeTarget", targetId=other)
+        wait_for("the page in front again",
+                 lambda: self.js("document.visibilityState") == "visible", timeout=30)
 
     def canvas_point(self, fx, fy):
         """The page point at the middle of frame pixel (fx, fy)."""
