@@ -14,12 +14,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 
 # The groups: the window tests under Xvfb, and the murvan and start-menu tests
-# in tmux and on pseudo-terminals.
+# in tmux and on pseudo-terminals; the pages in the browsers (web: asked for by
+# name only, a round takes minutes).
 groups=(window terminal)
 [ $# -gt 2 ] && groups=("${@:3}")
 declare -A select=(
   [window]="-L window"
   [terminal]="-R ^(MurvanInTmux|MurvanOnPty|launcher)\\."
+  [web]="-L web"
 )
 
 hogs=()
