@@ -1,6 +1,7 @@
 #include <bit>
 #include <cstring>
 
+#include "machine.h"
 #include "mouse_state.h"
 #include "scaling.h"
 #include "video_state.h"
@@ -133,6 +134,24 @@ bool display_changed(bool memory) {
     }
   }
   return changed;
+}
+
+void DisplayWatch::settle() {
+  if (!program_may_have_drawn()) return;
+  if (display_changed(true)) changed = true;
+  clear_program_ran();
+}
+
+bool DisplayWatch::may_change() const {
+  return changed || events_seen || program_may_have_drawn();
+}
+
+bool DisplayWatch::take_change() {
+  // Video memory can only have changed while the program had control.
+  const bool c = display_changed(program_may_have_drawn()) || changed;
+  changed = false;
+  events_seen = false;
+  return c;
 }
 
 }  // namespace vpc::detail

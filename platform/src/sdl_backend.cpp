@@ -135,7 +135,7 @@ class SdlBackend final : public Backend {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       handle(e);
-      events_seen_ = true;
+      watch_.events_seen = true;
     }
     pending_scan_ = 0;  // a key whose text never came (a dead key) makes no keystroke
   }
@@ -157,13 +157,11 @@ class SdlBackend final : public Backend {
   bool sleeps_until_needed() const override { return true; }
   bool input_wakes_waits() const override { return window_ != nullptr; }
   void settle() override {
-    if (!window_ || !program_may_have_drawn()) return;
-    if (display_changed(true)) changed_ = true;
-    clear_program_ran();
+    if (window_) watch_.settle();
   }
   bool refresh_wanted() const override {
     return window_ &&
-           (dirty_ || events_seen_ || changed_ || program_may_have_drawn() || overlays_shown() ||
+           (dirty_ || watch_.may_change() || overlays_shown() ||
             overlay_version() != overlay_version_ || title_version() != title_version_);
   }
 
@@ -178,10 +176,7 @@ class SdlBackend final : public Backend {
       title_version_ = title_version();
       SDL_SetWindowTitle(window_, current_title().c_str());
     }
-    // Video memory can only have changed while the program had control.
-    const bool changed = display_changed(program_may_have_drawn()) || changed_;
-    changed_ = false;
-    events_seen_ = false;
+    const bool changed = watch_.take_change();
     if (changed || dirty_ || overlay_version() != overlay_version_) present();
   }
 
@@ -285,8 +280,7 @@ class SdlBackend final : public Backend {
   bool cursor_hidden_ = false;
   uint64_t overlay_version_ = 0, title_version_ = 0;
   bool from_poll_ = false;
-  bool events_seen_ = false;  // since the last refresh: the pointer may have moved
-  bool changed_ = false;      // a settle saw the display change
+  DisplayWatch watch_;
   uint64_t last_events_ = 0;
   uint8_t pending_scan_ = 0;
   bool swallow_text_ = false;

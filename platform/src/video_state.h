@@ -42,4 +42,17 @@ bool indexed_frame(IndexedFrame& f);
 // Without memory, video memory is taken as unchanged (not compared).
 bool display_changed(bool memory = true);
 
+// What a backend whose waits sleep past refreshes knows between two of them.
+struct DisplayWatch {
+  bool changed = false;      // a settle saw the display change
+  bool events_seen = false;  // input came since the last refresh: the pointer may have moved
+
+  // Before a sleep: looks at what the program changed since the last look.
+  void settle();
+  // Whether the next refresh may have anything new to show.
+  bool may_change() const;
+  // At a refresh: whether the display changed since the last one.
+  bool take_change();
+};
+
 }  // namespace vpc::detail

@@ -146,7 +146,7 @@ class WebBackend final : public Backend {
       if (in.kind == Input::Button && in.down) button_down_at_[in.button] = now;
       apply(in);
       inputs_.pop_front();
-      events_seen_ = true;
+      watch_.events_seen = true;
     }
     poll_gamepad();
   }
@@ -179,12 +179,10 @@ class WebBackend final : public Backend {
   bool sleeps_until_needed() const override { return true; }
   bool input_wakes_waits() const override { return true; }
   void settle() override {
-    if (!frame_w_ || !program_may_have_drawn()) return;
-    if (display_changed(true)) changed_ = true;
-    clear_program_ran();
+    if (frame_w_) watch_.settle();
   }
   bool refresh_wanted() const override {
-    return frame_w_ && (dirty_ || events_seen_ || changed_ || program_may_have_drawn());
+    return frame_w_ && (dirty_ || watch_.may_change());
   }
 
   void refresh() override {
@@ -194,10 +192,7 @@ class WebBackend final : public Backend {
       vpc_js_show_pointer(!shown);
       pointer_hidden_ = shown;
     }
-    // Video memory can only have changed while the program had control.
-    const bool changed = display_changed(program_may_have_drawn()) || changed_;
-    changed_ = false;
-    events_seen_ = false;
+    const bool changed = watch_.take_change();
     if (changed || dirty_) present();
   }
 
@@ -273,8 +268,7 @@ class WebBackend final : public Backend {
   int shown_w_ = 0, shown_h_ = 0;
   int mouse_x_ = -1, mouse_y_ = -1;  // where the page's mouse last moved to
   bool dirty_ = true;
-  bool changed_ = false;      // a settle saw the display change
-  bool events_seen_ = false;  // input was applied since the last refresh
+  DisplayWatch watch_;
   bool pointer_hidden_ = false;
   bool pad_seen_ = false;
   std::vector<uint32_t> rgba_;
