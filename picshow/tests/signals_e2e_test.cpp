@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <vpc/testkit.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,14 @@
 namespace {
 
 namespace tk = vpc::testkit;
+
+// True while the process sits in openat (the FIFO's open, waiting for a
+// reader). A signal sent before it got there would leave it waiting for ever.
+bool inOpen(int pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+  long nr = -1;
+  return (f >> nr) && nr == SYS_openat;
+}
 
 TEST(PicshowSignals, EndTheShowWith128PlusTheSignal) {
   for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
@@ -31,7 +41,8 @@ TEST(PicshowSignals, EndTheShowWith128PlusTheSignal) {
     o.env = {{"PICSHOW_FIRST_FRAME_FILE", dir.file("first-frame")}};
     o.timeout_seconds = 120;
     tk::Process p(VPC_DISK_DIR "/picshow", dir, o);
-    const tk::RunResult r = p.signal_when([&] { return p.catches(sig); }, sig);
+    const tk::RunResult r =
+        p.signal_when([&] { return p.catches(sig) && inOpen(p.pid()); }, sig);
     EXPECT_EQ(r.exit_code, 128 + sig) << tk::describe(r);
   }
 }
