@@ -50,9 +50,6 @@ class QuietStderr {
 
 // Device buffer: about 23 ms, low enough for effects to feel immediate.
 constexpr int kAudioFrames = 1024;
-// Silence this long pauses the audio device, whose thread otherwise wakes for
-// every buffer of it; the sounds' tails have long been played by then.
-constexpr uint64_t kPauseAfterSilenceUs = 500'000;
 // A bare poll looks at the window's events at most this often.
 constexpr uint64_t kPollIntervalUs = 1000;
 
@@ -160,7 +157,6 @@ class SdlBackend final : public Backend {
   bool sleeps_until_needed() const override { return true; }
   bool input_wakes_waits() const override { return window_ != nullptr; }
   void settle() override {
-    pause_audio_if_silent();
     if (window_) watch_.settle();
   }
   bool refresh_wanted() const override {
@@ -227,19 +223,11 @@ class SdlBackend final : public Backend {
       return false;
     }
     SDL_PauseAudioDevice(audio_, 0);
-    audible_at_ = now_us();
     return true;
   }
 
   void lock_audio() override {
-    if (!audio_) return;
-    // Every change of the mixer comes through here: a paused device plays again.
-    if (audio_paused_) {
-      SDL_PauseAudioDevice(audio_, 0);
-      audio_paused_ = false;
-      audible_at_ = now_us();
-    }
-    SDL_LockAudioDevice(audio_);
+    if (audio_) SDL_LockAudioDevice(audio_);
   }
   void unlock_audio() override {
     if (audio_) SDL_UnlockAudioDevice(audio_);
@@ -277,22 +265,6 @@ class SdlBackend final : public Backend {
   std::chrono::steady_clock::time_point start_;
   SDL_Window* window_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
-  bool audio_paused_ = false;
-  uint64_t audible_at_ = 0;  // when the mixer last had something to play
-
-  void pause_audio_if_silent() {
-    if (!audio_ || audio_paused_) return;
-    SDL_LockAudioDevice(audio_);
-    const bool silent = mixer().silent() && speaker_queue_.empty();
-    SDL_UnlockAudioDevice(audio_);
-    const uint64_t now = now_us();
-    if (!silent) {
-      audible_at_ = now;
-    } else if (now - audible_at_ >= kPauseAfterSilenceUs) {
-      SDL_PauseAudioDevice(audio_, 1);
-      audio_paused_ = true;
-    }
-  }
   SDL_GameController* controller_ = nullptr;
   // Guarded by the audio device lock:
   std::deque<SpeakerChange> speaker_queue_;
