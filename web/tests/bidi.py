@@ -2,8 +2,6 @@
 driver program in between), with the same calls as cdp.Browser so that the
 cases run in either browser: a fresh profile that reaches no network but
 127.0.0.1, console errors collected, waits on conditions with bounds."""
-import base64
-import io
 import json
 import math
 import os
@@ -12,9 +10,8 @@ import subprocess
 import tempfile
 
 import websocket  # python3-websocket
-from PIL import Image  # python3-pil
 
-from cdp import Failure, wait_for
+from cdp import Failure, PageDriver, wait_for
 
 FIREFOX = shutil.which("firefox-esr") or shutil.which("firefox") or "/usr/bin/firefox-esr"
 
@@ -68,7 +65,7 @@ SPECIAL_KEYS = {
 }
 
 
-class Browser:
+class Browser(PageDriver):
     def __init__(self, extra_flags=(), record_frames=True):
         self.profile = tempfile.mkdtemp(prefix="vpc-firefox-")
         with open(os.path.join(self.profile, "user.js"), "w") as f:
@@ -155,9 +152,6 @@ class Browser:
         wait_for("the page " + url, lambda: self.js(
             "document.readyState === 'complete' && location.href") == url, timeout=60)
 
-    def wait_js(self, what, expression, timeout=60.0):
-        return wait_for(what, lambda: self.js(expression), timeout=timeout)
-
     def _keys(self, actions):
         self.send("input.performActions", context=self.context,
                   actions=[{"type": "key", "id": "keyboard", "actions": actions}])
@@ -217,16 +211,6 @@ class Browser:
         x, y = self.canvas_point(fx, fy)
         self._pointer([{"type": "pointerMove", "x": x, "y": y}])
 
-    def canvas_image(self):
-        data = self.js("document.getElementById('canvas').toDataURL('image/png')")
-        return Image.open(io.BytesIO(base64.b64decode(data.split(",", 1)[1]))).convert("RGB")
-
-    def frame_sums(self):
-        return self.js("(window.Module && Module.vpcFrameSums) || []")
-
-    def tab_frame_sums(self):
-        return (self.js("sessionStorage.getItem('vpcFrameSums') || ''") or "").split()
-
     def close(self):
         if self.ws is not None:
             try:
@@ -237,13 +221,4 @@ class Browser:
                 self.ws.close()
             except Exception:
                 pass
-        try:
-            os.killpg(self.proc.pid, 15)
-        except ProcessLookupError:
-            pass
-        try:
-            self.proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            os.killpg(self.proc.pid, 9)
-            self.proc.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self._stop_browser()

@@ -62,7 +62,39 @@ def wait_for(what, check, timeout=60.0, every=0.05):
         time.sleep(every)
 
 
-class Browser:
+class PageDriver:
+    """What the tests ask of a page, the same over either browser's protocol:
+    a subclass has js(), a process in self.proc and a profile folder."""
+
+    def wait_js(self, what, expression, timeout=60.0):
+        return wait_for(what, lambda: self.js(expression), timeout=timeout)
+
+    def canvas_image(self):
+        """The canvas's pixels at its own size, as an RGB image."""
+        data = self.js("document.getElementById('canvas').toDataURL('image/png')")
+        return Image.open(io.BytesIO(base64.b64decode(data.split(",", 1)[1]))).convert("RGB")
+
+    def frame_sums(self):
+        return self.js("(window.Module && Module.vpcFrameSums) || []")
+
+    def tab_frame_sums(self):
+        """Every frame the tab's pages presented, across page changes."""
+        return (self.js("sessionStorage.getItem('vpcFrameSums') || ''") or "").split()
+
+    def _stop_browser(self):
+        try:
+            os.killpg(self.proc.pid, 15)
+        except ProcessLookupError:
+            pass
+        try:
+            self.proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, 9)
+            self.proc.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Browser(PageDriver):
     def __init__(self, extra_flags=(), record_frames=True):
         self.profile = tempfile.mkdtemp(prefix="vpc-chromium-")
         flags = [CHROMIUM, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -141,9 +173,6 @@ class Browser:
         wait_for("the page " + url, lambda: self.js(
             "document.readyState === 'complete' && location.href") == url, timeout=60)
 
-    def wait_js(self, what, expression, timeout=60.0):
-        return wait_for(what, lambda: self.js(expression), timeout=timeout)
-
     # Keys by their KeyboardEvent code, with the key and the Windows key code
     # the browser wants alongside.
     KEYS = {
@@ -212,33 +241,12 @@ class Browser:
         x, y = self.canvas_point(fx, fy)
         self.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
 
-    def canvas_image(self):
-        """The canvas's pixels at its own size, as an RGB image."""
-        data = self.js("document.getElementById('canvas').toDataURL('image/png')")
-        return Image.open(io.BytesIO(base64.b64decode(data.split(",", 1)[1]))).convert("RGB")
-
-    def frame_sums(self):
-        return self.js("(window.Module && Module.vpcFrameSums) || []")
-
-    def tab_frame_sums(self):
-        """Every frame the tab's pages presented, across page changes."""
-        return (self.js("sessionStorage.getItem('vpcFrameSums') || ''") or "").split()
-
     def close(self):
         try:
             self.ws.close()
         except Exception:
             pass
-        try:
-            os.killpg(self.proc.pid, 15)
-        except ProcessLookupError:
-            pass
-        try:
-            self.proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            os.killpg(self.proc.pid, 9)
-            self.proc.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self._stop_browser()
 
 
 def frame_sum(img):
