@@ -50,18 +50,24 @@ def session_pids(sid):
     return pids
 
 
+def process_type(pid):
+    """Chromium's --type= of the process ("browser" for the main one), or None once gone."""
+    try:
+        with open("/proc/%d/cmdline" % pid) as f:
+            # Chromium rewrites its children's titles: the flags are one string.
+            args = f.read().replace("\0", " ").split()
+    except FileNotFoundError:
+        return None
+    return next((a[7:] for a in args if a.startswith("--type=")), "browser")
+
+
 def session_cpu(sid):
     """CPU seconds of the session's processes, by Chromium's process type."""
     by_type = {}
     for p in session_pids(sid):
-        try:
-            with open("/proc/%d/cmdline" % p) as f:
-                # Chromium rewrites its children's titles: the flags are one string.
-                args = f.read().replace("\0", " ").split()
-        except FileNotFoundError:
-            continue
-        kind = next((a[7:] for a in args if a.startswith("--type=")), "browser")
-        by_type[kind] = by_type.get(kind, 0.0) + cpu_seconds(p)
+        kind = process_type(p)
+        if kind is not None:
+            by_type[kind] = by_type.get(kind, 0.0) + cpu_seconds(p)
     return by_type
 
 

@@ -21,21 +21,14 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 import cdp  # noqa: E402
-from cpu import session_pids  # noqa: E402
+from cpu import process_type, session_pids  # noqa: E402
 
 CATEGORIES = "toplevel,cc,viz,gpu,blink,v8,v8.wasm,mojom,disabled-by-default-devtools.timeline"
 
 
 def process_types(sid):
-    kinds = {}
-    for p in session_pids(sid):
-        try:
-            with open("/proc/%d/cmdline" % p) as f:
-                args = f.read().replace("\0", " ").split()
-        except FileNotFoundError:
-            continue
-        kinds[p] = next((a[7:] for a in args if a.startswith("--type=")), "browser")
-    return kinds
+    kinds = {p: process_type(p) for p in session_pids(sid)}
+    return {p: k for p, k in kinds.items() if k is not None}
 
 
 def js_profile(b, seconds):
