@@ -16,6 +16,13 @@ constexpr size_t kMaxBytesWithoutKey = 1u << 20;
 // How long the rest of an escape sequence may take to arrive.
 constexpr int kSequenceGapMs = 30;
 
+// A click whose release came in the same burst still counts once.
+bool take_button(bool held, bool& pressed_since_asked) {
+  const bool down = held || pressed_since_asked;
+  pressed_since_asked = false;
+  return down;
+}
+
 }  // namespace
 
 TerminalInput::TerminalInput(TerminalSession& session, InputEvents& events)
@@ -194,18 +201,13 @@ bool TerminalInput::mouse_left_down() {
     session_.set_mouse_mode(TerminalSession::kMouseButtons);
   }
   read(STDIN_FILENO, 0);
-  // A click whose release came in the same burst still counts once.
-  const bool down = left_ || left_pressed_;
-  left_pressed_ = false;
-  return down;
+  return take_button(left_, left_pressed_);
 }
 
 bool TerminalInput::mouse_right_down() {
   if (!mouse_ok_) return false;
   read(STDIN_FILENO, 0);
-  const bool down = right_ || right_pressed_;
-  right_pressed_ = false;
-  return down;
+  return take_button(right_, right_pressed_);
 }
 
 int TerminalInput::mouse_row() {
