@@ -1,0 +1,166 @@
+// The painter for terminals that place and colour cells: ANSI sequences,
+// characters in UTF-8, and moves only where the cursor is not already.
+#include <string>
+
+#include "cp437.h"
+#include "terminal_painter.h"
+
+namespace murvan {
+namespace {
+
+// DOS colour order to ANSI colour order.
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string cup(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+class EscapePainter : public TerminalPainter {
+ public:
+  EscapePainter(const ScreenModel& screen, TerminalSession& session, const TerminalAbilities& can)
+      : screen_(screen),
+        session_(session),
+        out_(session.out()),
+        colours_ok_(can.colours),
+        cursor_visibility_ok_(can.shows_cursor),
+        alt_screen_ok_(can.alternate_screen) {}
+
+  bool shows_the_screen() const override { return true; }
+
+  void cursor_at(int row, int column) override {
+    term_known_ = true;
+    term_row_ = row;
+    term_column_ = column;
+  }
+
+  void show_cursor() override {
+    if (cursor_visibility_ok_) out_ += "\x1b[?25h";
+  }
+  void park(int row, int column) override { move(row, column); }
+  void finish(int row, int column) override { move(row, column); }
+  void interrupted(int row, int column) override { move(row, column); }
+  void reset_colours() override { out_ += "\x1b[0m"; }
+
+  void cell_changed(int row, int column, Cell cell) override {
+    put(row, column, cell);
+    if (out_.size() > 65536) session_.flush();
+  }
+
+  void scrolled() override {
+    out_ += "\x1b[0m";
+    last_attr_ = -1;
+    out_ += cup(screen_.rows(), 1);
+    out_ += "\n";
+    term_known_ = false;
+  }
+
+  void cleared(uint8_t attr) override {
+    colour(attr);
+    out_ += "\x1b[H\x1b[2J";
+    cursor_at(1, 1);
+  }
+
+  void bell() override { out_ += "\a"; }
+
+  void begin_overlay() override {
+    if (!alt_screen_ok_ || session_.alternate_screen()) return;
+    session_.set_alternate_screen(true);
+    last_attr_ = -1;
+    repaint();
+  }
+
+  void end_overlay() override {
+    if (!session_.alternate_screen()) return;
+    session_.set_alternate_screen(false);
+    last_attr_ = -1;
+    term_known_ = false;
+  }
+
+  void resized() override {
+    term_known_ = false;
+    if (!session_.alternate_screen()) return;
+    // The alternate screen holds only what the model says: drawn afresh.
+    out_ += "\x1b[0m\x1b[H\x1b[2J";
+    last_attr_ = -1;
+    repaint();
+  }
+
+  void stopping() override {
+    session_.reset_look();
+    last_attr_ = -1;
+  }
+
+  // The whole screen on the alternate screen; elsewhere only what this call drew.
+  void continued(bool whole, const std::vector<uint8_t>& drawn) override {
+    term_known_ = false;
+    for (int r = 1; r <= screen_.rows(); ++r)
+      for (int c = 1; c <= screen_.columns(); ++c) {
+        const size_t i = static_cast<size_t>(r - 1) * screen_.columns() + (c - 1);
+        if (whole || drawn[i]) put(r, c, screen_.cell(r, c));
+      }
+  }
+
+ private:
+  void move(int row, int column) {
+    if (term_known_ && term_row_ == row && term_column_ == column) return;
+    out_ += cup(row, column);
+    cursor_at(row, column);
+  }
+
+  void colour(uint8_t attr) {
+    if (last_attr_ == attr) return;
+    last_attr_ = attr;
+    if (!colours_ok_) return;
+    const int fg = attr & 15, bg = (attr >> 4) & 7;
+    out_ += "\x1b[0;";
+    out_ += std::to_string(fg < 8 ? 30 + kAnsiColour[fg] : 90 + kAnsiColour[fg - 8]);
+    out_ += ";";
+    out_ += std::to_string(40 + kAnsiColour[bg]);
+    if (attr & 0x80) out_ += ";5";
+    out_ += "m";
+  }
+
+  void put(int row, int column, Cell cell) {
+    move(row, column);
+    colour(cell.attr);
+    out_ += cp437_to_utf8(cell.ch);
+    // After the last column the terminal waits to wrap: its cursor is not ours.
+    if (column >= screen_.columns())
+      term_known_ = false;
+    else
+      ++term_column_;
+  }
+
+  void repaint() {
+    for (int r = 1; r <= screen_.rows(); ++r) {
+      out_ += cup(r, 1);
+      for (int c = 1; c <= screen_.columns(); ++c) {
+        const Cell cell = screen_.cell(r, c);
+        colour(cell.attr);
+        out_ += cp437_to_utf8(cell.ch);
+      }
+    }
+    term_known_ = false;
+  }
+
+  const ScreenModel& screen_;
+  TerminalSession& session_;
+  std::string& out_;
+  const bool colours_ok_;
+  const bool cursor_visibility_ok_;
+  const bool alt_screen_ok_;
+  // Where the terminal's cursor stands, when that is known.
+  bool term_known_ = false;
+  int term_row_ = 1, term_column_ = 1;
+  int last_attr_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<TerminalPainter> make_escape_painter(const ScreenModel& screen,
+                                                     TerminalSession& session,
+                                                     const TerminalAbilities& can) {
+  return std::make_unique<EscapePainter>(screen, session, can);
+}
+
+}  // namespace murvan

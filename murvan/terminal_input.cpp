@@ -1,0 +1,295 @@
+#include "terminal_input.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace murvan {
+namespace {
+
+// How long a terminal may take to answer where its cursor is.
+constexpr int kQueryTimeoutMs = 300;
+// Redirected input that brought no key in this many bytes has ended.
+constexpr size_t kMaxBytesWithoutKey = 1u << 20;
+// How long the rest of an escape sequence may take to arrive.
+constexpr int kSequenceGapMs = 30;
+
+// A click whose release came in the same burst still counts once.
+bool take_button(bool held, bool& pressed_since_asked) {
+  const bool down = held || pressed_since_asked;
+  pressed_since_asked = false;
+  return down;
+}
+
+}  // namespace
+
+TerminalInput::TerminalInput(TerminalSession& session, InputEvents& events)
+    : session_(session), events_(events), input_ended_(session.devices().input_closed) {}
+
+bool TerminalInput::read(int fd, int timeout_ms) {
+  events_.before_read();
+  if (fd < 0) return false;
+  const bool keys = fd == STDIN_FILENO;
+  if (keys && input_ended_) return false;
+  pollfd p{fd, POLLIN, 0};
+  const int ready = poll(&p, 1, timeout_ms);
+  if (ready <= 0) {
+    if (ready < 0 && errno != EINTR && keys) input_ended_ = true;
+    return false;
+  }
+  char buffer[512];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (n <= 0) {
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      if (keys) input_ended_ = true;
+    }
+    if (keys && input_ended_ && pending_nul_) keys_.push_back(std::string(1, '\0'));
+    return false;
+  }
+  if (keys && !session_.devices().key_tty) {
+    take_redirected(buffer, static_cast<size_t>(n));
+    return true;
+  }
+  decoder_.feed(buffer, static_cast<size_t>(n));
+  take_decoded();
+  return true;
+}
+
+void TerminalInput::take_redirected(const char* bytes, size_t n) {
+  for (;;) {
+    // Bytes as they are, a line end as Enter, 0 and a scan code as an
+    // extended key. 0 and 0 is no key at all.
+    bool any_key = false;
+    for (size_t i = 0; i < n; ++i) {
+      const char c = bytes[i] == '\n' ? '\r' : bytes[i];
+      if (pending_nul_) {
+        pending_nul_ = false;
+        if (c == '\0') continue;
+        keys_.push_back(std::string{'\0', c});
+        any_key = true;
+      } else if (c == '\0') {
+        pending_nul_ = true;
+      } else {
+        keys_.push_back(std::string(1, c));
+        any_key = true;
+      }
+    }
+    if (any_key) {
+      bytes_without_key_ = 0;
+      return;
+    }
+    // A stream of no keys (/dev/zero) would keep a question waiting forever.
+    bytes_without_key_ += n;
+    if (bytes_without_key_ >= kMaxBytesWithoutKey) {
+      pending_nul_ = false;
+      input_ended_ = true;
+      return;
+    }
+    // Read on while more is there at once, so such a stream ends quickly.
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return;
+    const ssize_t got = ::read(STDIN_FILENO, redirect_buffer_, sizeof redirect_buffer_);
+    if (got <= 0) return;
+    bytes = redirect_buffer_;
+    n = static_cast<size_t>(got);
+  }
+}
+
+void TerminalInput::take_decoded() {
+  if (decoder_.interrupted) events_.interrupted();
+  if (decoder_.suspended) {
+    decoder_.suspended = false;
+    session_.request_job_stop();
+  }
+  while (!decoder_.keys.empty()) {
+    keys_.push_back(decoder_.keys.front());
+    decoder_.keys.pop_front();
+  }
+  while (!decoder_.mouse.empty()) {
+    const MouseReport m = decoder_.mouse.front();
+    decoder_.mouse.pop_front();
+    if (m.motion || m.pressed) {
+      real_row_ = m.row;
+      if (reference_row_ < 0) reference_row_ = m.row;
+    }
+    if (m.motion) continue;
+    if (m.button == 3) {
+      left_ = right_ = false;
+    } else if (m.button == 0) {
+      left_ = m.pressed;
+      left_pressed_ = left_pressed_ || m.pressed;
+    } else if (m.button == 2) {
+      right_ = m.pressed;
+      right_pressed_ = right_pressed_ || m.pressed;
+    }
+  }
+}
+
+bool TerminalInput::next_key(std::string& key) {
+  if (!pending_byte_.empty()) {
+    key.swap(pending_byte_);
+    pending_byte_.clear();
+    return true;
+  }
+  if (keys_.empty()) return false;
+  key = keys_.front();
+  keys_.pop_front();
+  return true;
+}
+
+void TerminalInput::finish_partial() {
+  if (!read(STDIN_FILENO, kSequenceGapMs)) {
+    decoder_.flush_partial();
+    take_decoded();
+  }
+}
+
+std::string TerminalInput::poll_key() {
+  session_.enter_raw();
+  read(STDIN_FILENO, 0);
+  if (keys_.empty() && pending_byte_.empty() && decoder_.has_partial()) finish_partial();
+  std::string key;
+  next_key(key);
+  return key;
+}
+
+std::string TerminalInput::read_char() {
+  for (;;) {
+    std::string key;
+    if (next_key(key)) {
+      if (key.size() == 2) pending_byte_ = key.substr(1);
+      return key.substr(0, 1);
+    }
+    if (input_ended_) return {};
+    if (decoder_.has_partial()) {
+      finish_partial();
+      continue;
+    }
+    read(STDIN_FILENO, -1);
+  }
+}
+
+bool TerminalInput::input_ended() const {
+  return input_ended_ && keys_.empty() && pending_byte_.empty();
+}
+
+void TerminalInput::take_waiting() {
+  read(STDIN_FILENO, 0);
+}
+
+bool TerminalInput::wait_for_input(int ms) {
+  if (!session_.devices().key_pollable || input_ended_) return false;
+  read(STDIN_FILENO, ms);
+  return true;
+}
+
+bool TerminalInput::mouse_reset() {
+  left_ = right_ = left_pressed_ = right_pressed_ = false;
+  if (!mouse_ok_) return false;
+  session_.enter_raw();
+  session_.set_mouse_mode(TerminalSession::kMouseMotion);
+  return true;
+}
+
+bool TerminalInput::mouse_left_down() {
+  if (!mouse_ok_) return false;
+  if (session_.mouse_mode() == TerminalSession::kMouseOff) {
+    // Asked without a reset: button reports are enough.
+    session_.enter_raw();
+    session_.set_mouse_mode(TerminalSession::kMouseButtons);
+  }
+  read(STDIN_FILENO, 0);
+  return take_button(left_, left_pressed_);
+}
+
+bool TerminalInput::mouse_right_down() {
+  if (!mouse_ok_) return false;
+  read(STDIN_FILENO, 0);
+  return take_button(right_, right_pressed_);
+}
+
+int TerminalInput::mouse_row() {
+  if (!mouse_ok_) return park_row_;
+  read(STDIN_FILENO, 0);
+  // The pointer works as a motion sensor: rows moved since it was parked.
+  if (reference_row_ < 0 || real_row_ < 0) return park_row_;
+  return park_row_ + (real_row_ - reference_row_);
+}
+
+void TerminalInput::mouse_move_to(int row) {
+  park_row_ = row;
+  reference_row_ = real_row_;
+}
+
+void TerminalInput::end_mouse_reports() {
+  if (session_.mouse_mode() == TerminalSession::kMouseOff) return;
+  // A button still held has its release report to come: take it here.
+  for (int i = 0; i < 50 && (left_ || right_) && !input_ended_; ++i) read(STDIN_FILENO, 20);
+  session_.set_mouse_mode(TerminalSession::kMouseOff);
+  // Reports already on their way would reach the shell as typed text. What
+  // else arrived meanwhile is given back to the terminal where it allows that.
+  const timespec pause{0, 15 * 1000000L};
+  nanosleep(&pause, nullptr);
+  std::string bytes;
+  char buffer[512];
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  while (session_.devices().key_tty && poll(&p, 1, 0) > 0) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  for (size_t i = 0; i < bytes.size();) {
+    if (bytes.compare(i, 3, "\x1b[<") == 0) {
+      const size_t end = bytes.find_first_of("Mm", i + 3);
+      if (end != std::string::npos) {
+        i = end + 1;
+        continue;
+      }
+    }
+    ioctl(STDIN_FILENO, TIOCSTI, &bytes[i]);
+    ++i;
+  }
+}
+
+bool TerminalInput::send_cursor_query(bool reads_keys) {
+  // Type-ahead waiting for a later program must not be swallowed. Raw first:
+  // a canonical terminal counts a key typed without Enter as nothing.
+  session_.enter_raw();
+  const int reply_fd = session_.devices().reply_fd;
+  int waiting = 0;
+  const bool keys_are_ours = reads_keys && reply_fd == STDIN_FILENO;
+  if (!keys_are_ours && ioctl(reply_fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+    if (!reads_keys) session_.leave_raw();
+    return false;
+  }
+  session_.write_now("\x1b[6n", 4);
+  clock_gettime(CLOCK_MONOTONIC, &query_sent_at_);
+  query_sent_ = true;
+  return true;
+}
+
+bool TerminalInput::await_cursor_report(bool reads_keys, int& row, int& column) {
+  query_sent_ = false;
+  const int reply_fd = session_.devices().reply_fd;
+  const timespec start = query_sent_at_;
+  bool answered = false;
+  while (!answered) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if (spent >= kQueryTimeoutMs) break;
+    if (!read(reply_fd, static_cast<int>(kQueryTimeoutMs - spent))) continue;
+    answered = decoder_.cursor_reported;
+  }
+  if (!reads_keys) session_.leave_raw();
+  // Keys from another device than our input are not ours.
+  if (reply_fd != STDIN_FILENO) keys_.clear();
+  if (!answered) return false;
+  row = decoder_.cursor_row;
+  column = decoder_.cursor_column;
+  return true;
+}
+
+}  // namespace murvan
