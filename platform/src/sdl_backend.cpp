@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <thread>
 #include <vector>
 
@@ -235,7 +234,7 @@ class SdlBackend final : public Backend {
 
   void speaker(uint32_t divisor) override {
     lock_audio();
-    speaker_queue_.push_back({now_us(), divisor});
+    speaker_.change(mixer(), now_us(), divisor);
     unlock_audio();
   }
 
@@ -255,23 +254,13 @@ class SdlBackend final : public Backend {
   }
 
  private:
-  struct SpeakerChange {
-    uint64_t at_us;
-    uint32_t divisor;
-  };
-
   Settings s_;
   std::string video_error_;  // why there can be no window, if so
   std::chrono::steady_clock::time_point start_;
   SDL_Window* window_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
   SDL_GameController* controller_ = nullptr;
-  // Guarded by the audio device lock:
-  std::deque<SpeakerChange> speaker_queue_;
-  uint64_t frames_out_ = 0;
-  bool clock_tied_ = false;
-  uint64_t base_us_ = 0;
-  int64_t base_frame_ = 0;
+  SpeakerQueue speaker_;  // guarded by the audio device lock
   int frame_w_px_ = 0, frame_h_px_ = 0;  // the frame last presented
   Rect rect_;
   int frame_w_ = 0;
@@ -607,38 +596,10 @@ class SdlBackend final : public Backend {
     }
   }
 
-  // Speaker changes land at the output frame that corresponds to when they
-  // were made, one buffer later: the audio clock is tied to platform time at
-  // the first buffer and tied again only if the two drift apart (an underrun).
   static void audio_callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<SdlBackend*>(user);
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    const size_t frames = size_t(len) / 2;
-    const uint64_t now = self->now_us();
-    const int64_t start = int64_t(self->frames_out_);
-    auto frame_of = [&](uint64_t t) {
-      return self->base_frame_ +
-             (int64_t(t) - int64_t(self->base_us_)) * int64_t(kAudioRate) / 1000000;
-    };
-    const int64_t expected = start + int64_t(frames);
-    if (!self->clock_tied_ || std::abs(frame_of(now) - expected) > 4 * int64_t(frames)) {
-      self->base_us_ = now;
-      self->base_frame_ = expected;
-      self->clock_tied_ = true;
-    }
-    size_t done = 0;
-    auto& q = self->speaker_queue_;
-    while (!q.empty()) {
-      const int64_t at_frame = frame_of(q.front().at_us) - start;
-      if (at_frame >= int64_t(frames)) break;
-      const size_t at = std::clamp<int64_t>(at_frame, int64_t(done), int64_t(frames));
-      mixer().render(out + done, at - done);
-      done = at;
-      mixer().set_speaker(q.front().divisor);
-      q.pop_front();
-    }
-    mixer().render(out + done, frames - done);
-    self->frames_out_ += frames;
+    self->speaker_.fill(mixer(), reinterpret_cast<int16_t*>(stream), size_t(len) / 2,
+                        self->now_us());
   }
 };
 

@@ -41,9 +41,6 @@ namespace vpc::detail {
 
 namespace {
 
-// How far the audio stream may drift from the clock before the speaker's
-// timing is tied to it afresh (about 190 ms).
-constexpr int64_t kAudioDriftFrames = 8192;
 // A program that polls without waiting still lets the page breathe this often.
 constexpr double kYieldEveryMs = 12;
 constexpr uint64_t kShortestPressUs = 50'000;
@@ -207,40 +204,9 @@ class WebBackend final : public Backend {
     return true;
   }
 
-  void speaker(uint32_t divisor) override {
-    // Until the page's first key or click starts the audio nothing pulls the
-    // queue: only the latest state matters then.
-    if (frames_out_ == 0) return mixer().set_speaker(divisor);
-    speaker_queue_.push_back({now_us(), divisor});
-  }
+  void speaker(uint32_t divisor) override { speaker_.change(mixer(), now_us(), divisor); }
 
-  void fill_audio(int16_t* out, size_t frames) {
-    // As in the window: speaker changes land at the output frame matching the
-    // moment they were made, one buffer later, so tone lengths survive buffering.
-    const uint64_t now = now_us();
-    const int64_t start = int64_t(frames_out_);
-    auto frame_of = [&](uint64_t t) {
-      return base_frame_ + (int64_t(t) - int64_t(base_us_)) * int64_t(kAudioRate) / 1000000;
-    };
-    const int64_t expected = start + int64_t(frames);
-    if (!clock_tied_ || std::abs(frame_of(now) - expected) > kAudioDriftFrames) {
-      base_us_ = now;
-      base_frame_ = expected;
-      clock_tied_ = true;
-    }
-    size_t done = 0;
-    while (!speaker_queue_.empty()) {
-      const int64_t at_frame = frame_of(speaker_queue_.front().at_us) - start;
-      if (at_frame >= int64_t(frames)) break;
-      const size_t at = size_t(std::clamp<int64_t>(at_frame, int64_t(done), int64_t(frames)));
-      mixer().render(out + done, at - done);
-      done = at;
-      mixer().set_speaker(speaker_queue_.front().divisor);
-      speaker_queue_.pop_front();
-    }
-    mixer().render(out + done, frames - done);
-    frames_out_ += frames;
-  }
+  void fill_audio(int16_t* out, size_t frames) { speaker_.fill(mixer(), out, frames, now_us()); }
 
   void push_input(const Input& in) {
     inputs_.push_back(in);
@@ -248,22 +214,13 @@ class WebBackend final : public Backend {
   }
 
  private:
-  struct SpeakerChange {
-    uint64_t at_us;
-    uint32_t divisor;
-  };
-
   Settings s_;
   double start_ms_ = 0, last_yield_ms_ = 0, last_pad_ms_ = -1e9;
   std::deque<Input> inputs_;
   uint64_t down_at_[128] = {};
   uint64_t button_down_at_[2] = {};
-  std::deque<SpeakerChange> speaker_queue_;
+  SpeakerQueue speaker_;
   bool audio_ = false;
-  uint64_t frames_out_ = 0;
-  bool clock_tied_ = false;
-  uint64_t base_us_ = 0;
-  int64_t base_frame_ = 0;
   int frame_w_ = 0;
   int shown_w_ = 0, shown_h_ = 0;
   int mouse_x_ = -1, mouse_y_ = -1;  // where the page's mouse last moved to

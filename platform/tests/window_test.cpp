@@ -195,9 +195,9 @@ TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
   ASSERT_GE(shortest, 499u);
   const std::string raw = dir.read("out.raw");
   ASSERT_GT(raw.size(), 44100u);
-  // A device that fell more than four buffers behind real time is set back in
-  // step with the program, cutting what it had not played: then a length
-  // cannot be judged. Written frames short of the time it ran show that (the
+  // A device that fell far behind real time (the speaker queue's drift limit,
+  // eight of its buffers) is set back in step with the program, cutting what
+  // it had not played: then a length cannot be judged. Written frames short of the time it ran show that (the
   // file driver makes up less than a buffer in a second).
   const double behind_ms = ran - double(raw.size() / 2) * 1000 / 44100;
   if (behind_ms > 3 * 1024 * 1000 / 44100.0)
