@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "cp437.h"
 #include "desktop_state.h"
 #include "joystick_state.h"
 #include "keyboard_state.h"
 #include "mouse_state.h"
 #include "sdl_keys.h"
 #include "sdl_video.h"
+#include "vpc/cp437.h"
 
 namespace vpc::detail {
 

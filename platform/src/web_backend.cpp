@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "backends.h"
-#include "cp437.h"
 #include "joystick_state.h"
 #include "keyboard_state.h"
 #include "mixer.h"
 #include "mouse_state.h"
 #include "scaling.h"
 #include "video_state.h"
+#include "vpc/cp437.h"
 #include "vpc/joystick.h"
 #include "vpc/video.h"
 

@@ -197,8 +197,8 @@ TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
   ASSERT_GT(raw.size(), 44100u);
   // A device that fell far behind real time (the speaker queue's drift limit,
   // eight of its buffers) is set back in step with the program, cutting what
-  // it had not played: then a length cannot be judged. Written frames short of the time it ran show that (the
-  // file driver makes up less than a buffer in a second).
+  // it had not played: then a length cannot be judged. Written frames short of the time it ran show
+  // that (the file driver makes up less than a buffer in a second).
   const double behind_ms = ran - double(raw.size() / 2) * 1000 / 44100;
   if (behind_ms > 3 * 1024 * 1000 / 44100.0)
     GTEST_SKIP() << "the audio device fell " << behind_ms << " ms behind: too busy a machine";
@@ -255,6 +255,34 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, expected);
+}
+
+// Characters of the code page beyond Latin-1 (Greek, box drawing), typed on
+// keys the PC has no place for, reach the program as their CP437 bytes.
+TEST_F(WindowTest, TypedCharactersArriveAsTheirCodePageBytes) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  TempDir dir;
+  Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
+  Display* d = x_.dpy();
+  Window w = 0;
+  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
+      << describe(p.wait());
+  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kBlack; }));
+  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
+  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  // alpha, pi, capital sigma, a light and a double box line, n-tilde, the euro sign (none).
+  ASSERT_EQ(
+      std::system((xdo + "type --delay 30 '\u03b1\u03c0\u03a3\u2502\u256c\u00f1\u20ac'").c_str()),
+      0);
+  ASSERT_EQ(std::system((xdo + "key Escape").c_str()), 0);
+  auto r = p.wait();
+  ASSERT_EQ(r.exit_code, 0) << describe(r);
+  std::string codes;  // the characters alone: these keys have no scan code of the PC
+  for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = r.out.substr(at, end - at);
+    codes += line.substr(0, line.find(' ', 4)) + "\n";
+  }
+  EXPECT_EQ(codes, "key 224\nkey 227\nkey 228\nkey 179\nkey 206\nkey 164\nkey 27\n") << r.out;
 }
 
 // Alt held since the program captured the keys: Y and Enter arrive plain
