@@ -89,6 +89,25 @@ class WindowTest : public testing::Test {
     if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
   }
+  // The probe's window once `ready` holds for it, with the keyboard focus;
+  // 0 (and a failure) when it does not come.
+  Window focused_probe(Process& p, const std::function<bool(Window)>& ready) {
+    Display* d = x_.dpy();
+    Window w = 0;
+    if (!eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; })) {
+      ADD_FAILURE() << describe(p.wait());
+      return 0;
+    }
+    if (!eventually([&] { return ready(w); })) {
+      ADD_FAILURE() << "the probe's window is not ready";
+      return 0;
+    }
+    EXPECT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+    return w;
+  }
+  int xdotool(const std::string& args) {
+    return std::system(("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).c_str());
+  }
   Xvfb x_;
 };
 
@@ -218,15 +237,10 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
   Display* d = x_.dpy();
-  Window w = 0;
-  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
-      << describe(p.wait());
-  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kBlack; }));
   // A key stays down until the probe has read it: no repeats meanwhile.
   XAutoRepeatOff(d);
   XSync(d, False);
-  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  ASSERT_NE(focused_probe(p, [&](Window w) { return pixel(d, w, 10, 10) == kBlack; }), 0u);
   const struct {
     const char* down;  // xdotool key names, pressed in this order
     const char* up;    // and let go in this one
@@ -246,10 +260,10 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.down);
     expected += std::string(c.line) + "\n";
-    ASSERT_EQ(std::system((xdo + "keydown " + c.down).c_str()), 0);
+    ASSERT_EQ(xdotool(std::string("keydown ") + c.down), 0);
     const bool read = eventually(
         [&] { return vpc::testkit::read_file(dir.file(".vpc/stdout")).size() >= expected.size(); });
-    ASSERT_EQ(std::system((xdo + "keyup " + c.up).c_str()), 0);
+    ASSERT_EQ(xdotool(std::string("keyup ") + c.up), 0);
     ASSERT_TRUE(read) << vpc::testkit::read_file(dir.file(".vpc/stdout"));
   }
   auto r = p.wait();
@@ -264,17 +278,10 @@ TEST_F(WindowTest, TypedCharactersArriveAsTheirCodePageBytes) {
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
   Display* d = x_.dpy();
-  Window w = 0;
-  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
-      << describe(p.wait());
-  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kBlack; }));
-  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  ASSERT_NE(focused_probe(p, [&](Window w) { return pixel(d, w, 10, 10) == kBlack; }), 0u);
   // alpha, pi, capital sigma, a light and a double box line, n-tilde, the euro sign (none).
-  ASSERT_EQ(
-      std::system((xdo + "type --delay 30 '\u03b1\u03c0\u03a3\u2502\u256c\u00f1\u20ac'").c_str()),
-      0);
-  ASSERT_EQ(std::system((xdo + "key Escape").c_str()), 0);
+  ASSERT_EQ(xdotool("type --delay 30 '\u03b1\u03c0\u03a3\u2502\u256c\u00f1\u20ac'"), 0);
+  ASSERT_EQ(xdotool("key Escape"), 0);
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   std::string codes;  // the characters alone: these keys have no scan code of the PC
@@ -292,18 +299,14 @@ TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window(x_, {"captured"}));
   Display* d = x_.dpy();
-  Window w = 0;
-  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
-      << describe(p.wait());
-  ASSERT_TRUE(eventually([&] { return pixel(d, w, 30, 30) == kBlack; }));
-  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "keydown Alt_L").c_str()), 0);
+  const Window w = focused_probe(p, [&](Window w) { return pixel(d, w, 30, 30) == kBlack; });
+  ASSERT_NE(w, 0u);
+  ASSERT_EQ(xdotool("keydown Alt_L"), 0);
   // The probe paints its corner once it has seen Alt and removed its handler.
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) != kBlack; })) << describe(p.wait());
-  ASSERT_EQ(std::system((xdo + "key --delay 30 y Return").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "keyup Alt_L").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "key --delay 30 alt+y Escape").c_str()), 0);
+  ASSERT_EQ(xdotool("key --delay 30 y Return"), 0);
+  ASSERT_EQ(xdotool("keyup Alt_L"), 0);
+  ASSERT_EQ(xdotool("key --delay 30 alt+y Escape"), 0);
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, "key 121 21 held=1\nkey 13 28 held=1\nkey 0 21 held=1\nkey 27 1 held=1\n");
@@ -316,18 +319,14 @@ TEST_F(WindowTest, AltThatEndedAPauseDoesNotModifyKeystrokes) {
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window(x_, {"pausable"}));
   Display* d = x_.dpy();
-  Window w = 0;
-  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
-      << describe(p.wait());
-  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) != kBlack; })) << describe(p.wait());
-  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  const Window w = focused_probe(p, [&](Window w) { return pixel(d, w, 10, 10) != kBlack; });
+  ASSERT_NE(w, 0u);
   // The window handles its events in order: Pause pauses, Alt ends the pause.
-  ASSERT_EQ(std::system((xdo + "key Pause keydown Alt_L keydown space").c_str()), 0);
+  ASSERT_EQ(xdotool("key Pause keydown Alt_L keydown space"), 0);
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kWhite; })) << describe(p.wait());
-  ASSERT_EQ(std::system((xdo + "keyup space").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "key --delay 30 y Return").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "keyup Alt_L key Escape").c_str()), 0);
+  ASSERT_EQ(xdotool("keyup space"), 0);
+  ASSERT_EQ(xdotool("key --delay 30 y Return"), 0);
+  ASSERT_EQ(xdotool("keyup Alt_L key Escape"), 0);
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   std::string keys;  // without the held marks, which depend on when the probe read

@@ -70,33 +70,18 @@ inline constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
 // The code point at *pos of UTF-8 text, moving *pos past it; kNotUtf8, and
 // one byte on, where the bytes there are no UTF-8 sequence.
 constexpr char32_t next_code_point(std::string_view s, size_t* pos) {
-  const size_t i = *pos;
+  const size_t i = (*pos)++;
   const auto lead = uint8_t(s[i]);
-  int extra = 0;
-  char32_t cp = 0;
-  if (lead < 0x80) {
-    *pos = i + 1;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1, cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, cp = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, cp = lead & 0x07;
-  } else {
-    *pos = i + 1;
-    return kNotUtf8;
-  }
-  if (i + size_t(extra) >= s.size()) {
-    *pos = i + 1;
-    return kNotUtf8;
-  }
+  if (lead < 0x80) return lead;
+  const int extra = (lead & 0xE0) == 0xC0   ? 1
+                    : (lead & 0xF0) == 0xE0 ? 2
+                    : (lead & 0xF8) == 0xF0 ? 3
+                                            : 0;
+  if (extra == 0 || i + size_t(extra) >= s.size()) return kNotUtf8;
+  char32_t cp = lead & (0x3F >> extra);
   for (int k = 1; k <= extra; ++k) {
     const auto next = uint8_t(s[i + size_t(k)]);
-    if ((next & 0xC0) != 0x80) {
-      *pos = i + 1;
-      return kNotUtf8;
-    }
+    if ((next & 0xC0) != 0x80) return kNotUtf8;
     cp = (cp << 6) | (next & 0x3F);
   }
   *pos = i + size_t(extra) + 1;
