@@ -271,17 +271,48 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   EXPECT_EQ(r.out, expected);
 }
 
+// Gives each keysym a keycode of its own, from those the keyboard leaves
+// empty, as a layout with those characters on its keys would (so typing them
+// changes no mapping while the program reads them).
+bool bind_keysyms(Display* d, const std::vector<KeySym>& syms) {
+  int lo = 0, hi = 0, per = 0;
+  XDisplayKeycodes(d, &lo, &hi);
+  KeySym* map = XGetKeyboardMapping(d, KeyCode(lo), hi - lo + 1, &per);
+  if (!map) return false;
+  size_t bound = 0;
+  for (int kc = lo; kc <= hi && bound < syms.size(); ++kc) {
+    bool empty = true;
+    for (int i = 0; i < per; ++i) empty = empty && map[(kc - lo) * per + i] == NoSymbol;
+    if (!empty) continue;
+    KeySym sym = syms[bound++];
+    XChangeKeyboardMapping(d, kc, 1, &sym, 1);
+  }
+  XFree(map);
+  XSync(d, False);
+  return bound == syms.size();
+}
+
 // Characters of the code page beyond Latin-1 (Greek, box drawing), typed on
 // keys the PC has no place for, reach the program as their CP437 bytes.
 TEST_F(WindowTest, TypedCharactersArriveAsTheirCodePageBytes) {
   if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  // alpha, pi, capital sigma, a light and a double box line, n-tilde, the
+  // euro sign (not in the page: nothing).
+  const unsigned typed[] = {0x3B1, 0x3C0, 0x3A3, 0x2502, 0x256C, 0xF1, 0x20AC};
+  std::vector<KeySym> syms;
+  std::string names;
+  for (unsigned cp : typed) {
+    syms.push_back(cp < 0x100 ? cp : cp | 0x1000000);  // the keysym of a character
+    char name[8];
+    std::snprintf(name, sizeof name, "U%04X ", cp);
+    names += name;
+  }
+  Display* d = x_.dpy();
+  ASSERT_TRUE(bind_keysyms(d, syms));
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
-  Display* d = x_.dpy();
   ASSERT_NE(focused_probe(p, [&](Window w) { return pixel(d, w, 10, 10) == kBlack; }), 0u);
-  // alpha, pi, capital sigma, a light and a double box line, n-tilde, the euro sign (none).
-  ASSERT_EQ(xdotool("type --delay 30 '\u03b1\u03c0\u03a3\u2502\u256c\u00f1\u20ac'"), 0);
-  ASSERT_EQ(xdotool("key Escape"), 0);
+  ASSERT_EQ(xdotool("key --delay 30 " + names + "Escape"), 0);
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   std::string codes;  // the characters alone: these keys have no scan code of the PC
