@@ -296,9 +296,10 @@ bool bind_keysyms(Display* d, const std::vector<KeySym>& syms) {
 // keys the PC has no place for, reach the program as their CP437 bytes.
 TEST_F(WindowTest, TypedCharactersArriveAsTheirCodePageBytes) {
   if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-  // alpha, pi, capital sigma, a light and a double box line, n-tilde, the
-  // euro sign (not in the page: nothing).
-  const unsigned typed[] = {0x3B1, 0x3C0, 0x3A3, 0x2502, 0x256C, 0xF1, 0x20AC};
+  // alpha, pi, capital sigma, a light and a double box line, n-tilde; the
+  // euro sign (not in the page) and a left arrow (the glyph of Escape) make
+  // nothing.
+  const unsigned typed[] = {0x3B1, 0x3C0, 0x3A3, 0x2502, 0x256C, 0xF1, 0x20AC, 0x2190};
   std::vector<KeySym> syms;
   std::string names;
   for (unsigned cp : typed) {

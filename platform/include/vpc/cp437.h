@@ -89,12 +89,16 @@ constexpr char32_t next_code_point(std::string_view s, size_t* pos) {
 }
 
 // The next character of typed UTF-8 text as the byte a PC program reads:
-// ASCII as it is, others through the page, 0 where it has none.
+// ASCII as it is, others through the page, 0 where it has none. A glyph of a
+// control code is none: typed, it would act as that control (the arrow of 27
+// as Escape, the circle of 9 as Tab). Only the section and pilcrow signs,
+// which the PC's own keyboard layouts typed as 21 and 20, are taken.
 constexpr uint8_t next_cp437(std::string_view utf8, size_t* pos) {
   const char32_t cp = next_code_point(utf8, pos);
   if (cp < 0x80) return uint8_t(cp);
   const int code = cp437_from_code_point(cp);
-  return code < 0 ? 0 : uint8_t(code);
+  if (code < 0 || code == 0x7F || (code < 0x20 && code != 20 && code != 21)) return 0;
+  return uint8_t(code);
 }
 
 }  // namespace vpc
