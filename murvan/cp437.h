@@ -2,12 +2,16 @@
 #include <cstdint>
 #include <string>
 
+#include "vpc/cp437.h"
+
 // The text screen stores code page 437 bytes; the terminal speaks UTF-8.
 
 namespace murvan {
 
-// Unicode code point shown for a screen byte (0 and 255 show as a space).
-char32_t cp437_glyph(uint8_t code);
+// The platform's table: the code point a screen byte shows, and the screen
+// byte of a code point (-1 when the code page lacks it).
+using vpc::cp437_from_code_point;
+using vpc::cp437_glyph;
 
 // The UTF-8 text a screen byte is shown as.
 std::string cp437_to_utf8(uint8_t code);
@@ -16,8 +20,5 @@ std::string cp437_to_utf8(uint8_t code);
 // byte, other characters become '?', and bytes that are not valid UTF-8 stay
 // as they are.
 std::string utf8_to_cp437(const std::string& text);
-
-// The screen byte of one code point, or -1 when the code page lacks it.
-int cp437_from_code_point(char32_t cp);
 
 }  // namespace murvan

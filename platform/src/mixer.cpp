@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "vpc/clock.h"
@@ -93,6 +94,45 @@ void Mixer::render(int16_t* out, size_t frames) {
   }
   if (muted_) acc.assign(frames, 0);
   for (size_t i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
+}
+
+int64_t SpeakerQueue::frame_of(uint64_t t) const {
+  return base_frame_ + (int64_t(t) - int64_t(base_us_)) * int64_t(kAudioRate) / 1000000;
+}
+
+void SpeakerQueue::change(Mixer& m, uint64_t at_us, uint32_t divisor) {
+  queue_.push_back({at_us, divisor});
+  // A change this much older than the newest lands at the very start of the
+  // next pull, whatever the drift and the pull's length: only its state is
+  // left to hear. That keeps the queue short while nothing pulls (a page
+  // before its first click, a stalled device).
+  constexpr uint64_t kHeardUs = uint64_t(3 * kDriftFrames) * 1000000 / kAudioRate;
+  while (queue_.front().at_us + kHeardUs < at_us) {
+    m.set_speaker(queue_.front().divisor);
+    queue_.pop_front();
+  }
+}
+
+void SpeakerQueue::fill(Mixer& m, int16_t* out, size_t frames, uint64_t now_us) {
+  const int64_t start = int64_t(frames_out_);
+  const int64_t expected = start + int64_t(frames);
+  if (!clock_tied_ || std::abs(frame_of(now_us) - expected) > kDriftFrames) {
+    base_us_ = now_us;
+    base_frame_ = expected;
+    clock_tied_ = true;
+  }
+  size_t done = 0;
+  while (!queue_.empty()) {
+    const int64_t at_frame = frame_of(queue_.front().at_us) - start;
+    if (at_frame >= int64_t(frames)) break;
+    const size_t at = size_t(std::clamp<int64_t>(at_frame, int64_t(done), int64_t(frames)));
+    m.render(out + done, at - done);
+    done = at;
+    m.set_speaker(queue_.front().divisor);
+    queue_.pop_front();
+  }
+  m.render(out + done, frames - done);
+  frames_out_ += frames;
 }
 
 }  // namespace vpc::detail

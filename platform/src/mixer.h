@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "vpc/sound.h"
@@ -55,6 +56,41 @@ class Mixer {
   // Kept between calls: the audio thread should not allocate.
   std::vector<int32_t> acc_;
   std::vector<int16_t> stream_;
+};
+
+// The PC speaker timed into a stream that a device pulls a buffer at a time:
+// each change lands at the output frame matching the moment it was made, one
+// buffer later, so tone lengths survive the buffering. The stream's clock is
+// tied to platform time at the first pull and again only when the two drift
+// apart by more than kDriftFrames (an underrun, a stall). Not thread-safe: the
+// caller guards it as it guards the mixer.
+class SpeakerQueue {
+ public:
+  // About 190 ms. The page feeds its audio ahead of play (a queue of up to
+  // two blocks of 1024 frames, refilled when the program next yields), so its
+  // stream normally leads the clock by some 3,000 frames; a window's device
+  // by one buffer. Beyond this it is no jitter but a gap.
+  static constexpr int64_t kDriftFrames = 8192;
+
+  // A change made at platform time at_us (times do not go back).
+  void change(Mixer& m, uint64_t at_us, uint32_t divisor);
+  // The device's pull of the next frames, at platform time now_us. Pulls are
+  // at most kDriftFrames long.
+  void fill(Mixer& m, int16_t* out, size_t frames, uint64_t now_us);
+  size_t pending() const { return queue_.size(); }
+
+ private:
+  struct Change {
+    uint64_t at_us;
+    uint32_t divisor;
+  };
+  int64_t frame_of(uint64_t t) const;
+
+  std::deque<Change> queue_;
+  uint64_t frames_out_ = 0;
+  bool clock_tied_ = false;
+  uint64_t base_us_ = 0;
+  int64_t base_frame_ = 0;
 };
 
 }  // namespace vpc::detail

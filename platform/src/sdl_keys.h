@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cp437.h"
 #include "key_table.h"
+#include "vpc/cp437.h"
 
 // The window's keys as PC keys, and its text as code-page-437 characters.
 

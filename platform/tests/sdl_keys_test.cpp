@@ -19,6 +19,13 @@ TEST(SdlKeys, TextBecomesCodePage437) {
   EXPECT_EQ(cp437("aZ 1~"), (std::vector<int>{'a', 'Z', ' ', '1', '~'}));
   // u-umlaut, e-acute, sharp s, pound sign.
   EXPECT_EQ(cp437("\xc3\xbc\xc3\xa9\xc3\x9f\xc2\xa3"), (std::vector<int>{129, 130, 225, 156}));
+  // The whole page, not Latin-1 alone: alpha, capital sigma, box lines, a
+  // no-break space.
+  EXPECT_EQ(cp437("\u03b1\u03a3\u2502\u256c\u00a0"), (std::vector<int>{224, 228, 179, 206, 255}));
+  // Glyphs of control codes are no characters (a left arrow would be Escape,
+  // a circle Tab, a smiley Ctrl+A, the house DEL), but for the section and
+  // pilcrow signs of the PC's keyboard layouts.
+  EXPECT_EQ(cp437("\u2190\u25cb\u263a\u2302\u00a7\u00b6"), (std::vector<int>{0, 0, 0, 0, 21, 20}));
   // Characters the code page lacks give 0 and do not swallow their neighbours.
   EXPECT_EQ(cp437("\xe2\x82\xac"
                   "a"),

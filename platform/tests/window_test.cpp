@@ -89,6 +89,25 @@ class WindowTest : public testing::Test {
     if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
   }
+  // The probe's window once `ready` holds for it, with the keyboard focus;
+  // 0 (and a failure) when it does not come.
+  Window focused_probe(Process& p, const std::function<bool(Window)>& ready) {
+    Display* d = x_.dpy();
+    Window w = 0;
+    if (!eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; })) {
+      ADD_FAILURE() << describe(p.wait());
+      return 0;
+    }
+    if (!eventually([&] { return ready(w); })) {
+      ADD_FAILURE() << "the probe's window is not ready";
+      return 0;
+    }
+    EXPECT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+    return w;
+  }
+  int xdotool(const std::string& args) {
+    return std::system(("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).c_str());
+  }
   Xvfb x_;
 };
 
@@ -195,10 +214,10 @@ TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
   ASSERT_GE(shortest, 499u);
   const std::string raw = dir.read("out.raw");
   ASSERT_GT(raw.size(), 44100u);
-  // A device that fell more than four buffers behind real time is set back in
-  // step with the program, cutting what it had not played: then a length
-  // cannot be judged. Written frames short of the time it ran show that (the
-  // file driver makes up less than a buffer in a second).
+  // A device that fell far behind real time (the speaker queue's drift limit,
+  // eight of its buffers) is set back in step with the program, cutting what
+  // it had not played: then a length cannot be judged. Written frames short of the time it ran show
+  // that (the file driver makes up less than a buffer in a second).
   const double behind_ms = ran - double(raw.size() / 2) * 1000 / 44100;
   if (behind_ms > 3 * 1024 * 1000 / 44100.0)
     GTEST_SKIP() << "the audio device fell " << behind_ms << " ms behind: too busy a machine";
@@ -218,15 +237,10 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
   Display* d = x_.dpy();
-  Window w = 0;
-  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
-      << describe(p.wait());
-  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kBlack; }));
   // A key stays down until the probe has read it: no repeats meanwhile.
   XAutoRepeatOff(d);
   XSync(d, False);
-  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  ASSERT_NE(focused_probe(p, [&](Window w) { return pixel(d, w, 10, 10) == kBlack; }), 0u);
   const struct {
     const char* down;  // xdotool key names, pressed in this order
     const char* up;    // and let go in this one
@@ -246,15 +260,68 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.down);
     expected += std::string(c.line) + "\n";
-    ASSERT_EQ(std::system((xdo + "keydown " + c.down).c_str()), 0);
+    ASSERT_EQ(xdotool(std::string("keydown ") + c.down), 0);
     const bool read = eventually(
         [&] { return vpc::testkit::read_file(dir.file(".vpc/stdout")).size() >= expected.size(); });
-    ASSERT_EQ(std::system((xdo + "keyup " + c.up).c_str()), 0);
+    ASSERT_EQ(xdotool(std::string("keyup ") + c.up), 0);
     ASSERT_TRUE(read) << vpc::testkit::read_file(dir.file(".vpc/stdout"));
   }
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, expected);
+}
+
+// Gives each keysym a keycode of its own, from those the keyboard leaves
+// empty, as a layout with those characters on its keys would (so typing them
+// changes no mapping while the program reads them).
+bool bind_keysyms(Display* d, const std::vector<KeySym>& syms) {
+  int lo = 0, hi = 0, per = 0;
+  XDisplayKeycodes(d, &lo, &hi);
+  KeySym* map = XGetKeyboardMapping(d, KeyCode(lo), hi - lo + 1, &per);
+  if (!map) return false;
+  size_t bound = 0;
+  for (int kc = lo; kc <= hi && bound < syms.size(); ++kc) {
+    bool empty = true;
+    for (int i = 0; i < per; ++i) empty = empty && map[(kc - lo) * per + i] == NoSymbol;
+    if (!empty) continue;
+    KeySym sym = syms[bound++];
+    XChangeKeyboardMapping(d, kc, 1, &sym, 1);
+  }
+  XFree(map);
+  XSync(d, False);
+  return bound == syms.size();
+}
+
+// Characters of the code page beyond Latin-1 (Greek, box drawing), typed on
+// keys the PC has no place for, reach the program as their CP437 bytes.
+TEST_F(WindowTest, TypedCharactersArriveAsTheirCodePageBytes) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  // alpha, pi, capital sigma, a light and a double box line, n-tilde; the
+  // euro sign (not in the page) and a left arrow (the glyph of Escape) make
+  // nothing.
+  const unsigned typed[] = {0x3B1, 0x3C0, 0x3A3, 0x2502, 0x256C, 0xF1, 0x20AC, 0x2190};
+  std::vector<KeySym> syms;
+  std::string names;
+  for (unsigned cp : typed) {
+    syms.push_back(cp < 0x100 ? cp : cp | 0x1000000);  // the keysym of a character
+    char name[8];
+    std::snprintf(name, sizeof name, "U%04X ", cp);
+    names += name;
+  }
+  Display* d = x_.dpy();
+  ASSERT_TRUE(bind_keysyms(d, syms));
+  TempDir dir;
+  Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
+  ASSERT_NE(focused_probe(p, [&](Window w) { return pixel(d, w, 10, 10) == kBlack; }), 0u);
+  ASSERT_EQ(xdotool("key --delay 30 " + names + "Escape"), 0);
+  auto r = p.wait();
+  ASSERT_EQ(r.exit_code, 0) << describe(r);
+  std::string codes;  // the characters alone: these keys have no scan code of the PC
+  for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = r.out.substr(at, end - at);
+    codes += line.substr(0, line.find(' ', 4)) + "\n";
+  }
+  EXPECT_EQ(codes, "key 224\nkey 227\nkey 228\nkey 179\nkey 206\nkey 164\nkey 27\n") << r.out;
 }
 
 // Alt held since the program captured the keys: Y and Enter arrive plain
@@ -264,18 +331,14 @@ TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window(x_, {"captured"}));
   Display* d = x_.dpy();
-  Window w = 0;
-  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
-      << describe(p.wait());
-  ASSERT_TRUE(eventually([&] { return pixel(d, w, 30, 30) == kBlack; }));
-  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "keydown Alt_L").c_str()), 0);
+  const Window w = focused_probe(p, [&](Window w) { return pixel(d, w, 30, 30) == kBlack; });
+  ASSERT_NE(w, 0u);
+  ASSERT_EQ(xdotool("keydown Alt_L"), 0);
   // The probe paints its corner once it has seen Alt and removed its handler.
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) != kBlack; })) << describe(p.wait());
-  ASSERT_EQ(std::system((xdo + "key --delay 30 y Return").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "keyup Alt_L").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "key --delay 30 alt+y Escape").c_str()), 0);
+  ASSERT_EQ(xdotool("key --delay 30 y Return"), 0);
+  ASSERT_EQ(xdotool("keyup Alt_L"), 0);
+  ASSERT_EQ(xdotool("key --delay 30 alt+y Escape"), 0);
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, "key 121 21 held=1\nkey 13 28 held=1\nkey 0 21 held=1\nkey 27 1 held=1\n");
@@ -288,18 +351,14 @@ TEST_F(WindowTest, AltThatEndedAPauseDoesNotModifyKeystrokes) {
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window(x_, {"pausable"}));
   Display* d = x_.dpy();
-  Window w = 0;
-  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
-      << describe(p.wait());
-  ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) != kBlack; })) << describe(p.wait());
-  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  const Window w = focused_probe(p, [&](Window w) { return pixel(d, w, 10, 10) != kBlack; });
+  ASSERT_NE(w, 0u);
   // The window handles its events in order: Pause pauses, Alt ends the pause.
-  ASSERT_EQ(std::system((xdo + "key Pause keydown Alt_L keydown space").c_str()), 0);
+  ASSERT_EQ(xdotool("key Pause keydown Alt_L keydown space"), 0);
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kWhite; })) << describe(p.wait());
-  ASSERT_EQ(std::system((xdo + "keyup space").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "key --delay 30 y Return").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "keyup Alt_L key Escape").c_str()), 0);
+  ASSERT_EQ(xdotool("keyup space"), 0);
+  ASSERT_EQ(xdotool("key --delay 30 y Return"), 0);
+  ASSERT_EQ(xdotool("keyup Alt_L key Escape"), 0);
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   std::string keys;  // without the held marks, which depend on when the probe read

@@ -1,0 +1,294 @@
+#include "web_input.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "joystick_state.h"
+#include "keyboard_state.h"
+#include "machine.h"
+#include "mouse_state.h"
+#include "vpc/cp437.h"
+
+// The page's fullscreen switch (web/shell/vpc_bridge.js), and the end of the
+// program's wait (web/shell/vpc_library.js).
+EM_JS(void, vpc_js_toggle_fullscreen, (), { Module.vpcToggleFullscreen(); });
+extern "C" void vpc_js_wake();
+
+namespace vpc::detail {
+
+namespace {
+
+constexpr uint64_t kShortestPressUs = 50'000;
+constexpr double kPadEveryMs = 8;
+
+// KeyboardEvent.code: the key's position, as the scan codes are.
+constexpr std::pair<std::string_view, const char*> kCodes[] = {
+    {"Escape", "Esc"},        {"Minus", "-"},
+    {"Equal", "="},           {"Backspace", "Backspace"},
+    {"Tab", "Tab"},           {"BracketLeft", "["},
+    {"BracketRight", "]"},    {"Enter", "Enter"},
+    {"ControlLeft", "Ctrl"},  {"ControlRight", "Ctrl"},
+    {"Semicolon", ";"},       {"Quote", "'"},
+    {"Backquote", "`"},       {"ShiftLeft", "Shift"},
+    {"ShiftRight", "RShift"}, {"Backslash", "\\"},
+    {"IntlBackslash", "\\"},  {"Comma", ","},
+    {"Period", "."},          {"Slash", "/"},
+    {"AltLeft", "Alt"},       {"AltRight", "Alt"},
+    {"Space", "Space"},       {"CapsLock", "CapsLock"},
+    {"NumLock", "NumLock"},   {"ScrollLock", "ScrollLock"},
+    {"NumpadMultiply", "KP*"}, {"NumpadSubtract", "KP-"},
+    {"NumpadAdd", "KP+"},     {"NumpadDecimal", "KP."},
+    {"NumpadEnter", "KPEnter"}, {"NumpadDivide", "KP/"},
+    {"Home", "Home"},         {"ArrowUp", "Up"},
+    {"PageUp", "PgUp"},       {"ArrowLeft", "Left"},
+    {"ArrowRight", "Right"},  {"End", "End"},
+    {"ArrowDown", "Down"},    {"PageDown", "PgDn"},
+    {"Insert", "Ins"},        {"Delete", "Del"},
+};
+
+const KeyDef* key_of_code(std::string_view code) {
+  char name[8];
+  if (code.size() == 4 && code.substr(0, 3) == "Key") return find_key(code.substr(3));
+  if (code.size() == 6 && code.substr(0, 5) == "Digit") return find_key(code.substr(5));
+  if (code.size() == 7 && code.substr(0, 6) == "Numpad" && code[6] >= '0' && code[6] <= '9') {
+    std::snprintf(name, sizeof name, "KP%c", code[6]);
+    return find_key(name);
+  }
+  if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') return find_key(code);
+  for (auto [c, n] : kCodes)
+    if (c == code) return find_key(n);
+  return nullptr;
+}
+
+// The page's callbacks find the input through g_input: the one made before
+// init is replaced by init's own.
+WebInput* g_input = nullptr;
+
+}  // namespace
+
+WebInput::WebInput() {
+  g_input = this;
+  const char* win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(win, this, true, &WebInput::on_key);
+  emscripten_set_keyup_callback(win, this, true, &WebInput::on_key);
+  emscripten_set_mousedown_callback("#canvas", this, true, &WebInput::on_mouse);
+  emscripten_set_mouseup_callback(win, this, true, &WebInput::on_mouse);
+  emscripten_set_mousemove_callback("#canvas", this, true, &WebInput::on_mouse);
+  emscripten_set_blur_callback(win, this, true, &WebInput::on_blur);
+  emscripten_set_visibilitychange_callback(this, true, &WebInput::on_visibility);
+}
+
+WebInput::~WebInput() {
+  if (g_input == this) g_input = nullptr;
+}
+
+void WebInput::push(const Input& in) {
+  inputs_.push_back(in);
+  vpc_js_wake();
+}
+
+bool WebInput::apply_due(uint64_t now) {
+  bool any = false;
+  while (!inputs_.empty()) {
+    const Input& in = inputs_.front();
+    if (now < release_due(in)) break;
+    if (in.kind == Input::KeyDown) down_at_[in.key->scan] = now;
+    if (in.kind == Input::Button && in.down) button_down_at_[in.button] = now;
+    apply(in);
+    inputs_.pop_front();
+    any = true;
+  }
+  poll_gamepad();
+  return any;
+}
+
+uint64_t WebInput::next_due() const {
+  if (inputs_.empty()) return kNever;
+  const uint64_t due = release_due(inputs_.front());
+  return due ? due : kNever;
+}
+
+// When a release may be applied: a key or button let go at once still
+// counts as held for a moment (as a script's "press" and "click" do), so a
+// program that polls held state once a frame sees it. 0: at once.
+uint64_t WebInput::release_due(const Input& in) const {
+  if (in.kind == Input::KeyUp) return down_at_[in.key->scan] + kShortestPressUs;
+  if (in.kind == Input::Button && !in.down) return button_down_at_[in.button] + kShortestPressUs;
+  return 0;
+}
+
+void WebInput::apply(const Input& in) {
+  switch (in.kind) {
+    case Input::KeyDown: {
+      key_held_only(in.key->scan, true);
+      if (in.key->kind == KeyKind::Modifier) break;
+      const Modifiers mods = held_modifiers();
+      if (!in.ctrl && !in.alt && !mods.ctrl && !mods.alt) {
+        if (in.ch) {
+          push_keystroke({in.ch, in.key->scan});  // the character of the user's layout
+          break;
+        }
+        if (in.key->kind == KeyKind::Char) break;  // a dead key makes no keystroke
+      }
+      key_held_only(in.key->scan, false);
+      key_down(*in.key);  // the BIOS translation: Ctrl/Alt combinations, grey and function keys
+      break;
+    }
+    case Input::KeyUp:
+      key_up(*in.key);
+      break;
+    case Input::Text:
+      push_keystroke({in.ch, 0});
+      break;
+    case Input::Move:
+      mouse_moved(in.x, in.y);
+      break;
+    case Input::Button:
+      if (in.moved) mouse_moved(in.x, in.y);
+      mouse_button(in.button, in.down);
+      break;
+    case Input::Blur:
+      release_all_keys();  // keys released elsewhere must not stay held
+      mouse_button(0, false);
+      mouse_button(1, false);
+      break;
+  }
+}
+
+void WebInput::poll_gamepad() {
+  // Reading the pads is a trip through the page; programs poll far more often than pads change.
+  const double now = emscripten_get_now();
+  if (now - last_pad_ms_ < kPadEveryMs) return;
+  last_pad_ms_ = now;
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  EmscriptenGamepadEvent pad{};
+  bool found = false;
+  const int n = emscripten_get_num_gamepads();
+  for (int i = 0; i < n && !found; ++i)
+    found = emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected;
+  if (found != pad_seen_) {
+    set_joy_present(found);
+    pad_seen_ = found;
+  }
+  if (!found) return;
+  auto pressed = [&](int b) { return b < pad.numButtons && pad.digitalButton[b]; };
+  auto axis = [&](int a) {
+    const double v = a < pad.numAxes ? pad.axis[a] : 0.0;
+    return std::clamp(int((v + 1.0) * 127.5), 0, 255);
+  };
+  // The standard mapping: buttons 0-3 the face buttons, 12-15 the D-pad.
+  int x = axis(0), y = axis(1);
+  if (pressed(14)) x = 0;
+  if (pressed(15)) x = 255;
+  if (pressed(12)) y = 0;
+  if (pressed(13)) y = 255;
+  set_joy_axis(0, x);
+  set_joy_axis(1, y);
+  set_joy_button(0, pressed(0) || pressed(2));
+  set_joy_button(1, pressed(1) || pressed(3));
+}
+
+EM_BOOL WebInput::on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
+  WebInput* self = g_input;
+  if (!self) return false;
+  const KeyDef* key = key_of_code(e->code);
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  if (down && key && key->scan == 28 && e->altKey && !e->ctrlKey) {
+    // Alt+Enter: full screen, as in the window; the toggle must happen
+    // inside the key's own event to be allowed.
+    if (!e->repeat) vpc_js_toggle_fullscreen();
+    return true;
+  }
+  if (!key) {
+    // A character from a key the PC has no place for (a layout's extra key).
+    if (!down || e->ctrlKey || e->altKey) return false;
+    std::string_view k(e->key);
+    size_t pos = 0;
+    const uint8_t c = k.empty() ? 0 : next_cp437(k, &pos);
+    if (!c || pos != k.size()) return false;
+    Input in{Input::Text};
+    in.ch = c;
+    self->push(in);
+    return true;
+  }
+  Input in{down ? Input::KeyDown : Input::KeyUp};
+  in.key = key;
+  in.ctrl = e->ctrlKey;
+  in.alt = e->altKey;
+  in.repeat = e->repeat;
+  if (down && (key->kind == KeyKind::Char || key->kind == KeyKind::Keypad)) {
+    std::string_view k(e->key);
+    size_t pos = 0;
+    const uint8_t c = k.empty() ? 0 : next_cp437(k, &pos);
+    if (c && pos == k.size()) in.ch = c;  // one character, not a name like "Home"
+  }
+  self->push(in);
+  return true;  // the page must not scroll, search or open menus with the game's keys
+}
+
+EM_BOOL WebInput::on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
+  WebInput* self = g_input;
+  if (!self || !self->shown_w_) return false;
+  double cw = 0, ch = 0;
+  emscripten_get_element_css_size("#canvas", &cw, &ch);
+  if (cw <= 0 || ch <= 0) return false;
+  Input in{type == EMSCRIPTEN_EVENT_MOUSEMOVE ? Input::Move : Input::Button};
+  // mouseup is watched on the window (a release outside the canvas counts), so
+  // its position is taken relative to the canvas the same way.
+  double left = 0, top = 0;
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    left = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().left; });
+    top = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().top; });
+    in.x = int((e->clientX - left) * self->shown_w_ / cw);
+    in.y = int((e->clientY - top) * self->shown_h_ / ch);
+  } else {
+    in.x = int(e->targetX * self->shown_w_ / cw);
+    in.y = int(e->targetY * self->shown_h_ / ch);
+  }
+  in.x = std::clamp(in.x, 0, self->shown_w_ - 1);
+  in.y = std::clamp(in.y, 0, self->shown_h_ - 1);
+  // The browser also reports the mouse after the page changed under a mouse
+  // that did not move; only a real movement takes over from a pointer the
+  // program placed.
+  in.moved = in.x != self->mouse_x_ || in.y != self->mouse_y_;
+  if (in.kind == Input::Move && !in.moved) return true;
+  self->mouse_x_ = in.x;
+  self->mouse_y_ = in.y;
+  if (in.kind == Input::Button) {
+    if (e->button != 0 && e->button != 2) return false;
+    in.button = e->button == 0 ? 0 : 1;
+    in.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  }
+  self->push(in);
+  return type != EMSCRIPTEN_EVENT_MOUSEUP;
+}
+
+EM_BOOL WebInput::on_blur(int, const EmscriptenFocusEvent*, void*) {
+  if (g_input) g_input->push(Input{Input::Blur});
+  return false;
+}
+
+EM_BOOL WebInput::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (e->hidden && g_input) g_input->push(Input{Input::Blur});
+  return false;
+}
+
+void WebInput::touch_key(int scan, bool down) {
+  const KeyDef* key = key_by_scan(uint8_t(scan), KeyKind::Grey);
+  if (!key) return;
+  Input in{down ? Input::KeyDown : Input::KeyUp};
+  in.key = key;
+  push(in);
+}
+
+}  // namespace vpc::detail
+
+// Called by the page: the on-screen touch keys, queued without running the program.
+extern "C" EMSCRIPTEN_KEEPALIVE void vpc_web_key(int scan, int down) {
+  using namespace vpc::detail;
+  if (g_input) g_input->touch_key(scan, down != 0);
+}
