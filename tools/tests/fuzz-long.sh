@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Long fuzzing runs: every fuzz target for SECONDS, over a scratch copy of its
 # committed seeds (./setup.sh test gives each only a few seconds).
-#   scripts/fuzz-long.sh SECONDS [FUZZ-BUILD-DIR]     (default: build-fuzz)
+#   tools/tests/fuzz-long.sh SECONDS [FUZZ-BUILD-DIR]     (default: build-fuzz)
 # The fuzz build is made with clang when the folder has none. Results, inputs
 # found and crashing inputs go to FUZZ-BUILD-DIR/fuzz-long/<target>/. Exit
 # status 0 only when no target failed.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-usage() { echo "usage: scripts/fuzz-long.sh SECONDS [FUZZ-BUILD-DIR]" >&2; exit 2; }
+cd "$(dirname "$0")/../..
+usage() { echo "usage: tools/tests/fuzz-long.sh SECONDS [FUZZ-BUILD-DIR]" >&2; exit 2; }
 [ $# -ge 1 ] && [[ $1 =~ ^[0-9]+$ ]] && [ "$1" -gt 0 ] || usage
 seconds=$1
 build=${2:-build-fuzz}

@@ -2,10 +2,10 @@
 # Writes the fuzz targets' seed files: the real files of the built disk that
 # each reader is given, and the smallest file each reader accepts. Run it after
 # the disk's data changed, then commit the corpora.
-#   scripts/fuzz-seeds.sh [BUILD-DIR]      (default: build)
+#   tools/tests/fuzz-seeds.sh [BUILD-DIR]      (default: build)
 # Of pictures of one shape only some are taken, to keep the corpora small.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 disk=${1:-build}/disk
 [ -f "$disk/game.dat" ] || { echo "no built disk in $disk (./setup.sh build)" >&2; exit 1; }
 

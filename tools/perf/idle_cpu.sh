@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CPU of the programs while they show a still page in a real window:
-#   platform/tools/idle_cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS] [CASES...]
+#   tools/perf/idle_cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS] [CASES...]
 # Starts a private Xvfb server (1280x1024x24), brings each page up with
 # xdotool, lets it settle, then takes the CPU time (utime+stime, to the
 # nanosecond from /proc/PID/schedstat) over SECONDS of wall time, for the
