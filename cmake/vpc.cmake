@@ -70,9 +70,12 @@ function(vpc_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set(work ${CMAKE_BINARY_DIR}/fuzz-work/${name})
+  # The seeds and the program are in the environment so that tools/tests/fuzz-long.sh
+  # can read them from ctest's listing.
   add_test(NAME fuzz.${name}
-    COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && cp -r '${F_CORPUS}'/. '${work}'/ && '$<TARGET_FILE:${name}>' -max_total_time=${F_SECONDS} -rss_limit_mb=2048 '${work}'")
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 120)
+    COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && cp -r \"$VPC_FUZZ_SEEDS\"/. '${work}'/ && \"$VPC_FUZZ_TARGET\" -max_total_time=${F_SECONDS} -rss_limit_mb=2048 '${work}'")
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 120
+    ENVIRONMENT "VPC_FUZZ_SEEDS=${F_CORPUS};VPC_FUZZ_TARGET=$<TARGET_FILE:${name}>")
 endfunction()
 
 # vpc_add_benchmark(name SOURCES ... LIBS ...)
