@@ -76,6 +76,8 @@ def native(disk, seconds, warmup):
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
                              "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     display = ":" + xvfb.stdout.readline().decode().strip()
+    if display == ":":
+        sys.exit("Xvfb did not start")
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
                KELVO_SCORE_FILE=os.path.join(work, "scores.dat"))
     env.pop("VPC_HEADLESS", None)
