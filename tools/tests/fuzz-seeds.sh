@@ -89,7 +89,10 @@ done
 rt=$(mktemp -d)
 { echo "murvan() { \"$disk/murvan\" \"\$@\"; }"; sed -n '/^titles() {/,/^}/p' "$disk/start.sh"; echo titles; } >"$rt/titles.sh"
 XDG_RUNTIME_DIR=$rt script -qc "sh $rt/titles.sh" /dev/null </dev/null >/dev/null
-cp "$rt"/murvan/tty-* murvan/fuzz/input_corpus/start_menu_shadow
+# (Not the .spare file murvan keeps beside it.)
+for f in "$rt"/murvan/tty-*; do
+  [[ $f == *.spare ]] || cp "$f" murvan/fuzz/input_corpus/start_menu_shadow
+done
 rm -rf "$rt"
 printf 'at 0 close\n' >platform/tests/fuzz/input_script_corpus/smallest.txt
 du -ch kelvo/fuzz/corpus azmel/fuzz/corpus kits/*/fuzz/corpus murvan/fuzz platform/tests/fuzz | tail -n 1
