@@ -23,6 +23,9 @@ declare -A select=(
   [terminal]="-R ^(MurvanInTmux|MurvanOnPty|launcher)\\."
   [web]="-L web"
 )
+for g in "${groups[@]}"; do
+  [[ -v "select[$g]" ]] || { echo "no group $g (window, terminal, web)" >&2; exit 2; }
+done
 
 hogs=()
 stop_hogs() {
