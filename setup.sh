@@ -30,7 +30,7 @@ test_packages=(
   xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps appstream
   dpkg-dev fakeroot file lintian
 )
-# Only the play benchmark's anchor (platform/tools/idle_cpu.sh anchor-mode13):
+# Only the play benchmark's anchor (tools/perf/idle_cpu.sh anchor-mode13):
 # an emulator running a small mode-13h loop, and the assembler for that loop.
 bench_packages=(dosbox nasm)
 # Making the .deb: dpkg-shlibdeps finds the runtime dependencies.

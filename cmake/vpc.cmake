@@ -18,6 +18,17 @@ add_compile_options(-Wall -Wextra)
 if(VPC_WERROR)
   add_compile_options(-Werror)
 endif()
+# The stricter warnings hold for the project's own production code only: every
+# target with a source in a tests/, bench/ or fuzz/ folder or in the test kit is
+# left at -Wall -Wextra. Applied by vpc_pedantic_warnings once all targets exist.
+set(VPC_PEDANTIC_WARNINGS -Wshadow -Wpedantic -Wold-style-cast -Wnon-virtual-dtor
+  -Woverloaded-virtual -Wconversion)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VPC_PEDANTIC_WARNINGS -Wuseless-cast)
+else()
+  # clang's -Wconversion also reports every signed index; GCC's does not in C++.
+  list(APPEND VPC_PEDANTIC_WARNINGS -Wno-sign-conversion)
+endif()
 if(VPC_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -70,9 +81,12 @@ function(vpc_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set(work ${CMAKE_BINARY_DIR}/fuzz-work/${name})
+  # The seeds and the program are in the environment so that tools/tests/fuzz-long.sh
+  # can read them from ctest's listing.
   add_test(NAME fuzz.${name}
-    COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && cp -r '${F_CORPUS}'/. '${work}'/ && '$<TARGET_FILE:${name}>' -max_total_time=${F_SECONDS} -rss_limit_mb=2048 '${work}'")
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 120)
+    COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && cp -r \"$VPC_FUZZ_SEEDS\"/. '${work}'/ && \"$VPC_FUZZ_TARGET\" -max_total_time=${F_SECONDS} -rss_limit_mb=2048 '${work}'")
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 120
+    ENVIRONMENT "VPC_FUZZ_SEEDS=${F_CORPUS};VPC_FUZZ_TARGET=$<TARGET_FILE:${name}>")
 endfunction()
 
 # vpc_add_benchmark(name SOURCES ... LIBS ...)
@@ -101,4 +115,33 @@ function(vpc_allow_false_restrict target)
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
       PROPERTIES COMPILE_OPTIONS -Wno-restrict)
   endif()
+endfunction()
+
+# vpc_pedantic_warnings(dir): VPC_PEDANTIC_WARNINGS for the production targets
+# of dir and the folders below it (see above).
+function(vpc_pedantic_warnings dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(base ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    set(test_code OFF)
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${base} NORMALIZE)
+      cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
+      if(source MATCHES "(^|/)(tests|bench|fuzz|testkit)/")
+        set(test_code ON)
+      endif()
+    endforeach()
+    if(NOT test_code)
+      target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${VPC_PEDANTIC_WARNINGS}>")
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    vpc_pedantic_warnings(${subdir})
+  endforeach()
 endfunction()

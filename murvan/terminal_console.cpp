@@ -42,7 +42,7 @@ uint32_t local_bios_ticks() {
   tm local{};
   localtime_r(&now.tv_sec, &local);
   const double seconds =
-      local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+      local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
   return static_cast<uint32_t>(seconds * vpc::kTicksPerSecond) % vpc::kTicksPerDay;
 }
 

@@ -73,13 +73,13 @@ void applyUserSettings(const StartOptions& options) {
   vpc::set_window_options(window);
   l.fullscreenAtStart = window.fullscreen;
 
-  std::optional<bool> music = options.music;
-  if (!music) {
+  std::optional<bool> answer = options.music;
+  if (!answer) {
     const std::optional<std::string> saved = l.file.get("music");
-    if (saved == "yes") music = true;
-    if (saved == "no") music = false;
+    if (saved == "yes") answer = true;
+    if (saved == "no") answer = false;
   }
-  setMusicAnswer(music);
+  setMusicAnswer(answer);
 
   vpc::AppInfo app;
   app.id = "azmel";

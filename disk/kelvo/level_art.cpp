@@ -24,7 +24,7 @@ int levelRows(int endClock) {
   long long prevTicks = 0;
   int wave = 0, waveAcc = 0, scrollAcc = 0, scrolled = 0;
   for (long frame = 1; wave < endClock; ++frame) {
-    long long ticks = static_cast<long long>(frame / 70.0 * tickRate);
+    long long ticks = static_cast<long long>(static_cast<double>(frame) / 70.0 * tickRate);
     int elapsed = static_cast<int>(ticks - prevTicks);
     prevTicks = ticks;
     if (elapsed == 0) elapsed = 1;

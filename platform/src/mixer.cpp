@@ -62,7 +62,7 @@ void Mixer::render(int16_t* out, size_t frames) {
   for (Voice& v : voices_) {
     if (!v.data) continue;
     for (size_t i = 0; i < frames; ++i) {
-      size_t idx = size_t(v.pos >> 32);
+      const uint64_t idx = v.pos >> 32;
       if (idx >= v.frames) {
         v = Voice{};
         break;

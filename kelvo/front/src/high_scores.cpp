@@ -197,7 +197,7 @@ void showHighScores() {
   char line[64];
   for (int i = 0; i < kHighScoreCount; ++i) {
     std::snprintf(line, sizeof line, "%2d. %-20.20s  %5d", i + 1, scoreBoard.highScores[i].name,
-                  static_cast<int>(scoreBoard.highScores[i].score));
+                  scoreBoard.highScores[i].score);
     drawText(line, screenX(41), screenY(20 + 15 * i));
   }
   drawText("Press R to reset hiscores", screenX(41), screenY(190));

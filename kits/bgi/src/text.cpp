@@ -88,7 +88,7 @@ void draw_strokes(int x, int y, const char* text) {
         down = false;
         continue;
       }
-      int nx = x + static_cast<int>(std::lround((pen + vx - g.left) * sx));
+      int nx = x + static_cast<int>(std::lround(static_cast<double>(pen + vx - g.left) * sx));
       int ny = y + static_cast<int>(std::lround((vy - box_top(f)) * sy));
       if (down)
         detail::thin_line(px, py, nx, ny, color, c);
@@ -156,7 +156,7 @@ void set_text_justify(int horiz, int vert) {
 
 int text_width(const char* text) {
   if (!text) return 0;
-  return static_cast<int>(std::lround(units_wide(text) * scale_x()));
+  return static_cast<int>(std::lround(static_cast<double>(units_wide(text)) * scale_x()));
 }
 
 int text_height(const char* /*text*/) {

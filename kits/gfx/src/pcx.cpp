@@ -56,7 +56,8 @@ void unpackPlanes(const Header& h, const uint8_t* raw, size_t lineBytes, PcxImag
     for (int x = 0; x < h.width; ++x) {
       const int bit = 7 - (x & 7);
       uint8_t v = 0;
-      for (int p = 0; p < 4; ++p) v |= ((line[p * h.bytesPerLine + x / 8] >> bit) & 1) << p;
+      for (int p = 0; p < 4; ++p)
+        v = static_cast<uint8_t>(v | ((line[p * h.bytesPerLine + x / 8] >> bit) & 1) << p);
       row[x] = v;
     }
   }

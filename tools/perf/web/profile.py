@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Where kelvo's page spends its CPU while flying (P, Alt held), in headless
-Chromium as web/bench/cpu.sh runs it:
+Chromium as tools/perf/web/cpu.sh runs it:
 
-    web/bench/profile.py js [--seconds 10]     the main thread's JS and wasm, by function
-    web/bench/profile.py trace [--seconds 5]   the browser's own work, by process, thread, event
-    web/bench/profile.py perf [--seconds 10] [--process renderer]
+    tools/perf/web/profile.py js [--seconds 10]     the main thread's JS and wasm, by function
+    tools/perf/web/profile.py trace [--seconds 5]   the browser's own work, by process, thread, event
+    tools/perf/web/profile.py perf [--seconds 10] [--process renderer]
                                                perf record of one process type, by thread
 
 js uses the DevTools Profiler (self time per function; "(program)" is the
@@ -19,7 +19,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "web", "tests"))
 import cdp  # noqa: E402
 from cpu import process_type, session_pids  # noqa: E402
 
@@ -94,7 +94,7 @@ def main():
     ap.add_argument("what", choices=("js", "trace", "perf"))
     ap.add_argument("--seconds", type=float, default=10)
     ap.add_argument("--process", default="renderer", help="perf: the process type")
-    ap.add_argument("--site", default=os.path.join(here, "..", "..", "build-web", "site"))
+    ap.add_argument("--site", default=os.path.join(here, "..", "..", "..", "build-web", "site"))
     a = ap.parse_args()
     site = cdp.Site(os.path.abspath(a.site))
     b = cdp.Browser(record_frames=False)

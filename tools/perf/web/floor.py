@@ -2,9 +2,9 @@
 """What showing the frames alone costs in headless Chromium (no GPU): a page
 that only puts a changing 320 x 200 frame into a canvas 70 times a second,
 shown at 960 x 720 and pixelated as kelvo's page shows it, in the same
-browser, window and span as web/bench/cpu.sh. No program, no audio.
+browser, window and span as tools/perf/web/cpu.sh. No program, no audio.
 
-    web/bench/floor.py [--seconds 30]"""
+    tools/perf/web/floor.py [--seconds 30]"""
 import argparse
 import os
 import shutil
@@ -12,7 +12,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "web", "tests"))
 import cdp  # noqa: E402
 from cpu import session_cpu  # noqa: E402
 

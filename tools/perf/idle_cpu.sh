@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CPU of the programs while they show a still page in a real window:
-#   platform/tools/idle_cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS] [CASES...]
+#   tools/perf/idle_cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS] [CASES...]
 # Starts a private Xvfb server (1280x1024x24), brings each page up with
 # xdotool, lets it settle, then takes the CPU time (utime+stime, to the
 # nanosecond from /proc/PID/schedstat) over SECONDS of wall time, for the
@@ -80,13 +80,16 @@ exit
 EOF
   done
 fi
-exec 3>"$tmp/display"
+# The server takes a free display and writes its number into the pipe once it
+# accepts connections (nothing if it fails), so two runs can share a machine.
 # -noreset: a program starting while the server resets after the last one
 # left would fail to connect.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
+mkfifo "$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$tmp/display")"
+number=$(head -n1 "$tmp/display")
+[ -n "$number" ] || { echo "idle_cpu.sh: Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$number"
 export SDL_AUDIODRIVER=dummy
 # The games' settings and scores go to the private folder.
 export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_STATE_HOME="$tmp/state"

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Regenerates the trivia game's screenshots in docs/screenshots/ from a built disk:
-#   scripts/azmel-screenshots.sh [build-folder]
+#   tools/screenshots/azmel-screenshots.sh [build-folder]
 set -eu
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 disk=$(cd "${1:-$top/build}/disk" && pwd)
 out=$top/docs/screenshots
 work=$(mktemp -d)

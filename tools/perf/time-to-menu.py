@@ -10,6 +10,11 @@ the menu. Like a terminal, it answers murvan's cursor-position questions (ESC [ 
 """
 import fcntl, os, pty, select, struct, sys, termios, time
 
+if sys.argv[1:2] in (["-h"], ["--help"]):
+    print(__doc__)
+    sys.exit(0)
+if len(sys.argv) < 2:
+    sys.exit(__doc__)
 root = sys.argv[1]
 log = sys.argv[2] if len(sys.argv) > 2 else os.devnull
 cmd = ["chroot", root, "env", "-i", "TERM=xterm", "HOME=/root", "LANG=C.UTF-8",

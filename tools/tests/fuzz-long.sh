@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Long fuzzing runs: every fuzz target for SECONDS, over a scratch copy of its
 # committed seeds (./setup.sh test gives each only a few seconds).
-#   scripts/fuzz-long.sh SECONDS [FUZZ-BUILD-DIR]     (default: build-fuzz)
+#   tools/tests/fuzz-long.sh SECONDS [FUZZ-BUILD-DIR]     (default: build-fuzz)
 # The fuzz build is made with clang when the folder has none. Results, inputs
 # found and crashing inputs go to FUZZ-BUILD-DIR/fuzz-long/<target>/. Exit
 # status 0 only when no target failed.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-usage() { echo "usage: scripts/fuzz-long.sh SECONDS [FUZZ-BUILD-DIR]" >&2; exit 2; }
+usage() { echo "usage: tools/tests/fuzz-long.sh SECONDS [FUZZ-BUILD-DIR]" >&2; exit 2; }
 [ $# -ge 1 ] && [[ $1 =~ ^[0-9]+$ ]] && [ "$1" -gt 0 ] || usage
 seconds=$1
-build=${2:-build-fuzz}
+# A folder named on the command line is where the caller is, not in the source tree.
+build=${2:+$(realpath -m "$2")}
+cd "$(dirname "$0")/../.."
+build=${build:-$PWD/build-fuzz}
 
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
@@ -20,11 +22,16 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j "$jobs" >/dev/null
 
-# The targets and their seed folders, as the build registered them for ctest:
-# lines "name seeds program".
-targets=$(grep -rh '^add_test(\[=\[fuzz\.' --include=CTestTestfile.cmake "$build" |
-  sed -n "s/^add_test(\[=\[fuzz\.\([^]]*\)\]=\].* cp -r '\([^']*\)'\/\. .* '\([^']*\)' -max_total_time.*/\1 \2 \3/p" |
-  sort)
+# The targets and their seed folders, from ctest's listing of the tests labelled
+# fuzz (their environment names both): lines "name seeds program".
+targets=$( (cd "$build" && ctest -N -L '^fuzz$' --show-only=json-v1) | /usr/bin/python3 -c '
+import json, sys
+for t in json.load(sys.stdin)["tests"]:
+    env = dict(e.split("=", 1) for p in t.get("properties", []) if p["name"] == "ENVIRONMENT"
+               for e in p["value"])
+    if "VPC_FUZZ_SEEDS" in env and "VPC_FUZZ_TARGET" in env:
+        print(t["name"].removeprefix("fuzz."), env["VPC_FUZZ_SEEDS"], env["VPC_FUZZ_TARGET"])
+' | sort)
 [ -n "$targets" ] || { echo "no fuzz targets in $build (configure it with -DVPC_FUZZ=ON)" >&2; exit 1; }
 
 out=$build/fuzz-long

@@ -2,10 +2,10 @@
 # Writes the fuzz targets' seed files: the real files of the built disk that
 # each reader is given, and the smallest file each reader accepts. Run it after
 # the disk's data changed, then commit the corpora.
-#   scripts/fuzz-seeds.sh [BUILD-DIR]      (default: build)
+#   tools/tests/fuzz-seeds.sh [BUILD-DIR]      (default: build)
 # Of pictures of one shape only some are taken, to keep the corpora small.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 disk=${1:-build}/disk
 [ -f "$disk/game.dat" ] || { echo "no built disk in $disk (./setup.sh build)" >&2; exit 1; }
 
@@ -89,7 +89,10 @@ done
 rt=$(mktemp -d)
 { echo "murvan() { \"$disk/murvan\" \"\$@\"; }"; sed -n '/^titles() {/,/^}/p' "$disk/start.sh"; echo titles; } >"$rt/titles.sh"
 XDG_RUNTIME_DIR=$rt script -qc "sh $rt/titles.sh" /dev/null </dev/null >/dev/null
-cp "$rt"/murvan/tty-* murvan/fuzz/input_corpus/start_menu_shadow
+# (Not the .spare file murvan keeps beside it.)
+for f in "$rt"/murvan/tty-*; do
+  [[ $f == *.spare ]] || cp "$f" murvan/fuzz/input_corpus/start_menu_shadow
+done
 rm -rf "$rt"
 printf 'at 0 close\n' >platform/tests/fuzz/input_script_corpus/smallest.txt
 du -ch kelvo/fuzz/corpus azmel/fuzz/corpus kits/*/fuzz/corpus murvan/fuzz platform/tests/fuzz | tail -n 1

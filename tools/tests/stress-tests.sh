@@ -2,11 +2,11 @@
 # Runs the tests that act on real windows and terminals many times while every
 # core is kept busy, and counts the failures: a test that passes only on a
 # quiet machine shows up here.
-#   scripts/stress-tests.sh [ROUNDS] [BUILD-DIR] [GROUP...]
+#   tools/tests/stress-tests.sh [ROUNDS] [BUILD-DIR] [GROUP...]
 # (defaults: 30 rounds, build, the groups window and terminal)
 # Needs a built tree (./setup.sh build). Exit status 0 only with no failure.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 rounds=${1:-30}
 build=$(cd "${2:-build}" && pwd) || { echo "no build folder" >&2; exit 2; }
 
@@ -23,6 +23,9 @@ declare -A select=(
   [terminal]="-R ^(MurvanInTmux|MurvanOnPty|launcher)\\."
   [web]="-L web"
 )
+for g in "${groups[@]}"; do
+  [[ -v "select[$g]" ]] || { echo "no group $g (window, terminal, web)" >&2; exit 2; }
+done
 
 hogs=()
 stop_hogs() {

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshots/kelvo-*.png from headless runs of the built game:
 # the title, every level in play, help page 5, the statistics screen and the
-# high-score page.   usage: scripts/kelvo-screenshots.sh [build-dir]
+# high-score page.   usage: tools/screenshots/kelvo-screenshots.sh [build-dir]
 # KELVO_PROGRAM=path runs another build of the game on this disk.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build}
 disk=$build/disk
 program=${KELVO_PROGRAM:-$disk/kelvo}

@@ -2,7 +2,7 @@
 """CPU of 30 s of kelvo play, in one run: the native window under Xvfb, then the
 web page in headless Chromium (no GPU), each flying with Alt held after P.
 
-    web/bench/cpu.py [--seconds 30] [--warmup 0] [--disk build/disk] [--site build-web/site]
+    tools/perf/web/cpu.py [--seconds 30] [--warmup 0] [--disk build/disk] [--site build-web/site]
 
 --warmup flies that long before the measured span (the browser compiles the
 hot wasm functions again, optimised, during the first seconds of play).
@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "web", "tests"))
 import cdp  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -76,6 +76,8 @@ def native(disk, seconds, warmup):
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
                              "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     display = ":" + xvfb.stdout.readline().decode().strip()
+    if display == ":":
+        sys.exit("Xvfb did not start")
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
                KELVO_SCORE_FILE=os.path.join(work, "scores.dat"))
     env.pop("VPC_HEADLESS", None)
@@ -135,7 +137,7 @@ def web(site_dir, seconds, warmup):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    root = os.path.normpath(os.path.join(here, "..", ".."))
+    root = os.path.normpath(os.path.join(here, "..", "..", ".."))
     ap = argparse.ArgumentParser()
     ap.add_argument("--seconds", type=float, default=30)
     ap.add_argument("--warmup", type=float, default=0)
