@@ -54,9 +54,14 @@ endfunction()
 # probe target is built only by its test, here and in the browser build.
 function(vpc_add_layer_probe test_name)
   cmake_parse_arguments(P "" "PROBE;SOURCE;LAYER;PASS;FAIL" "" ${ARGN})
+  # A play build has no test targets; the browser build has the probes for the
+  # native build's web.* tests.
+  if(NOT VPC_TESTS AND NOT EMSCRIPTEN)
+    return()
+  endif()
   add_library(${P_PROBE} OBJECT EXCLUDE_FROM_ALL ${P_SOURCE})
   target_link_libraries(${P_PROBE} PRIVATE ${P_LAYER})
-  if(NOT VPC_TESTS)
+  if(EMSCRIPTEN)
     return()
   endif()
   set(fail "Built target ${P_PROBE}")
