@@ -49,11 +49,11 @@ function(vpc_add_program name)
   endif()
 endfunction()
 
-# vpc_add_layer_probe(test_name PROBE target SOURCE file LAYER library PASS regex [FAIL regex])
+# vpc_add_layer_probe(test_name PROBE target SOURCE file LAYER library PASS regex)
 # A layer holds when SOURCE, compiled against LAYER alone, fails with PASS: the
 # probe target is built only by its test, here and in the browser build.
 function(vpc_add_layer_probe test_name)
-  cmake_parse_arguments(P "" "PROBE;SOURCE;LAYER;PASS;FAIL" "" ${ARGN})
+  cmake_parse_arguments(P "" "PROBE;SOURCE;LAYER;PASS" "" ${ARGN})
   # A play build has no test targets; the browser build has the probes for the
   # native build's web.* tests.
   if(NOT VPC_TESTS AND NOT EMSCRIPTEN)
@@ -65,9 +65,6 @@ function(vpc_add_layer_probe test_name)
     return()
   endif()
   set(fail "Built target ${P_PROBE}")
-  if(P_FAIL)
-    set(fail "${P_FAIL}")
-  endif()
   add_test(NAME ${test_name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${P_PROBE})
   set_tests_properties(${test_name} PROPERTIES
     PASS_REGULAR_EXPRESSION "${P_PASS}" FAIL_REGULAR_EXPRESSION "${fail}")
