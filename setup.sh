@@ -4,7 +4,7 @@
 #   ./setup.sh test     runs every test: a -Werror build, the sanitizer build and the fuzzers
 #   ./setup.sh build    only builds what playing needs (into build/)
 #   ./setup.sh package  builds the Debian package (build/tandrell-disk_*.deb)
-#   ./setup.sh web      builds the disk for the browser (into build-web/site/)
+#   ./setup.sh web      builds the disk for the browser (into build/web/site/)
 #   ./setup.sh serve    builds it and serves it on 127.0.0.1
 #   ./setup.sh bench    installs what only the benchmarks' anchors need (not run by CI)
 # VPC_BUILD_DIR names another build folder than build/.
@@ -83,26 +83,29 @@ prepare_web() {
       "$codename" "$codename" | "${sudo[@]}" tee /etc/apt/sources.list.d/vpcdisk-src.sources >/dev/null
     "${sudo[@]}" apt-get update -qq
   fi
-  if ! ls -d build-web/adplug/adplug-*/src >/dev/null 2>&1; then
-    mkdir -p build-web/adplug
-    (cd build-web/adplug && apt-get source -qq adplug >/dev/null)
+  # Into the build folder, where the site target looks for them (cmake/web_build.cmake).
+  if ! ls -d "$build_dir"/adplug/adplug-*/src >/dev/null 2>&1; then
+    mkdir -p "$build_dir/adplug"
+    (cd "$build_dir/adplug" && apt-get source -qq adplug >/dev/null)
   fi
 }
+# The site is a target of the native build, built in its web/ folder. A build
+# folder that is already configured keeps its options (tests and all).
 build_web() {
   install_missing "${play_packages[@]}"
   prepare_web
-  play_build
-  VPC_WEB_JOBS=$jobs web/build.sh "$build_dir" "$here/build-web"
+  [ -f "$build_dir/CMakeCache.txt" ] || play_build
+  VPC_WEB_JOBS=$jobs cmake --build "$build_dir" -j "$jobs" --target site
 }
 
 case "$what" in
   web)
     build_web
-    echo "The site: $here/build-web/site/ (./setup.sh serve serves it)"
+    echo "The site: $build_dir/web/site/ (./setup.sh serve serves it)"
     ;;
   serve)
     build_web
-    exec /usr/bin/python3 web/serve.py "$here/build-web/site" "${PORT:-8000}"
+    exec /usr/bin/python3 web/serve.py "$build_dir/web/site" "${PORT:-8000}"
     ;;
   build)
     install_missing "${play_packages[@]}"

@@ -1,5 +1,13 @@
 # Shared build settings and helpers of the project.
-find_package(PkgConfig REQUIRED)
+if(EMSCRIPTEN)
+  # The browser build: the programs and what they link, nothing to test or install.
+  set(VPC_TESTS OFF)
+  set(VPC_BENCH OFF)
+  set(VPC_FUZZ OFF)
+  include(${CMAKE_CURRENT_LIST_DIR}/web.cmake)
+else()
+  find_package(PkgConfig REQUIRED)
+endif()
 if(VPC_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -41,10 +49,39 @@ if(VPC_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A program of the disk: built into the disk folder.
+# A program of the disk: built into the disk folder, or in the browser build
+# into the site as a page's module with the disk's data preloaded.
 function(vpc_add_program name)
   add_executable(${name} ${ARGN})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VPC_DISK_DIR})
+  if(EMSCRIPTEN)
+    vpc_web_program(${name})
+  else()
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VPC_DISK_DIR})
+  endif()
+endfunction()
+
+# vpc_add_layer_probe(test_name PROBE target SOURCE file LAYER library PASS regex)
+# A layer holds when SOURCE, compiled against LAYER alone, fails with PASS: the
+# probe target is built only by its test, here and in the browser build.
+function(vpc_add_layer_probe test_name)
+  cmake_parse_arguments(P "" "PROBE;SOURCE;LAYER;PASS" "" ${ARGN})
+  # A play build has no test targets; the browser build has the probes for the
+  # native build's web.* tests.
+  if(NOT VPC_TESTS AND NOT EMSCRIPTEN)
+    return()
+  endif()
+  add_library(${P_PROBE} OBJECT EXCLUDE_FROM_ALL ${P_SOURCE})
+  target_link_libraries(${P_PROBE} PRIVATE ${P_LAYER})
+  if(EMSCRIPTEN)
+    return()
+  endif()
+  set(fail "Built target ${P_PROBE}")
+  add_test(NAME ${test_name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${P_PROBE})
+  set_tests_properties(${test_name} PROPERTIES
+    PASS_REGULAR_EXPRESSION "${P_PASS}" FAIL_REGULAR_EXPRESSION "${fail}")
+  # web/native_tests.cmake builds the same probe in the browser build.
+  set_property(GLOBAL APPEND PROPERTY VPC_LAYER_PROBES ${test_name})
+  set_property(GLOBAL PROPERTY VPC_LAYER_PROBE_${test_name} ${P_PROBE} "${P_PASS}" "${fail}")
 endfunction()
 
 # vpc_add_gtest(name SOURCES ... LIBS ... [LABELS ...])

@@ -3,7 +3,7 @@
 (WebDriver BiDi, bidi.py), checked against the native programs run headless on
 the same disk.
 
-    browser_tests.py [--browser chromium|firefox] --site build-web/site --disk build/disk CASE
+    browser_tests.py [--browser chromium|firefox] --site build/web/site --disk build/disk CASE
 
 CASE: one of the case_ functions below (kelvo_touch in Chromium only). Every
 wait is on a condition (a frame shown, a variable set) with a generous upper

@@ -2,7 +2,7 @@
 """CPU of 30 s of kelvo play, in one run: the native window under Xvfb, then the
 web page in headless Chromium (no GPU), each flying with Alt held after P.
 
-    tools/perf/web/cpu.py [--seconds 30] [--warmup 0] [--disk build/disk] [--site build-web/site]
+    tools/perf/web/cpu.py [--seconds 30] [--warmup 0] [--disk build/disk] [--site build/web/site]
 
 --warmup flies that long before the measured span (the browser compiles the
 hot wasm functions again, optimised, during the first seconds of play).
@@ -142,7 +142,7 @@ def main():
     ap.add_argument("--seconds", type=float, default=30)
     ap.add_argument("--warmup", type=float, default=0)
     ap.add_argument("--disk", default=os.path.join(root, "build", "disk"))
-    ap.add_argument("--site", default=os.path.join(root, "build-web", "site"))
+    ap.add_argument("--site", default=os.path.join(root, "build", "web", "site"))
     a = ap.parse_args()
     game, xserver, span = native(os.path.abspath(a.disk), a.seconds, a.warmup)
     page, fps, wspan, parts, underruns, node = web(os.path.abspath(a.site), a.seconds, a.warmup)

@@ -94,7 +94,7 @@ def main():
     ap.add_argument("what", choices=("js", "trace", "perf"))
     ap.add_argument("--seconds", type=float, default=10)
     ap.add_argument("--process", default="renderer", help="perf: the process type")
-    ap.add_argument("--site", default=os.path.join(here, "..", "..", "..", "build-web", "site"))
+    ap.add_argument("--site", default=os.path.join(here, "..", "..", "..", "build", "web", "site"))
     a = ap.parse_args()
     site = cdp.Site(os.path.abspath(a.site))
     b = cdp.Browser(record_frames=False)

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Download size of each page of the site, as a server compressing with gzip
 # sends it: the page, site.js/site.css, the program's .js, .wasm and .data.
-#   tools/perf/web/size.sh [build-web/site]
+#   tools/perf/web/size.sh [build/web/site]
 set -eu
-site=${1:-$(dirname "$0")/../../../build-web/site}
+site=${1:-$(dirname "$0")/../../../build/web/site}
 gz() { gzip -9 -c "$site/$1" | wc -c; }
 for p in kelvo azmel picshow; do
   total=0
