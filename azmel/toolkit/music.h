@@ -3,6 +3,7 @@
 // three songs azmel1.cmf to azmel3.cmf.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace azmel {
 
 // A song file held whole in one memory block, as loaded by loadSong.
 struct Song {
-  uint8_t* block = nullptr;
+  std::unique_ptr<uint8_t[]> block;
   uint32_t size = 0;
 };
 

@@ -13,7 +13,7 @@ namespace {
 // Expands one plane byte into 8 pixel bytes carrying that plane's bit.
 struct PlaneSpread {
   uint64_t t[4][256];
-  PlaneSpread() {
+  constexpr PlaneSpread() {
     for (int p = 0; p < 4; ++p)
       for (int b = 0; b < 256; ++b) {
         uint64_t v = 0;
@@ -23,9 +23,10 @@ struct PlaneSpread {
       }
   }
 };
+// Built by the compiler: nothing to free, and alive through the exit's teardown.
+constexpr PlaneSpread kSpread;
 const PlaneSpread& spread() {
-  static const PlaneSpread* s = new PlaneSpread;  // never freed: used at exit
-  return *s;
+  return kSpread;
 }
 
 // What the display shows, as last compared.
