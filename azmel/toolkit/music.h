@@ -24,6 +24,8 @@ struct MusicState {
   int driverVector = 0;
   Song song;            // the loaded song (reset only when none is loaded)
   int currentSong = 0;  // 1..3, the song last started
+  // The music question answered before start (setMusicAnswer); unset: ask.
+  std::optional<bool> answer;
 };
 extern MusicState music;
 // Non-zero while the driver plays a song; the driver sets it to 0 at the end.
