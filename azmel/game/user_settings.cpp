@@ -26,22 +26,19 @@ constexpr const char* kMore =
     "  ~/.config/azmel/settings.ini   fullscreen, scale and music=ask|yes|no\n";
 
 desktopkit::ProgramInfo programInfo() {
-  desktopkit::ProgramInfo info{
-      {"azmel", "[SWITCH]...",
-       "All About Azmel: a trivia board game about the film academy awards for one to four "
-       "players.",
-       kMore},
-      {{"--music", nullptr, "play the music without asking, this time"},
-       {"--no-music", nullptr, "no music, without asking, this time"}},
-      awards.fileName,
-      "All About Azmel",
-      {}};
-  info.app.id = "azmel";
-  info.app.title = "All About Azmel";
-  info.app.window_class = "tandrell-azmel";
-  info.app.icon_png = kAzmelIconPng;
-  info.app.icon_png_size = kAzmelIconPngSize;
-  return info;
+  return {{"azmel", "[SWITCH]...",
+           "All About Azmel: a trivia board game about the film academy awards for one to four "
+           "players.",
+           kMore},
+          {{"--music", nullptr, "play the music without asking, this time"},
+           {"--no-music", nullptr, "no music, without asking, this time"}},
+          awards.fileName,
+          "All About Azmel",
+          {.id = "azmel",
+           .title = "All About Azmel",
+           .window_class = "tandrell-azmel",
+           .icon_png = kAzmelIconPng,
+           .icon_png_size = kAzmelIconPngSize}};
 }
 
 }  // namespace

@@ -27,19 +27,16 @@ constexpr const char* kMore =
     "  ~/.local/share/kelvo/ZUBSCORE.DAT   the high scores (KELVO_SCORE_FILE names another)\n";
 
 desktopkit::ProgramInfo programInfo() {
-  desktopkit::ProgramInfo info{
-      {"kelvo", "", "Kelvo: fly the last fighter up through five levels of enemy waves.", kMore},
-      {},
-      "game.dat",
-      "Kelvo",
-      {}};
-  info.app.id = "kelvo";
-  info.app.title = "Kelvo";
-  info.app.window_class = "tandrell-kelvo";
-  info.app.icon_png = kKelvoIconPng;
-  info.app.icon_png_size = kKelvoIconPngSize;
-  info.app.hide_desktop_pointer = true;  // keys and joystick only
-  return info;
+  return {{"kelvo", "", "Kelvo: fly the last fighter up through five levels of enemy waves.", kMore},
+          {},
+          "game.dat",
+          "Kelvo",
+          {.id = "kelvo",
+           .title = "Kelvo",
+           .window_class = "tandrell-kelvo",
+           .icon_png = kKelvoIconPng,
+           .icon_png_size = kKelvoIconPngSize,
+           .hide_desktop_pointer = true}};  // keys and joystick only
 }
 
 }  // namespace
