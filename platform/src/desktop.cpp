@@ -30,9 +30,9 @@ struct DesktopState {
   uint64_t version = 0;
 };
 
-// Constant-initialised, so destroyed only after the exit's teardown (an atexit
+// Made before main, so destroyed only after the exit's teardown (an atexit
 // step registered later) has drawn its last frames.
-constinit DesktopState g_state;
+DesktopState g_state;
 
 DesktopState& state() {
   return g_state;

@@ -6,9 +6,9 @@
 
 namespace vpc {
 namespace detail {
-// Constant-initialised, so destroyed only after the exit-time teardown (an
-// atexit step registered later) has rendered the last audio.
-constinit Mixer g_mixer;
+// Made before main, so destroyed only after the exit-time teardown (an atexit
+// step registered later) has rendered the last audio.
+Mixer g_mixer;
 
 Mixer& mixer() {
   return g_mixer;
