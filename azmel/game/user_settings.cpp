@@ -49,15 +49,15 @@ std::string userConfigFolder() {
 
 std::vector<char*> startDesktopProgram(int argc, char** argv) {
   desktopkit::Options options = desktopkit::start_program(argc, argv, programInfo(), userSettings);
-  std::optional<bool> music;
-  if (options.has("--music")) music = true;
-  if (options.has("--no-music")) music = false;
-  if (!music) {
+  std::optional<bool> answer;
+  if (options.has("--music")) answer = true;
+  if (options.has("--no-music")) answer = false;
+  if (!answer) {
     const std::optional<std::string> saved = userSettings.file().get("music");
-    if (saved == "yes") music = true;
-    if (saved == "no") music = false;
+    if (saved == "yes") answer = true;
+    if (saved == "no") answer = false;
   }
-  setMusicAnswer(music);
+  setMusicAnswer(answer);
   return std::move(options.rest);
 }
 
