@@ -40,12 +40,16 @@ struct Shown {
 };
 Shown g_shown;
 
+// Mode 18's frame as pixels. Made before main, so it outlives the exit-time
+// teardown (an atexit step registered later), which may still present.
+std::vector<uint8_t> g_planar_pixels;
+
 }  // namespace
 
 static_assert(std::endian::native == std::endian::little, "plane spreading assumes it");
 
 bool indexed_frame(IndexedFrame& f) {
-  static std::vector<uint8_t>& planar_pixels = *new std::vector<uint8_t>;  // used at exit
+  std::vector<uint8_t>& planar_pixels = g_planar_pixels;
   VideoState& v = video();
   if (v.mode == 18) {
     f.width = 640;
