@@ -5,8 +5,8 @@
 
 #include "bgi/graphics.h"
 #include "board.h"
-#include "category_chooser.h"
 #include "buttons.h"
+#include "category_chooser.h"
 #include "dialogs.h"
 #include "game_state.h"
 #include "pointer.h"

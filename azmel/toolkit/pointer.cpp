@@ -308,7 +308,8 @@ void PointerDevice::togglePointer() {
     bgi::put_image(pointerX, pointerY, underBuffer.data(), bgi::kCopyPut);
     pointerDrawn = false;
   } else {
-    bgi::get_image(pointerX, pointerY, pointerX + kBox - 1, pointerY + kBox - 1, underBuffer.data());
+    bgi::get_image(pointerX, pointerY, pointerX + kBox - 1, pointerY + kBox - 1,
+                   underBuffer.data());
     drawArrow(pointerX, pointerY);
     pointerDrawn = true;
   }

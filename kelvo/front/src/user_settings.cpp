@@ -27,16 +27,17 @@ constexpr const char* kMore =
     "  ~/.local/share/kelvo/ZUBSCORE.DAT   the high scores (KELVO_SCORE_FILE names another)\n";
 
 desktopkit::ProgramInfo programInfo() {
-  return {{"kelvo", "", "Kelvo: fly the last fighter up through five levels of enemy waves.", kMore},
-          {},
-          "game.dat",
-          "Kelvo",
-          {.id = "kelvo",
-           .title = "Kelvo",
-           .window_class = "tandrell-kelvo",
-           .icon_png = kKelvoIconPng,
-           .icon_png_size = kKelvoIconPngSize,
-           .hide_desktop_pointer = true}};  // keys and joystick only
+  return {
+      {"kelvo", "", "Kelvo: fly the last fighter up through five levels of enemy waves.", kMore},
+      {},
+      "game.dat",
+      "Kelvo",
+      {.id = "kelvo",
+       .title = "Kelvo",
+       .window_class = "tandrell-kelvo",
+       .icon_png = kKelvoIconPng,
+       .icon_png_size = kKelvoIconPngSize,
+       .hide_desktop_pointer = true}};  // keys and joystick only
 }
 
 }  // namespace

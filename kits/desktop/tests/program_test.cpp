@@ -19,8 +19,8 @@ desktopkit::WindowChoice choice(std::vector<std::string> args) {
   keep.insert(keep.begin(), "game");
   std::vector<char*> argv;
   for (auto& a : keep) argv.push_back(a.data());
-  return desktopkit::window_choice(desktopkit::parse_options(
-      int(argv.size()), argv.data(), kText, desktopkit::window_options()));
+  return desktopkit::window_choice(desktopkit::parse_options(int(argv.size()), argv.data(), kText,
+                                                             desktopkit::window_options()));
 }
 
 TEST(WindowChoice, TranslatesTheWindowOptions) {

@@ -136,8 +136,7 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-bool save_atomically(const std::string& given, std::string_view bytes,
-                     std::optional<mode_t> mode) {
+bool save_atomically(const std::string& given, std::string_view bytes, std::optional<mode_t> mode) {
   std::string path = given;
   // A link to the file stays a link: the file it points to is replaced.
   if (char* real = realpath(given.c_str(), nullptr)) {
