@@ -18,7 +18,6 @@
 namespace azmel {
 
 BoardScreen board;
-QuestionAsker questionAsker = askQuestion;
 
 namespace {
 
@@ -280,7 +279,8 @@ void playTurn() {
   int colour = board.squares[play.tokenSquare[play.currentPlayer]].colour;
   if (colour == kRandomColour) colour = 1 + randomBelow(5);
   if (colour == kBlankColour) return;
-  switch (questionAsker(play.categoryOfColour[colour], colour)) {
+  const QuestionAsker ask = board.questionStep ? board.questionStep : askQuestion;
+  switch (ask(play.categoryOfColour[colour], colour)) {
     case AnswerResult::wrong:
       play.currentPlayer = nextPlayer(play.currentPlayer);
       break;

@@ -20,6 +20,9 @@ struct BoardSquare {
   uint8_t colour;      // 0 blank, 1..5 a category colour, 6 random
 };
 
+enum class AnswerResult;
+using QuestionAsker = AnswerResult (*)(int category, int colour);
+
 // The drawn board: the square table and the screen under each token.
 struct BoardScreen {
   // Squares 1..22 clockwise from the top-left corner; slot 0 unused.
@@ -27,15 +30,12 @@ struct BoardScreen {
   // The screen under each token, 31 x 31 pixels; kept for the whole run.
   std::vector<uint8_t> tokenBackground[5];
   bool backgroundSaved[5] = {};
+  // The question step of a turn, when a test puts another in.
+  QuestionAsker questionStep = nullptr;  // null: askQuestion
 };
 extern BoardScreen board;
 
 enum class PanelChoice { roll, setUp, instr, newGame, quit };
-enum class AnswerResult;
-
-// The question step of a turn: askQuestion unless a test puts another in.
-using QuestionAsker = AnswerResult (*)(int category, int colour);
-extern QuestionAsker questionAsker;
 
 // Fills the square table (it is a pure function of the square number).
 void fillBoardSquares();

@@ -34,8 +34,9 @@ extern Play play;
 
 // Where the paged screens stand.
 struct Screens {
-  int helpPage = 1;       // 1..4
-  int currentRecord = 1;  // the fact-sheet browser's ceremony
+  int helpPage = 1;          // 1..4
+  int currentRecord = 1;     // the fact-sheet browser's ceremony
+  std::string setupMessage;  // shown on the SetUp screen until the next action
 };
 extern Screens screens;
 

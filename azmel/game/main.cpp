@@ -1,11 +1,11 @@
 // azmel: the trivia board game about the film academy awards.
-#include <filekit/files.h>
 #include <vpc/lifecycle.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "award_database.h"
 #include "command_line.h"
@@ -57,15 +57,8 @@ int main(int argc, char** argv) {
   // --awards may stand anywhere (it is taken out first); the other options come
   // first, and --help and --version answer before anything opens.
   if (!takeAwardsOption(argc, argv)) return 2;
-  static StartOptions options = readStartOptions(argc, argv);
-  setCommandLine(static_cast<int>(options.dosArguments.size()) - 1, options.dosArguments.data());
-  // The data files are read from the current directory; started from elsewhere,
-  // the program moves to the folder it was installed in. Relative platform
-  // paths name files from where the user started it.
-  filekit::anchor_platform_paths();
-  filekit::enter_data_folder(awards.fileName);
-  applyUserSettings(options);
-  vpc::init("All About Azmel");
+  static std::vector<char*> switches = startDesktopProgram(argc, argv);
+  setCommandLine(static_cast<int>(switches.size()) - 1, switches.data());
   vpc::set_exit_handler(onClose);
   runStartUp();
   runMainMenu();

@@ -4,17 +4,13 @@
 
 namespace azmel {
 
+Generator generator;
+
 namespace {
 
-uint32_t biosTimeOfDay() {
-  return vpc::bios_ticks();
+uint32_t timeOfDay() {
+  return generator.timeOfDay ? generator.timeOfDay() : vpc::bios_ticks();
 }
-
-struct Generator {
-  uint64_t state = 0x853c49e6748fea9bULL;
-  TimeOfDaySource timeOfDay = biosTimeOfDay;
-};
-Generator generator;
 
 // splitmix64: full-period, good enough for dice and answer draws.
 uint64_t nextRandom() {
@@ -34,7 +30,7 @@ void seedRandom(uint64_t seed) {
 void reseedFromTimeOfDay() {
   // Folding the clock into the running state (instead of replacing it) keeps
   // the stream moving between clock ticks.
-  generator.state ^= static_cast<uint64_t>(generator.timeOfDay()) * 0xd6e8feb86659fd93ULL;
+  generator.state ^= static_cast<uint64_t>(timeOfDay()) * 0xd6e8feb86659fd93ULL;
   nextRandom();
 }
 
@@ -51,7 +47,7 @@ int randomBelow(int n) {
 }
 
 void setTimeOfDaySource(TimeOfDaySource source) {
-  generator.timeOfDay = source ? source : biosTimeOfDay;
+  generator.timeOfDay = source;
 }
 
 }  // namespace azmel

@@ -18,4 +18,11 @@ int randomBelow(int n);
 using TimeOfDaySource = uint32_t (*)();
 void setTimeOfDaySource(TimeOfDaySource source);
 
+// The generator's state, one instance; `generator = {}` starts it over.
+struct Generator {
+  uint64_t state = 0x853c49e6748fea9bULL;
+  TimeOfDaySource timeOfDay = nullptr;  // null: the BIOS tick count
+};
+extern Generator generator;
+
 }  // namespace azmel

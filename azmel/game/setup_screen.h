@@ -8,7 +8,6 @@ namespace azmel {
 void resetCategories();
 // Five different categories from 1..7 at random.
 void randomCategories();
-void chooseCategory(int colour);
 void runSetupScreen();
 
 enum class SetupAction {
@@ -40,8 +39,5 @@ SetupAction setupActionForClick(int screenX, int screenY);
 SetupAction setupActionForKey(int code);
 // Whether the screen is drawn in full after the action.
 bool setupActionRedrawsAll(SetupAction action);
-
-// The category chooser's letter band on a click (1 = "A" ... 10 = "J"), 0 for none.
-int chooserLetterForClick(int screenX, int screenY);
 
 }  // namespace azmel

@@ -1,13 +1,12 @@
 #include "user_settings.h"
 
-#include <desktopkit/command_line.h>
-#include <desktopkit/user_settings.h>
-#include <vpc/desktop.h>
-
+#include "award_database.h"
 #include "azmel_icon.h"
 #include "music.h"
 
 namespace azmel {
+
+desktopkit::ProgramSettings userSettings;
 
 namespace {
 
@@ -26,15 +25,20 @@ constexpr const char* kMore =
     "                                 the disk folder's azmel.ini is the default\n"
     "  ~/.config/azmel/settings.ini   fullscreen, scale and music=ask|yes|no\n";
 
-struct Loaded {
-  std::string path;
-  desktopkit::KeyValueFile file;
-  bool fullscreenAtStart = false;
-};
-
-Loaded& loaded() {
-  static Loaded* l = new Loaded;  // never freed: the exit routine saves from it
-  return *l;
+desktopkit::ProgramInfo programInfo() {
+  return {{"azmel", "[SWITCH]...",
+           "All About Azmel: a trivia board game about the film academy awards for one to four "
+           "players.",
+           kMore},
+          {{"--music", nullptr, "play the music without asking, this time"},
+           {"--no-music", nullptr, "no music, without asking, this time"}},
+          awards.fileName,
+          "All About Azmel",
+          {.id = "azmel",
+           .title = "All About Azmel",
+           .window_class = "tandrell-azmel",
+           .icon_png = kAzmelIconPng,
+           .icon_png_size = kAzmelIconPngSize}};
 }
 
 }  // namespace
@@ -43,62 +47,24 @@ std::string userConfigFolder() {
   return desktopkit::config_folder("azmel");
 }
 
-StartOptions readStartOptions(int argc, char** argv) {
-  std::vector<desktopkit::Option> options = desktopkit::window_options();
-  options.push_back({"--music", nullptr, "play the music without asking, this time"});
-  options.push_back({"--no-music", nullptr, "no music, without asking, this time"});
-  const desktopkit::ProgramText text{
-      "azmel", "[SWITCH]...",
-      "All About Azmel: a trivia board game about the film academy awards for one to four players.",
-      kMore};
-  desktopkit::Options o = desktopkit::parse_options(argc, argv, text, options);
-  StartOptions s;
-  if (o.has("--fullscreen")) s.fullscreen = true;
-  if (o.has("--window")) s.fullscreen = false;
-  if (o.numbers.count("--scale")) s.scale = o.numbers.at("--scale");
-  if (o.has("--music")) s.music = true;
-  if (o.has("--no-music")) s.music = false;
-  s.dosArguments = std::move(o.rest);
-  return s;
-}
-
-void applyUserSettings(const StartOptions& options) {
-  Loaded& l = loaded();
-  l.path = userConfigFolder() + "/settings.ini";
-  l.file = desktopkit::load_settings(l.path);
-
-  vpc::WindowOptions window;
-  window.fullscreen = options.fullscreen.value_or(l.file.get_bool("fullscreen").value_or(false));
-  window.scale = options.scale ? options.scale : l.file.get_int("scale", 1, 8).value_or(0);
-  vpc::set_window_options(window);
-  l.fullscreenAtStart = window.fullscreen;
-
-  std::optional<bool> answer = options.music;
+std::vector<char*> startDesktopProgram(int argc, char** argv) {
+  desktopkit::Options options = desktopkit::start_program(argc, argv, programInfo(), userSettings);
+  std::optional<bool> answer;
+  if (options.has("--music")) answer = true;
+  if (options.has("--no-music")) answer = false;
   if (!answer) {
-    const std::optional<std::string> saved = l.file.get("music");
+    const std::optional<std::string> saved = userSettings.file().get("music");
     if (saved == "yes") answer = true;
     if (saved == "no") answer = false;
   }
   setMusicAnswer(answer);
-
-  vpc::AppInfo app;
-  app.id = "azmel";
-  app.title = "All About Azmel";
-  app.window_class = "tandrell-azmel";
-  app.icon_png = kAzmelIconPng;
-  app.icon_png_size = kAzmelIconPngSize;
-  vpc::set_app(app);
+  return std::move(options.rest);
 }
 
 void saveUserSettings() {
-  Loaded& l = loaded();
-  if (l.path.empty() || vpc::window_fullscreen() == l.fullscreenAtStart) return;
-  desktopkit::KeyValueFile file = l.file;
-  file.set_bool("fullscreen", vpc::window_fullscreen());
-  if (desktopkit::save_settings(l.path, file)) {
-    l.file = file;
-    l.fullscreenAtStart = vpc::window_fullscreen();
-  }
+  desktopkit::KeyValueFile file = userSettings.file();
+  userSettings.keep_window(file);
+  userSettings.save(file);
 }
 
 }  // namespace azmel

@@ -1,5 +1,6 @@
 #pragma once
-#include <optional>
+#include <desktopkit/program.h>
+
 #include <string>
 #include <vector>
 
@@ -9,19 +10,14 @@
 
 namespace azmel {
 
-struct StartOptions {
-  std::optional<bool> fullscreen;  // --fullscreen / --window
-  int scale = 0;                   // --scale N, 0 when not given
-  std::optional<bool> music;       // --music / --no-music
-  std::vector<char*> dosArguments;  // argv[0], the switches ("-", "+", letters, digits), nullptr
-};
+// settings.ini as read at the start.
+extern desktopkit::ProgramSettings userSettings;
 
-// --help and --version print and exit 0; a wrong option exits 2.
-StartOptions readStartOptions(int argc, char** argv);
-
-// Before the platform starts: the window as the options (else settings.ini)
-// ask, the answer to the music question, the desktop identity.
-void applyUserSettings(const StartOptions& options);
+// The start up to the platform: the options (--help and --version print and
+// exit 0, a wrong option exits 2), the data folder, the window as the options
+// (else settings.ini) ask, the answer to the music question, the identity.
+// Returns argv[0], the DOS switches ("-", "+", letters, digits) and nullptr.
+std::vector<char*> startDesktopProgram(int argc, char** argv);
 // At the orderly exit: a full-screen choice made with Alt+Enter is kept.
 void saveUserSettings();
 

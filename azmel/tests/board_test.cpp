@@ -98,13 +98,13 @@ class Turns : public ::testing::Test {
   void SetUp() override {
     fillBoardSquares();
     play = {};
-    questionAsker = scriptedQuestion;
+    board.questionStep = scriptedQuestion;
     asked = Asked{};
     settings.playerCount = 3;
     play.currentPlayer = 2;
     seedRandom(7);
   }
-  void TearDown() override { questionAsker = askQuestion; }
+  void TearDown() override { board.questionStep = nullptr; }
   void landOn(int square, AnswerResult answer) {
     play.tokenSquare[play.currentPlayer] = static_cast<uint8_t>(square);
     asked.answer = answer;

@@ -63,7 +63,7 @@ TEST_F(SongLoad, KeepsTheWholeFileAndChecksOnlyTheId) {
   ASSERT_TRUE(loadSong(music.song, "good.cmf"));
   EXPECT_EQ(music.error, 0);
   ASSERT_EQ(music.song.size, cmf.size());
-  EXPECT_TRUE(std::equal(cmf.begin(), cmf.end(), music.song.block));
+  EXPECT_TRUE(std::equal(cmf.begin(), cmf.end(), music.song.block.get()));
   ASSERT_TRUE(freeSong(music.song));
   EXPECT_TRUE(loadSong(music.song, "damaged.cmf"));
   EXPECT_EQ(music.song.size, 3u);

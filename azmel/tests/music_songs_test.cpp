@@ -33,8 +33,8 @@ TEST(DiskSongs, PassTheChecksAndPlayToTheirEnd) {
 
     OplLog opl;
     fmdrv::CmfSequencer seq(opl);
-    seq.setInstruments(song.block + instruments, song.size - instruments, count);
-    ASSERT_TRUE(seq.play(song.block + music, song.size - music));
+    seq.setInstruments(song.block.get() + instruments, song.size - instruments, count);
+    ASSERT_TRUE(seq.play(song.block.get() + music, song.size - music));
     unsigned elapsed = 0, keyOns = 0;
     while (seq.playing() && elapsed < 200 * ticks) {
       seq.tick();

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "category_chooser.h"
 #include "game_state.h"
 #include "random_numbers.h"
 

@@ -174,8 +174,7 @@ class ToolkitTest : public ::testing::Test {
   // A fresh pointer object initialised on the fake devices.
   PointerDevice& freshPointer(bool mouse) {
     fake().mouse = mouse;
-    delete pointer;
-    pointer = nullptr;
+    pointer.reset();
     PointerDevice& p = createPointer();
     p.initPointer();
     return p;

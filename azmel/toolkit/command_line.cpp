@@ -1,31 +1,27 @@
 #include "command_line.h"
 
+#include "host.h"
+
 namespace azmel {
 
-namespace {
-struct CommandLine {
-  int argc = 0;
-  char** argv = nullptr;
-};
-CommandLine commandLine;
-}  // namespace
+Host host;
 
 void setCommandLine(int argc, char** argv) {
-  commandLine.argc = argc;
-  commandLine.argv = argv;
+  host.argc = argc;
+  host.argv = argv;
 }
 
 int paramCount() {
-  return commandLine.argc > 1 ? commandLine.argc - 1 : 0;
+  return host.argc > 1 ? host.argc - 1 : 0;
 }
 
 const char* paramStr(int i) {
-  if (i < 1 || i > paramCount() || !commandLine.argv[i]) return "";
-  return commandLine.argv[i];
+  if (i < 1 || i > paramCount() || !host.argv[i]) return "";
+  return host.argv[i];
 }
 
 char** commandLineArgs() {
-  return commandLine.argv;
+  return host.argv;
 }
 
 }  // namespace azmel

@@ -3,6 +3,8 @@
 #include <vpc/lifecycle.h>
 #include <vpc/mouse.h>
 
+#include "host.h"
+
 namespace azmel {
 
 namespace {
@@ -20,15 +22,13 @@ const InputSource kPlatform = {
     vpc::mouse_releases, platformIdle,
 };
 
-const InputSource* gSource = &kPlatform;
-
 }  // namespace
 
 const InputSource& input() {
-  return *gSource;
+  return host.input ? *host.input : kPlatform;
 }
 void setInputSource(const InputSource* source) {
-  gSource = source ? source : &kPlatform;
+  host.input = source;
 }
 
 }  // namespace azmel

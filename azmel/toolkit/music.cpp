@@ -61,7 +61,7 @@ struct Part {
 };
 Part partFrom(const Song& song, unsigned at) {
   if (at >= song.size) return {};
-  return {song.block + at, song.size - at};
+  return {song.block.get() + at, song.size - at};
 }
 fmdrv::Driver driver() {
   return fmdrv::Driver(music.driverVector);
@@ -109,15 +109,19 @@ bool loadSong(Song& song, const char* fileName) {
   // Whole paragraphs, as the memory is handed out.
   const size_t got = file.bytes.size();
   const size_t bytes = (got + 15) / 16 * 16;
-  uint8_t* block = bytes <= kMaxSongBytes ? new (std::nothrow) uint8_t[bytes + 1]() : nullptr;
+  std::unique_ptr<uint8_t[]> block;
+  try {
+    if (bytes <= kMaxSongBytes) block = std::make_unique<uint8_t[]>(bytes + 1);
+  } catch (const std::bad_alloc&) {
+  }
   if (block == nullptr) {
     music.error = 210;
     return false;
   }
-  std::memcpy(block, file.bytes.data(), got);
-  song.block = block;
+  std::memcpy(block.get(), file.bytes.data(), got);
+  song.block = std::move(block);
   song.size = static_cast<uint32_t>(got);
-  if (got < 2 || block[0] != 'C' || block[1] != 'T') {
+  if (got < 2 || song.block[0] != 'C' || song.block[1] != 'T') {
     music.error = 220;
     return false;
   }
@@ -172,7 +176,6 @@ bool freeSong(Song& song) {
     music.error = 300;
     return false;
   }
-  delete[] song.block;
   song = Song{};
   return true;
 }

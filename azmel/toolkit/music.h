@@ -3,6 +3,7 @@
 // three songs azmel1.cmf to azmel3.cmf.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace azmel {
 
 // A song file held whole in one memory block, as loaded by loadSong.
 struct Song {
-  uint8_t* block = nullptr;
+  std::unique_ptr<uint8_t[]> block;
   uint32_t size = 0;
 };
 
@@ -23,6 +24,8 @@ struct MusicState {
   int driverVector = 0;
   Song song;            // the loaded song (reset only when none is loaded)
   int currentSong = 0;  // 1..3, the song last started
+  // The music question answered before start (setMusicAnswer); unset: ask.
+  std::optional<bool> answer;
 };
 extern MusicState music;
 // Non-zero while the driver plays a song; the driver sets it to 0 at the end.

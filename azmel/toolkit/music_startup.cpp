@@ -66,12 +66,10 @@ void withdrawStatusByte() {
   fmdrv::Driver(music.driverVector).setStatusByte(nullptr);
 }
 
-std::optional<bool> musicAnswer;
-
 }  // namespace
 
 void setMusicAnswer(std::optional<bool> answer) {
-  musicAnswer = answer;
+  music.answer = answer;
 }
 
 bool musicWanted(int argc, char** argv) {
@@ -121,7 +119,7 @@ void offerMusic(int argc, char** argv) {
   const std::string driver = findDriverFile();
   if (driver.empty() || !songsReadable()) return;
   music.enabled =
-      musicAnswer ? *musicAnswer : askYesNo(140, 200, "Do you want to use Sound Blaster?");
+      music.answer ? *music.answer : askYesNo(140, 200, "Do you want to use Sound Blaster?");
   if (!music.enabled) return;
   const int dosError = fmdrv::startProgram(driver);
   if (dosError != 0) {

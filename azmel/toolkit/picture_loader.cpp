@@ -15,12 +15,12 @@
 
 namespace azmel {
 
+PictureState pictures;
+
 namespace {
 
 constexpr size_t kNameLimit = 50;
 constexpr size_t kSizeLimit = 65536;  // files of 64 KiB or more are refused
-
-uint8_t gLastStatus = pictureOk;
 
 // The picture object of one showPicture call.
 struct PictureFile {
@@ -84,7 +84,7 @@ bool showPicture(const char* fileName) {
     decodePicture(pic.fileBuffer.get(), static_cast<size_t>(pic.fileSize), writePlaneRow, &target);
     enableAllPlanes();
   }
-  gLastStatus = pic.status;
+  pictures.lastStatus = pic.status;
   bool ok = pic.status == pictureOk;
   // The file's colour map is never applied: pictures show in the standard colours.
   bgi::set_all_palette(bgi::get_default_palette());
@@ -92,7 +92,7 @@ bool showPicture(const char* fileName) {
 }
 
 uint8_t lastPictureStatus() {
-  return gLastStatus;
+  return pictures.lastStatus;
 }
 
 }  // namespace azmel

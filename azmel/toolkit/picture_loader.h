@@ -25,4 +25,9 @@ bool showPicture(const char* fileName);
 // pictureTooBig; pictureNoMemory is left for a failed allocation.)
 uint8_t lastPictureStatus();
 
+struct PictureState {
+  uint8_t lastStatus = pictureOk;  // of the last showPicture call
+};
+extern PictureState pictures;
+
 }  // namespace azmel

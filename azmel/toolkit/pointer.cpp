@@ -12,10 +12,10 @@
 
 namespace azmel {
 
-PointerDevice* pointer = nullptr;
+std::unique_ptr<PointerDevice> pointer;
 
 PointerDevice& createPointer() {
-  if (!pointer) pointer = new PointerDevice();
+  if (!pointer) pointer = std::make_unique<PointerDevice>();
   return *pointer;
 }
 
@@ -59,10 +59,7 @@ PointerDevice::PointerDevice() {
   mousePresent = false;
 }
 
-PointerDevice::~PointerDevice() {
-  delete[] shapeBuffer;
-  delete[] underBuffer;
-}
+PointerDevice::~PointerDevice() = default;
 
 PointerDevice::DriverReset PointerDevice::driverReset() {
   DriverReset r;
@@ -118,13 +115,12 @@ bool PointerDevice::initPointer() {
   leftDown = rightDown = false;
   keyboardOnly = false;
   leftPresses = rightPresses = leftReleases = rightReleases = 0;
-  if (!shapeBuffer || !underBuffer) {
-    unsigned size = bgi::image_size(0, 0, kBox - 1, kBox - 1);
-    delete[] shapeBuffer;
-    delete[] underBuffer;
-    shapeBuffer = new (std::nothrow) uint8_t[size]();
-    underBuffer = new (std::nothrow) uint8_t[size]();
-    if (!shapeBuffer || !underBuffer) {
+  if (shapeBuffer.empty() || underBuffer.empty()) {
+    const unsigned size = bgi::image_size(0, 0, kBox - 1, kBox - 1);
+    try {
+      shapeBuffer.assign(size, 0);
+      underBuffer.assign(size, 0);
+    } catch (const std::bad_alloc&) {
       closeGraphics();
       std::fprintf(stderr, "Not enough memory for program.\n");
       std::exit(1);
@@ -303,16 +299,17 @@ int16_t PointerDevice::readKeyCode() {
 }
 
 void PointerDevice::togglePointer() {
-  if (!underBuffer) return;
+  if (underBuffer.empty()) return;
   bgi::ViewPort view;
   bgi::get_view_settings(&view);
   int cx = bgi::get_x(), cy = bgi::get_y();
   bgi::set_viewport(0, 0, bgi::get_max_x(), bgi::get_max_y(), true);
   if (pointerDrawn) {
-    bgi::put_image(pointerX, pointerY, underBuffer, bgi::kCopyPut);
+    bgi::put_image(pointerX, pointerY, underBuffer.data(), bgi::kCopyPut);
     pointerDrawn = false;
   } else {
-    bgi::get_image(pointerX, pointerY, pointerX + kBox - 1, pointerY + kBox - 1, underBuffer);
+    bgi::get_image(pointerX, pointerY, pointerX + kBox - 1, pointerY + kBox - 1,
+                   underBuffer.data());
     drawArrow(pointerX, pointerY);
     pointerDrawn = true;
   }

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace azmel {
 
@@ -41,8 +43,7 @@ class PointerDevice {
   bool keyboardOnly = false;
   int16_t pointerX = 0, pointerY = 0;
   int16_t moveStep = 25;
-  uint8_t* shapeBuffer = nullptr;
-  uint8_t* underBuffer = nullptr;
+  std::vector<uint8_t> shapeBuffer, underBuffer;  // the emulated arrow's images
   bool pointerDrawn = false;
   int16_t limitLeft = 0, limitTop = 0, limitRight = 0, limitBottom = 0;
   bool leftDown = false, rightDown = false;
@@ -72,7 +73,7 @@ class PointerDevice {
 };
 
 // Created by startGraphics; null before it.
-extern PointerDevice* pointer;
+extern std::unique_ptr<PointerDevice> pointer;
 // Creates the pointer object if it does not exist yet (tests and start-up).
 PointerDevice& createPointer();
 

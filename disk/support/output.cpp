@@ -1,6 +1,5 @@
 #include "disksupport/output.h"
 
-#include <fcntl.h>
 #include <filekit/files.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,13 +28,6 @@ bool fail(const std::string& what, const std::string& path) {
   return false;
 }
 
-// Removes a temporary that will not become the file, keeping the reason.
-bool discard(const std::string& temp, int why, const std::string& what, const std::string& path) {
-  unlink(temp.c_str());
-  errno = why;
-  return fail(what, path);
-}
-
 }  // namespace
 
 bool readSource(const std::string& path, std::string& bytes) {
@@ -57,19 +49,8 @@ bool writeIfChanged(const std::string& path, std::string_view bytes, mode_t mode
       return fail("set the mode of", path);
     return true;
   }
-  // The ".tmp" ending keeps a temporary left by a killed build out of an install.
-  std::string temp = path + ".XXXXXX.tmp";
-  const int fd = mkstemps(temp.data(), 4);
-  if (fd < 0) return fail("create a temporary file for", path);
-  const mode_t want = mode != 0 ? mode : 0666 & ~currentUmask();
-  bool written = fchmod(fd, want) == 0 && filekit::write_all(fd, bytes);
-  int why = errno;
-  if (close(fd) != 0 && written) {
-    written = false;
-    why = errno;
-  }
-  if (!written) return discard(temp, why, "write", temp);
-  if (std::rename(temp.c_str(), path.c_str()) != 0) return discard(temp, errno, "replace", path);
+  if (!filekit::save_atomically(path, bytes, mode != 0 ? mode : 0666 & ~currentUmask()))
+    return fail("write", path);
   return true;
 }
 

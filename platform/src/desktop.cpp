@@ -30,9 +30,12 @@ struct DesktopState {
   uint64_t version = 0;
 };
 
+// Made before main, so destroyed only after the exit's teardown (an atexit
+// step registered later) has drawn its last frames.
+DesktopState g_state;
+
 DesktopState& state() {
-  static DesktopState* s = new DesktopState;  // never freed: the exit's last frames use it
-  return *s;
+  return g_state;
 }
 
 void update_mute() {

@@ -13,7 +13,7 @@ namespace {
 // Expands one plane byte into 8 pixel bytes carrying that plane's bit.
 struct PlaneSpread {
   uint64_t t[4][256];
-  PlaneSpread() {
+  constexpr PlaneSpread() {
     for (int p = 0; p < 4; ++p)
       for (int b = 0; b < 256; ++b) {
         uint64_t v = 0;
@@ -23,9 +23,10 @@ struct PlaneSpread {
       }
   }
 };
+// Built by the compiler: nothing to free, and alive through the exit's teardown.
+constexpr PlaneSpread kSpread;
 const PlaneSpread& spread() {
-  static const PlaneSpread* s = new PlaneSpread;  // never freed: used at exit
-  return *s;
+  return kSpread;
 }
 
 // What the display shows, as last compared.
@@ -39,12 +40,16 @@ struct Shown {
 };
 Shown g_shown;
 
+// Mode 18's frame as pixels. Made before main, so it outlives the exit-time
+// teardown (an atexit step registered later), which may still present.
+std::vector<uint8_t> g_planar_pixels;
+
 }  // namespace
 
 static_assert(std::endian::native == std::endian::little, "plane spreading assumes it");
 
 bool indexed_frame(IndexedFrame& f) {
-  static std::vector<uint8_t>& planar_pixels = *new std::vector<uint8_t>;  // used at exit
+  std::vector<uint8_t>& planar_pixels = g_planar_pixels;
   VideoState& v = video();
   if (v.mode == 18) {
     f.width = 640;

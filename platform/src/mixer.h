@@ -14,8 +14,8 @@
 namespace vpc::detail {
 
 class Mixer;
-// The process's one mixer (sound.cpp); never freed, as the exit-time
-// teardown still renders into it.
+// The process's one mixer (sound.cpp); it outlives the exit-time teardown,
+// which still renders into it.
 Mixer& mixer();
 
 class Mixer {

@@ -93,7 +93,7 @@ constexpr Glyph kGlyphs[] = {
 struct Table {
   std::array<uint8_t, kGlyphHeight> bits[128]{};
   bool present[128]{};
-  Table() {
+  constexpr Table() {
     for (const Glyph& g : kGlyphs) {
       const int c = static_cast<unsigned char>(g.c);
       present[c] = true;
@@ -107,9 +107,11 @@ struct Table {
   }
 };
 
+// Built by the compiler: nothing to free, and alive through the exit's last frames.
+constexpr Table kTable;
+
 const Table& table() {
-  static const Table* t = new Table;  // never freed: drawn during the exit's last frames
-  return *t;
+  return kTable;
 }
 
 }  // namespace

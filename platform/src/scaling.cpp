@@ -47,6 +47,15 @@ void scale_indexed(const IndexedFrame& f, uint32_t* window, int pitch, const Rec
 
 namespace {
 
+// Kept between presents (main flow only). Made before main, so destroyed only
+// after the exit-time teardown (an atexit step registered later), which may
+// still present.
+struct ScaleBuffers {
+  std::vector<int> xmap;
+  std::vector<uint32_t> row;
+};
+ScaleBuffers g_scale_buffers;
+
 // One frame row spread k times wide; k a constant, so the stores unroll.
 template <int K>
 void spread_row(const uint8_t* src, int fw, const uint32_t* lut, uint32_t* d) {
@@ -69,9 +78,8 @@ RowSpan scale_indexed_rows(const IndexedFrame& f, uint32_t* window, int pitch, c
   const int y0 = first_y(first_row), y1 = first_y(end_row);
   const bool whole = r.w % fw == 0;
   const int k = r.w / fw;
-  // Main flow only; never freed, since the exit-time teardown may still present.
-  static std::vector<int>& xmap = *new std::vector<int>;
-  static std::vector<uint32_t>& row = *new std::vector<uint32_t>;
+  std::vector<int>& xmap = g_scale_buffers.xmap;
+  std::vector<uint32_t>& row = g_scale_buffers.row;
   if (!whole) {
     xmap.resize(size_t(r.w));
     for (int x = 0; x < r.w; ++x) xmap[x] = int(int64_t(x) * fw / r.w);

@@ -6,10 +6,12 @@
 
 namespace vpc {
 namespace detail {
+// Made before main, so destroyed only after the exit-time teardown (an atexit
+// step registered later) has rendered the last audio.
+Mixer g_mixer;
+
 Mixer& mixer() {
-  // Never freed: the exit-time teardown renders the last audio.
-  static Mixer* m = new Mixer;
-  return *m;
+  return g_mixer;
 }
 namespace {
 int g_open = -1;  // -1 not tried yet, 0 no device, 1 device

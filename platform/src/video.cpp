@@ -7,15 +7,20 @@
 
 namespace vpc {
 namespace detail {
+namespace {
+VideoState powered_on() {
+  VideoState s;
+  default_dac(3, s.dac);
+  default_attributes(s.attr);
+  return s;
+}
+// Made before main, so destroyed only after the exit-time teardown (an atexit
+// step registered later), which may still take a screenshot.
+VideoState g_video = powered_on();
+}  // namespace
+
 VideoState& video() {
-  // Never freed: the exit-time teardown may still take a screenshot.
-  static VideoState* v = [] {
-    auto* s = new VideoState;
-    default_dac(3, s->dac);
-    default_attributes(s->attr);
-    return s;
-  }();
-  return *v;
+  return g_video;
 }
 }  // namespace detail
 

@@ -34,8 +34,14 @@ std::string name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// mkstemp's six random characters after the file's own name and a dot.
-bool is_temporary_of(const std::string& candidate, const std::string& name) {
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// mkstemp's six random characters after the file's own name and a dot, then
+// ".tmp" (saves of earlier versions left them without it).
+bool is_temporary_of(std::string candidate, const std::string& name) {
+  if (candidate.size() == name.size() + 7 + kTemporaryEnd.size() &&
+      candidate.compare(name.size() + 7, kTemporaryEnd.size(), kTemporaryEnd) == 0)
+    candidate.resize(name.size() + 7);
   if (candidate.size() != name.size() + 7) return false;
   if (candidate.compare(0, name.size(), name) != 0 || candidate[name.size()] != '.') return false;
   for (size_t i = name.size() + 1; i < candidate.size(); ++i) {
@@ -130,7 +136,7 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-bool save_atomically(const std::string& given, std::string_view bytes) {
+bool save_atomically(const std::string& given, std::string_view bytes, std::optional<mode_t> mode) {
   std::string path = given;
   // A link to the file stays a link: the file it points to is replaced.
   if (char* real = realpath(given.c_str(), nullptr)) {
@@ -139,14 +145,31 @@ bool save_atomically(const std::string& given, std::string_view bytes) {
   }
   struct stat old {};
   const bool existed = stat(path.c_str(), &old) == 0;
-  if (existed && !S_ISREG(old.st_mode)) return false;
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
+  if (existed && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  std::string temp = path + ".XXXXXX" + std::string(kTemporaryEnd);
+  const int fd = mkstemps(temp.data(), static_cast<int>(kTemporaryEnd.size()));
   if (fd < 0) return false;
-  if (existed) fchmod(fd, old.st_mode & 07777);
-  const bool written = write_all(fd, bytes) && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
+  bool written = true;
+  if (mode)
+    written = fchmod(fd, *mode) == 0;
+  else if (existed)
+    fchmod(fd, old.st_mode & 07777);
+  written = written && write_all(fd, bytes) && fsync(fd) == 0;
+  int why = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    why = errno;
+  }
+  if (written && std::rename(temp.c_str(), path.c_str()) != 0) {
+    written = false;
+    why = errno;
+  }
+  if (!written) {
     unlink(temp.c_str());
+    errno = why;
     return false;
   }
 #ifdef __EMSCRIPTEN__

@@ -1,5 +1,6 @@
 #include "filekit/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <vpc/testkit.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -63,6 +65,48 @@ TEST(SaveAtomically, ReplacesTheFileAndKeepsItsLinkAndPermissions) {
   EXPECT_EQ(dir.read("fresh"), "made");
 }
 
+TEST(SaveAtomically, GivesTheModeAskedForToNewAndOldFiles) {
+  vpc::testkit::TempDir dir;
+  auto mode_of = [&](const char* name) {
+    struct stat st {};
+    EXPECT_EQ(stat(dir.file(name).c_str(), &st), 0);
+    return st.st_mode & 07777;
+  };
+  struct Case {
+    const char* name;
+    const char* old;  // nullptr: no file yet
+    mode_t old_mode;
+    std::optional<mode_t> asked;
+    mode_t want;
+  };
+  const Case cases[] = {
+      {"new-private", nullptr, 0, std::nullopt, 0600},
+      {"new-asked", nullptr, 0, 0755, 0755},
+      {"kept", "x", 0640, std::nullopt, 0640},
+      {"old-asked", "x", 0600, 0644, 0644},
+  };
+  for (const Case& c : cases) {
+    if (c.old) {
+      ASSERT_TRUE(dir.write(c.name, c.old));
+      ASSERT_EQ(chmod(dir.file(c.name).c_str(), c.old_mode), 0);
+    }
+    ASSERT_TRUE(filekit::save_atomically(dir.file(c.name), "new", c.asked)) << c.name;
+    EXPECT_EQ(mode_of(c.name), c.want) << c.name;
+    EXPECT_EQ(dir.read(c.name), "new") << c.name;
+  }
+  // Nothing but the files: no temporary stays beside them.
+  int entries = 0;
+  for (DIR* d = opendir(dir.file("").c_str()); d != nullptr;) {
+    const dirent* e = readdir(d);
+    if (e == nullptr) {
+      closedir(d);
+      break;
+    }
+    if (e->d_name[0] != '.') ++entries;
+  }
+  EXPECT_EQ(entries, 4);
+}
+
 TEST(SaveAtomically, LeavesAnythingButARegularFileAlone) {
   vpc::testkit::TempDir dir;
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
@@ -73,17 +117,20 @@ TEST(SaveAtomically, LeavesAnythingButARegularFileAlone) {
 
 TEST(RemoveStaleTemporaries, RemovesOnlyOldTemporariesOfThatFile) {
   vpc::testkit::TempDir dir;
-  for (const char* name : {"data.abc123", "data.Zz9Yy8", "data.fresh1", "other.abc123", "data.toolong1", "data"})
+  for (const char* name : {"data.abc123", "data.Zz9Yy8.tmp", "data.fresh1", "other.abc123",
+                           "data.toolong1", "data.abc123.tmpx", "data"})
     ASSERT_TRUE(dir.write(name, "x"));
   const utimbuf old{1000, 1000};
-  for (const char* name : {"data.abc123", "data.Zz9Yy8", "other.abc123", "data.toolong1"})
+  for (const char* name :
+       {"data.abc123", "data.Zz9Yy8.tmp", "other.abc123", "data.toolong1", "data.abc123.tmpx"})
     ASSERT_EQ(utime(dir.file(name).c_str(), &old), 0);
   filekit::remove_stale_temporaries(dir.file("data"), 60);
   EXPECT_FALSE(dir.exists("data.abc123"));
-  EXPECT_FALSE(dir.exists("data.Zz9Yy8"));
+  EXPECT_FALSE(dir.exists("data.Zz9Yy8.tmp"));
   EXPECT_TRUE(dir.exists("data.fresh1"));  // perhaps another save under way
   EXPECT_TRUE(dir.exists("other.abc123"));
   EXPECT_TRUE(dir.exists("data.toolong1"));
+  EXPECT_TRUE(dir.exists("data.abc123.tmpx"));
   EXPECT_TRUE(dir.exists("data"));
 }
 

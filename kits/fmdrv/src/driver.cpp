@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 
 #include "fmdrv/fm_player.h"
@@ -25,9 +26,9 @@ struct Resident {
   int vector = kFirstVector;
 };
 
-// Never destroyed: the audio thread may still pull samples while the process
-// exits, and a resident driver outlives everything else in it anyway.
-Resident* resident = nullptr;
+// Destroyed only after the platform's exit-time teardown (registered with
+// atexit later) has closed the audio device that pulls samples from it.
+std::unique_ptr<Resident> resident;
 
 const std::array<uint8_t, kSegmentBytes> kDriverSegment = [] {
   std::array<uint8_t, kSegmentBytes> s{};
@@ -94,8 +95,8 @@ int startProgram(const std::string& path) {
   if (!in.read(head.data(), static_cast<std::streamsize>(head.size())) || head != kProgramId)
     return 11;
   if (resident || !vpc::audio_open()) return 0;  // already resident, or no card to drive
-  resident = new Resident;
-  vpc::set_stream(fill, resident);
+  resident = std::make_unique<Resident>();
+  vpc::set_stream(fill, resident.get());
   return 0;
 }
 
@@ -111,8 +112,7 @@ uint16_t call(int v, const Regs& regs) {
 void unloadForTests() {
   if (!resident) return;
   vpc::set_stream(nullptr, nullptr);
-  delete resident;
-  resident = nullptr;
+  resident.reset();
 }
 
 uint16_t Driver::run(Function f, Regs regs) const {

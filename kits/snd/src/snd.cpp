@@ -14,14 +14,21 @@
 
 #include "sndkit/wav.h"
 
+namespace sndkit {
+
+// The kit's state, one instance.
+struct State {
+  // The device's 16-bit copy of each sound, by the caller's samples.
+  std::map<const uint8_t*, std::vector<int16_t>> voices;
+  bool started = false;  // snd_start found a device; snd_stop ends it
+};
+State state;
+
+}  // namespace sndkit
+
 namespace {
 
-std::map<const uint8_t*, std::vector<int16_t>>& voices() {
-  static std::map<const uint8_t*, std::vector<int16_t>> m;
-  return m;
-}
-
-bool started = false;
+using sndkit::state;
 
 std::vector<uint8_t> readFile(const char* path) {
   std::vector<uint8_t> data;
@@ -52,17 +59,17 @@ uint8_t* snd_load_wav(const char* file, uint32_t* length) {
   if (samples == nullptr) return nullptr;
   for (size_t i = 0; i < wide.size(); ++i) samples[i] = static_cast<uint8_t>((wide[i] >> 8) + 128);
   *length = static_cast<uint32_t>(wide.size());
-  voices()[samples] = std::move(wide);
+  state.voices[samples] = std::move(wide);
   return samples;
 }
 
 void snd_free(uint8_t* samples) {
   if (samples == nullptr) return;
-  auto it = voices().find(samples);
-  if (it != voices().end()) {
+  auto it = state.voices.find(samples);
+  if (it != state.voices.end()) {
     // The device may still be reading the copy.
     vpc::stop_samples();
-    voices().erase(it);
+    state.voices.erase(it);
   }
   std::free(samples);
 }
@@ -77,27 +84,27 @@ int snd_setup(const char** error) {
 }
 
 void snd_start() {
-  started = vpc::audio_available();
+  state.started = vpc::audio_available();
 }
 
 void snd_play(const uint8_t* samples, uint32_t length, int repeat) {
-  if (!started || samples == nullptr || length == 0 || repeat < 1) return;
-  auto it = voices().find(samples);
-  if (it == voices().end()) {
+  if (!state.started || samples == nullptr || length == 0 || repeat < 1) return;
+  auto it = state.voices.find(samples);
+  if (it == state.voices.end()) {
     // Samples the kit did not load: keep a 16-bit copy for as long as they may play.
     std::vector<int16_t> wide(length);
     for (uint32_t i = 0; i < length; ++i) wide[i] = static_cast<int16_t>((samples[i] - 128) * 256);
-    it = voices().emplace(samples, std::move(wide)).first;
+    it = state.voices.emplace(samples, std::move(wide)).first;
   }
   const size_t frames = std::min<size_t>(length, it->second.size());
   vpc::play_sample(it->second.data(), frames, kSndRate);
 }
 
 void snd_stop() {
-  if (started) vpc::stop_samples();
-  started = false;
+  if (state.started) vpc::stop_samples();
+  state.started = false;
 }
 
 void snd_shutdown() {
-  started = false;
+  state.started = false;
 }

@@ -14,9 +14,8 @@ namespace disksupport {
 bool readSource(const std::string& path, std::string& bytes);
 
 // Writes `bytes` to `path` unless the file already holds exactly them, so that
-// an unchanged file keeps its time stamp. The new file is written under a
-// fresh name beside it (mkstemp) and renamed over the old one: a reader never
-// sees half a file and a link planted at a temporary name is never followed.
+// an unchanged file keeps its time stamp. The new file is saved through
+// filekit::save_atomically: a reader never sees half a file.
 // A new file gets the mode a newly created file gets (0666 less the umask), or
 // exactly `mode` when one is given; an unchanged file with another mode gets it
 // too. Returns false after printing why.

@@ -1,8 +1,11 @@
 #pragma once
+#include <sys/types.h>
+
 // File services of the programs: what DOS gave them for free (read a file, write one)
 // plus what a Linux program owes its user (no hangs on FIFOs, no half-written saves,
 // links and permissions kept, data found from anywhere).
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,9 +41,13 @@ bool make_parent_folders(const std::string& path);
 
 // Writes `bytes` to `path` through a temporary file in the same folder (mkstemp,
 // fsync, rename), so a reader sees the old file or the new one, never a mix. A
-// link stays a link (its target is replaced), an existing file keeps its
-// permissions, and only a regular file or a missing one is replaced.
-bool save_atomically(const std::string& path, std::string_view bytes);
+// link stays a link (its target is replaced) and only a regular file or a
+// missing one is replaced. The file gets `mode` when one is given; else an
+// existing file keeps its permissions and a new one is the user's alone (0600).
+// On failure errno says why. The temporary's name ends in ".tmp", which keeps
+// one left by a killed save out of an install.
+bool save_atomically(const std::string& path, std::string_view bytes,
+                     std::optional<mode_t> mode = std::nullopt);
 
 // Removes temporary files that save_atomically left beside `path` when a save
 // was killed mid-way, if they are older than `min_age_seconds`.

@@ -1,0 +1,59 @@
+#include "desktopkit/program.h"
+
+#include <filekit/files.h>
+#include <vpc/lifecycle.h>
+
+namespace desktopkit {
+
+WindowChoice window_choice(const Options& options) {
+  WindowChoice c;
+  if (options.has("--fullscreen")) c.fullscreen = true;
+  if (options.has("--window")) c.fullscreen = false;
+  if (const auto it = options.numbers.find("--scale"); it != options.numbers.end())
+    c.scale = it->second;
+  return c;
+}
+
+void ProgramSettings::load(const std::string& program) {
+  path_ = config_folder(program) + "/settings.ini";
+  file_ = load_settings(path_);
+}
+
+void ProgramSettings::apply_window(const WindowChoice& choice) {
+  vpc::WindowOptions window;
+  window.fullscreen = choice.fullscreen.value_or(file_.get_bool("fullscreen").value_or(false));
+  window.scale = choice.scale ? choice.scale : file_.get_int("scale", 1, 8).value_or(0);
+  vpc::set_window_options(window);
+  fullscreen_saved_ = window.fullscreen;
+}
+
+void ProgramSettings::keep_window(KeyValueFile& file) const {
+  // Only a switch the player made: a --window run leaves the file's choice alone.
+  if (vpc::window_fullscreen() != fullscreen_saved_)
+    file.set_bool("fullscreen", vpc::window_fullscreen());
+}
+
+bool ProgramSettings::save(const KeyValueFile& changed) {
+  if (path_.empty() || changed.format() == file_.format()) return true;
+  if (!save_settings(path_, changed)) return false;
+  file_ = changed;
+  fullscreen_saved_ = vpc::window_fullscreen();
+  return true;
+}
+
+Options start_program(int argc, char** argv, const ProgramInfo& info, ProgramSettings& settings) {
+  std::vector<Option> options = window_options();
+  options.insert(options.end(), info.options.begin(), info.options.end());
+  Options given = parse_options(argc, argv, info.text, options);
+  // Settings naming files mean them from where the program was started; the
+  // data files are read from the disk folder the program lives in.
+  filekit::anchor_platform_paths();
+  filekit::enter_data_folder(info.data_file);
+  settings.load(info.app.id);
+  settings.apply_window(window_choice(given));
+  vpc::set_app(info.app);
+  vpc::init(info.platform_name);
+  return given;
+}
+
+}  // namespace desktopkit
