@@ -214,8 +214,11 @@ Process::Process(const std::string& program, const TempDir& dir, const RunOption
   start_ = std::chrono::steady_clock::now();
   pid_ = fork();
   if (pid_ == 0) {
-    // Output goes to files, so a chatty program can never block on a full pipe.
-    setpgid(0, 0);
+    // A session of its own: no controlling terminal, so a program that draws
+    // on /dev/tty when its output is a file cannot reach the terminal the
+    // tests were started from. Output goes to files, so a chatty program can
+    // never block on a full pipe.
+    setsid();
     int in = open(stdin_path.c_str(), O_RDONLY);
     int out = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -228,7 +231,6 @@ Process::Process(const std::string& program, const TempDir& dir, const RunOption
     std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(errno));
     _exit(127);
   }
-  if (pid_ > 0) setpgid(pid_, pid_);
 }
 
 Process::~Process() {
