@@ -16,7 +16,7 @@
 namespace {
 
 namespace tk = vpc::testkit;
-using x_display::eventually;
+using vpc::testkit::eventually;
 
 const std::string kPicshow = std::string(VPC_DISK_DIR) + "/picshow";
 // Full 8-bit components survive the DAC's 6 bits unchanged.
@@ -38,7 +38,7 @@ class PicshowWindow : public testing::Test {
     ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
   }
   int xdotool(const std::string& args) {
-    return std::system(("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).c_str());
+    return vpc::testkit::shell("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).exit_code;
   }
   // The window once it shows the picture: the show's wait has begun.
   Window wait_for_picture() {

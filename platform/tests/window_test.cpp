@@ -31,16 +31,7 @@ using vpc::testkit::TempDir;
 using Xvfb = x_display::Server;
 using x_display::kXvfb;
 
-// Waits for a condition; the limit is far above what a busy machine needs, and
-// costs nothing when the condition comes true.
-bool eventually(const std::function<bool()>& f, std::chrono::milliseconds limit = 60000ms) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (f()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return f();
-}
+using vpc::testkit::eventually;
 
 Window find_window(Display* d, Window w, const std::string& title) {
   char* name = nullptr;
@@ -226,7 +217,7 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   XAutoRepeatOff(d);
   XSync(d, False);
   const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "windowfocus --sync " + std::to_string(w)).exit_code, 0);
   const struct {
     const char* down;  // xdotool key names, pressed in this order
     const char* up;    // and let go in this one
@@ -246,10 +237,10 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.down);
     expected += std::string(c.line) + "\n";
-    ASSERT_EQ(std::system((xdo + "keydown " + c.down).c_str()), 0);
+    ASSERT_EQ(vpc::testkit::shell(xdo + "keydown " + c.down).exit_code, 0);
     const bool read = eventually(
         [&] { return vpc::testkit::read_file(dir.file(".vpc/stdout")).size() >= expected.size(); });
-    ASSERT_EQ(std::system((xdo + "keyup " + c.up).c_str()), 0);
+    ASSERT_EQ(vpc::testkit::shell(xdo + "keyup " + c.up).exit_code, 0);
     ASSERT_TRUE(read) << vpc::testkit::read_file(dir.file(".vpc/stdout"));
   }
   auto r = p.wait();
@@ -269,13 +260,13 @@ TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
       << describe(p.wait());
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 30, 30) == kBlack; }));
   const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "keydown Alt_L").c_str()), 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "windowfocus --sync " + std::to_string(w)).exit_code, 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "keydown Alt_L").exit_code, 0);
   // The probe paints its corner once it has seen Alt and removed its handler.
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) != kBlack; })) << describe(p.wait());
-  ASSERT_EQ(std::system((xdo + "key --delay 30 y Return").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "keyup Alt_L").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "key --delay 30 alt+y Escape").c_str()), 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "key --delay 30 y Return").exit_code, 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "keyup Alt_L").exit_code, 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "key --delay 30 alt+y Escape").exit_code, 0);
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, "key 121 21 held=1\nkey 13 28 held=1\nkey 0 21 held=1\nkey 27 1 held=1\n");
@@ -293,13 +284,13 @@ TEST_F(WindowTest, AltThatEndedAPauseDoesNotModifyKeystrokes) {
       << describe(p.wait());
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) != kBlack; })) << describe(p.wait());
   const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(std::system((xdo + "windowfocus --sync " + std::to_string(w)).c_str()), 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "windowfocus --sync " + std::to_string(w)).exit_code, 0);
   // The window handles its events in order: Pause pauses, Alt ends the pause.
-  ASSERT_EQ(std::system((xdo + "key Pause keydown Alt_L keydown space").c_str()), 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "key Pause keydown Alt_L keydown space").exit_code, 0);
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kWhite; })) << describe(p.wait());
-  ASSERT_EQ(std::system((xdo + "keyup space").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "key --delay 30 y Return").c_str()), 0);
-  ASSERT_EQ(std::system((xdo + "keyup Alt_L key Escape").c_str()), 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "keyup space").exit_code, 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "key --delay 30 y Return").exit_code, 0);
+  ASSERT_EQ(vpc::testkit::shell(xdo + "keyup Alt_L key Escape").exit_code, 0);
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   std::string keys;  // without the held marks, which depend on when the probe read

@@ -16,7 +16,7 @@
 namespace {
 
 namespace tk = vpc::testkit;
-using x_display::eventually;
+using vpc::testkit::eventually;
 
 constexpr unsigned long kLetters = 0xFFFF55;  // the platform's notices
 
@@ -46,7 +46,7 @@ class DesktopWindow : public testing::Test {
     return o;
   }
   int xdotool(const std::string& args) {
-    return std::system(("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).c_str());
+    return vpc::testkit::shell("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).exit_code;
   }
   Window wait_for_window(const std::string& title) {
     Display* d = x_.dpy();

@@ -1,6 +1,7 @@
 #include "vpc/testkit.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <png.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -151,6 +152,83 @@ bool TempDir::exists(const std::string& rel) const {
 
 std::string TempDir::read(const std::string& rel) const {
   return read_file(file(rel));
+}
+
+void TempDir::open_to_others() const {
+  chmod(path_.c_str(), 0755);
+}
+
+void TempDir::hand_over() const {
+  if (geteuid() != 0) return;
+  if (lchown(path_.c_str(), kNobody, kNobody) != 0) std::perror(path_.c_str());
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(path_, ec))
+    if (lchown(e.path().c_str(), kNobody, kNobody) != 0) std::perror(e.path().c_str());
+}
+
+// --- bad files ---
+
+const char* name(FileKind kind) {
+  switch (kind) {
+    case FileKind::good:
+      return "good";
+    case FileKind::folder:
+      return "folder";
+    case FileKind::fifo:
+      return "FIFO";
+    case FileKind::empty:
+      return "empty";
+    case FileKind::truncated:
+      return "truncated";
+    case FileKind::oversize:
+      return "oversize";
+    case FileKind::unreadable:
+      return "permission denied";
+    case FileKind::read_error:
+      return "read error";
+    case FileKind::missing:
+      return "missing";
+  }
+  return "?";
+}
+
+std::string make_file(FileKind kind, const std::string& path, std::string_view good,
+                      const FileShape& shape) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  auto failed = [&](const char* what) { return std::string(what) + " " + path + ": " + std::strerror(errno); };
+  auto write_bytes = [&](std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+  };
+  switch (kind) {
+    case FileKind::missing:
+      return {};
+    case FileKind::folder:
+      if (mkdir(path.c_str(), 0755) != 0 || mkdir((path + "/inside").c_str(), 0755) != 0)
+        return failed("mkdir");
+      return {};
+    case FileKind::fifo:
+      return mkfifo(path.c_str(), 0644) == 0 ? std::string() : failed("mkfifo");
+    case FileKind::read_error:
+      return symlink("/proc/self/mem", path.c_str()) == 0 ? std::string() : failed("symlink");
+    case FileKind::empty:
+      return write_bytes({}) ? std::string() : failed("write");
+    case FileKind::truncated: {
+      const size_t cut = shape.cut == std::string::npos ? good.size() / 2 : shape.cut;
+      return write_bytes(good.substr(0, cut)) ? std::string() : failed("write");
+    }
+    case FileKind::oversize:
+      if (!write_bytes(good)) return failed("write");
+      return truncate(path.c_str(), off_t(shape.oversize)) == 0 ? std::string() : failed("truncate");
+    case FileKind::unreadable:
+      if (!write_bytes(good)) return failed("write");
+      return chmod(path.c_str(), 0) == 0 ? std::string() : failed("chmod");
+    case FileKind::good:
+      return write_bytes(good) ? std::string() : failed("write");
+  }
+  return "unknown kind";
 }
 
 // --- run ---
@@ -320,11 +398,117 @@ RunResult run(const std::string& program, const TempDir& dir, const RunOptions& 
 bool eventually(const std::function<bool()>& condition, double limit_seconds) {
   const auto limit = std::chrono::milliseconds(int64_t(limit_seconds * 1000));
   const auto end = std::chrono::steady_clock::now() + limit;
+  // Quick at first, then gentler on a busy machine when each look starts a
+  // program.
+  auto pause = std::chrono::milliseconds(5);
   while (std::chrono::steady_clock::now() < end) {
     if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
   return condition();
+}
+
+namespace {
+
+// An unnamed scratch file for a child's output.
+int scratch_file() {
+  const char* base = std::getenv("TMPDIR");
+  return open(base && *base ? base : "/tmp", O_TMPFILE | O_RDWR, 0600);
+}
+
+std::string read_all(int fd) {
+  std::string s;
+  char buf[4096];
+  lseek(fd, 0, SEEK_SET);
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, size_t(n));
+  return s;
+}
+
+void read_status(int status, int* exit_code, int* signal) {
+  *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+}  // namespace
+
+static ChildResult run_child(const ChildBody& body, const std::string& dir, bool unprivileged) {
+  ChildResult r;
+  int text[2];
+  const int out = scratch_file(), err = scratch_file();
+  if (out < 0 || err < 0 || pipe(text) != 0) {
+    r.err = "no scratch file or pipe for the child";
+    return r;
+  }
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(text[0]);
+    setsid();
+    dup2(out, 1);
+    dup2(err, 2);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+      std::fprintf(stderr, "cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
+      _exit(125);
+    }
+    if (unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      std::fprintf(stderr, "cannot become uid %d: %s\n", kNobody, std::strerror(errno));
+      _exit(125);
+    }
+    const std::string t = body();
+    const bool sent = write(text[1], t.data(), t.size()) == ssize_t(t.size());
+    std::fflush(nullptr);
+    _exit(sent ? 0 : 124);
+  }
+  close(text[1]);
+  if (pid < 0) {
+    close(text[0]);
+    r.err = "fork failed";
+  } else {
+    r.text = read_all(text[0]);
+    close(text[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    read_status(status, &r.exit_code, &r.signal);
+    r.out = read_all(out);
+    r.err = read_all(err);
+  }
+  close(out);
+  close(err);
+  return r;
+}
+
+ChildResult in_child(const ChildBody& body, const std::string& dir) {
+  return run_child(body, dir, false);
+}
+
+ChildResult as_nobody(const ChildBody& body, const std::string& dir) {
+  return run_child(body, dir, true);
+}
+
+ShellResult shell(const std::string& command) {
+  ShellResult r;
+  const int out = scratch_file();
+  if (out < 0) return r;
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(out, 1);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid > 0) {
+    int status = 0, signal = 0;
+    waitpid(pid, &status, 0);
+    read_status(status, &r.exit_code, &signal);
+    r.out = read_all(out);
+  }
+  close(out);
+  return r;
 }
 
 std::string describe(const RunResult& r) {

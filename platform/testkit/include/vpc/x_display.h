@@ -55,6 +55,7 @@ class Server {
     pid_ = fork();
     if (pid_ == 0) {
       close(fds[0]);
+      setsid();  // away from the terminal the tests were started from
       const int null = open("/dev/null", O_RDWR);
       dup2(null, 1);
       dup2(err >= 0 ? err : null, 2);
@@ -94,17 +95,6 @@ class Server {
     pid_ = -1;
   }
 };
-
-// Waits for a condition, with a generous bound for a loaded machine.
-inline bool eventually(const std::function<bool()>& f,
-                       std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (f()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return f();
-}
 
 // Asks the window to close, as a window manager's close button does.
 inline void close_window(Display* d, Window w) {
