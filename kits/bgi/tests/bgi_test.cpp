@@ -1,15 +1,15 @@
 // The graphics layer's drawing semantics on the planar screen.
 #include <bgi/graphics.h>
+#include <gtest/gtest.h>
+#include <vpc/lifecycle.h>
+#include <vpc/video.h>
 
+#include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "toolkit_fixture.h"
-
-using namespace azmel;
-
-using namespace toolkit_test;
+#include <vector>
 
 namespace {
 
@@ -36,7 +36,33 @@ Box boxOf(int c) {
   return b;
 }
 
-class BgiTest : public ToolkitTest {};
+// A copy of the four planes.
+using Screen = std::array<std::vector<uint8_t>, 4>;
+Screen snapshot() {
+  Screen s;
+  for (int p = 0; p < 4; ++p) s[p].assign(vpc::vga::plane(p), vpc::vga::plane(p) + 38400);
+  return s;
+}
+
+// The headless screen in the 640 x 480 mode with every font registered.
+class BgiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const bool started = [] {
+      setenv("VPC_HEADLESS", "1", 1);
+      vpc::init("bgi tests");
+      return true;
+    }();
+    (void)started;
+    bgi::register_driver();
+    for (int f : {bgi::kGothicFont, bgi::kSansSerifFont, bgi::kSmallFont, bgi::kTriplexFont,
+                  bgi::kTriplexScriptFont})
+      bgi::register_font(f);
+    int driver = bgi::kVga, mode = bgi::kVgaHi;
+    bgi::init_graph(&driver, &mode, "");
+    ASSERT_EQ(bgi::graph_result(), bgi::grOk);
+  }
+};
 
 TEST_F(BgiTest, ResultsAndTheirMessages) {
   EXPECT_EQ(bgi::register_font(99), bgi::grInvalidFontNum);
