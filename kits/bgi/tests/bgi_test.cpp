@@ -2,6 +2,8 @@
 #include <bgi/graphics.h>
 #include <gtest/gtest.h>
 #include <vpc/lifecycle.h>
+
+#include "bgi_test/screen.h"
 #include <vpc/video.h>
 
 #include <array>
@@ -36,13 +38,8 @@ Box boxOf(int c) {
   return b;
 }
 
-// A copy of the four planes.
-using Screen = std::array<std::vector<uint8_t>, 4>;
-Screen snapshot() {
-  Screen s;
-  for (int p = 0; p < 4; ++p) s[p].assign(vpc::vga::plane(p), vpc::vga::plane(p) + 38400);
-  return s;
-}
+using bgi_test::Screen;
+using bgi_test::snapshot;
 
 // The headless screen in the 640 x 480 mode with every font registered.
 class BgiTest : public ::testing::Test {
@@ -54,13 +51,7 @@ class BgiTest : public ::testing::Test {
       return true;
     }();
     (void)started;
-    bgi::register_driver();
-    for (int f : {bgi::kGothicFont, bgi::kSansSerifFont, bgi::kSmallFont, bgi::kTriplexFont,
-                  bgi::kTriplexScriptFont})
-      bgi::register_font(f);
-    int driver = bgi::kVga, mode = bgi::kVgaHi;
-    bgi::init_graph(&driver, &mode, "");
-    ASSERT_EQ(bgi::graph_result(), bgi::grOk);
+    ASSERT_EQ(bgi_test::open_screen(), bgi::grOk);
   }
 };
 
