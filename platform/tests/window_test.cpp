@@ -17,7 +17,7 @@
 
 #include "vpc/testkit.h"
 // Last: the X headers' macros (None, Bool, Status) clash with the test framework.
-#include "vpc/x_display.h"
+#include "vpc/x_display_test.h"
 
 namespace {
 
@@ -28,27 +28,9 @@ using vpc::testkit::Rgb;
 using vpc::testkit::RunOptions;
 using vpc::testkit::TempDir;
 
-using Xvfb = x_display::Server;
-using x_display::kXvfb;
+using x_display::find_window;
 
 using vpc::testkit::eventually;
-
-Window find_window(Display* d, Window w, const std::string& title) {
-  char* name = nullptr;
-  if (XFetchName(d, w, &name) && name) {
-    bool match = title == name;
-    XFree(name);
-    if (match) return w;
-  }
-  Window root, parent, *kids = nullptr;
-  unsigned n = 0;
-  Window found = 0;
-  if (XQueryTree(d, w, &root, &parent, &kids, &n)) {
-    for (unsigned i = 0; i < n && !found; ++i) found = find_window(d, kids[i], title);
-    if (kids) XFree(kids);
-  }
-  return found;
-}
 
 Rgb pixel(Display* d, Window w, int x, int y) {
   XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
@@ -65,29 +47,13 @@ void window_size(Display* d, Window w, int* width, int* height) {
   *height = a.height;
 }
 
-RunOptions in_window(const Xvfb& x, std::vector<std::string> args) {
-  RunOptions o;
-  o.args = std::move(args);
-  o.headless = false;
-  o.timeout_seconds = 120;
-  o.env = {{"DISPLAY", x.name()}, {"SDL_AUDIODRIVER", "dummy"}};
-  return o;
-}
-
-class WindowTest : public testing::Test {
- protected:
-  void SetUp() override {
-    if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
-  }
-  Xvfb x_;
-};
+class WindowTest : public x_display::Fixture {};
 
 const Rgb kBlue{0, 0, 170}, kRed{170, 0, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
 
 TEST_F(WindowTest, ShowsTheFrameScaledAtFourThirdsAndMapsTheMouseBack) {
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"window"}));
+  Process p(VPC_PROBE, dir, in_window({"window"}));
   Display* d = x_.dpy();
   Window w = 0;
   ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
@@ -142,7 +108,7 @@ TEST_F(WindowTest, ShowsTheFrameScaledAtFourThirdsAndMapsTheMouseBack) {
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheDemoThroughItsExitRoutine) {
   TempDir dir;
-  Process p(VPC_DEMO, dir, in_window(x_, {}));
+  Process p(VPC_DEMO, dir, in_window());
   Display* d = x_.dpy();
   Window w = 0;
   ASSERT_TRUE(eventually([&] {
@@ -158,7 +124,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheDemoThroughItsExitRoutine) {
 
 TEST_F(WindowTest, SigtermRunsTheExitRoutine) {
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"window"}));
+  Process p(VPC_PROBE, dir, in_window({"window"}));
   Display* d = x_.dpy();
   ASSERT_TRUE(eventually([&] { return find_window(d, DefaultRootWindow(d), "probe") != 0; }))
       << describe(p.wait());
@@ -171,7 +137,7 @@ TEST_F(WindowTest, SigtermRunsTheExitRoutine) {
 TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
   // SDL's file-writing audio driver stands in for a sound card, in real time.
   TempDir dir;
-  RunOptions o = in_window(x_, {"speaker"});
+  RunOptions o = in_window({"speaker"});
   o.env = {{"DISPLAY", x_.name()},
            {"SDL_AUDIODRIVER", "disk"},
            {"SDL_DISKAUDIOFILE", dir.file("out.raw")}};
@@ -205,9 +171,9 @@ TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
 }
 
 TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
+  Process p(VPC_PROBE, dir, in_window({"keys"}));
   Display* d = x_.dpy();
   Window w = 0;
   ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
@@ -216,8 +182,7 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   // A key stays down until the probe has read it: no repeats meanwhile.
   XAutoRepeatOff(d);
   XSync(d, False);
-  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(vpc::testkit::shell(xdo + "windowfocus --sync " + std::to_string(w)).exit_code, 0);
+  ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
   const struct {
     const char* down;  // xdotool key names, pressed in this order
     const char* up;    // and let go in this one
@@ -237,10 +202,10 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.down);
     expected += std::string(c.line) + "\n";
-    ASSERT_EQ(vpc::testkit::shell(xdo + "keydown " + c.down).exit_code, 0);
+    ASSERT_EQ(xdotool(std::string("keydown ") + c.down), 0);
     const bool read = eventually(
         [&] { return vpc::testkit::read_file(dir.file(".vpc/stdout")).size() >= expected.size(); });
-    ASSERT_EQ(vpc::testkit::shell(xdo + "keyup " + c.up).exit_code, 0);
+    ASSERT_EQ(xdotool(std::string("keyup ") + c.up), 0);
     ASSERT_TRUE(read) << vpc::testkit::read_file(dir.file(".vpc/stdout"));
   }
   auto r = p.wait();
@@ -251,22 +216,21 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
 // Alt held since the program captured the keys: Y and Enter arrive plain
 // (Enter does not switch to full screen); pressed again, Alt modifies.
 TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"captured"}));
+  Process p(VPC_PROBE, dir, in_window({"captured"}));
   Display* d = x_.dpy();
   Window w = 0;
   ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
       << describe(p.wait());
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 30, 30) == kBlack; }));
-  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(vpc::testkit::shell(xdo + "windowfocus --sync " + std::to_string(w)).exit_code, 0);
-  ASSERT_EQ(vpc::testkit::shell(xdo + "keydown Alt_L").exit_code, 0);
+  ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+  ASSERT_EQ(xdotool("keydown Alt_L"), 0);
   // The probe paints its corner once it has seen Alt and removed its handler.
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) != kBlack; })) << describe(p.wait());
-  ASSERT_EQ(vpc::testkit::shell(xdo + "key --delay 30 y Return").exit_code, 0);
-  ASSERT_EQ(vpc::testkit::shell(xdo + "keyup Alt_L").exit_code, 0);
-  ASSERT_EQ(vpc::testkit::shell(xdo + "key --delay 30 alt+y Escape").exit_code, 0);
+  ASSERT_EQ(xdotool("key --delay 30 y Return"), 0);
+  ASSERT_EQ(xdotool("keyup Alt_L"), 0);
+  ASSERT_EQ(xdotool("key --delay 30 alt+y Escape"), 0);
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   EXPECT_EQ(r.out, "key 121 21 held=1\nkey 13 28 held=1\nkey 0 21 held=1\nkey 27 1 held=1\n");
@@ -275,22 +239,21 @@ TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
 // Alt pressed to end a pause and held into a dialog (fire held on): the same
 // rule as a press the program's handler took, so Y and Enter arrive plain.
 TEST_F(WindowTest, AltThatEndedAPauseDoesNotModifyKeystrokes) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"pausable"}));
+  Process p(VPC_PROBE, dir, in_window({"pausable"}));
   Display* d = x_.dpy();
   Window w = 0;
   ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
       << describe(p.wait());
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) != kBlack; })) << describe(p.wait());
-  const std::string xdo = "DISPLAY=" + x_.name() + " /usr/bin/xdotool ";
-  ASSERT_EQ(vpc::testkit::shell(xdo + "windowfocus --sync " + std::to_string(w)).exit_code, 0);
+  ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
   // The window handles its events in order: Pause pauses, Alt ends the pause.
-  ASSERT_EQ(vpc::testkit::shell(xdo + "key Pause keydown Alt_L keydown space").exit_code, 0);
+  ASSERT_EQ(xdotool("key Pause keydown Alt_L keydown space"), 0);
   ASSERT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kWhite; })) << describe(p.wait());
-  ASSERT_EQ(vpc::testkit::shell(xdo + "keyup space").exit_code, 0);
-  ASSERT_EQ(vpc::testkit::shell(xdo + "key --delay 30 y Return").exit_code, 0);
-  ASSERT_EQ(vpc::testkit::shell(xdo + "keyup Alt_L key Escape").exit_code, 0);
+  ASSERT_EQ(xdotool("keyup space"), 0);
+  ASSERT_EQ(xdotool("key --delay 30 y Return"), 0);
+  ASSERT_EQ(xdotool("keyup Alt_L key Escape"), 0);
   auto r = p.wait();
   ASSERT_EQ(r.exit_code, 0) << describe(r);
   std::string keys;  // without the held marks, which depend on when the probe read
@@ -303,7 +266,7 @@ TEST_F(WindowTest, AltThatEndedAPauseDoesNotModifyKeystrokes) {
 
 TEST_F(WindowTest, NoAudioDeviceMeansNoSoundCard) {
   TempDir dir;
-  RunOptions o = in_window(x_, {"tone"});
+  RunOptions o = in_window({"tone"});
   o.env = {{"DISPLAY", x_.name()}, {"SDL_AUDIODRIVER", "no-such-driver"}};
   auto r = vpc::testkit::run(VPC_PROBE, dir, o);
   EXPECT_EQ(r.exit_code, 0) << describe(r);
@@ -312,7 +275,7 @@ TEST_F(WindowTest, NoAudioDeviceMeansNoSoundCard) {
 
 TEST_F(WindowTest, NoDisplayIsAClearError) {
   TempDir dir;
-  RunOptions o = in_window(x_, {"window"});
+  RunOptions o = in_window({"window"});
   o.env = {{"DISPLAY", ":99999"}, {"WAYLAND_DISPLAY", ""}};
   auto r = vpc::testkit::run(VPC_PROBE, dir, o);
   EXPECT_EQ(r.exit_code, 125) << describe(r);

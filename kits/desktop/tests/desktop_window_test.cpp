@@ -2,7 +2,6 @@
 // manager and a dock would: title, class (against the desktop entry), icon,
 // the desktop pointer, pause on a real loss of focus, F12 in the title.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,7 +9,7 @@
 
 #include "vpc/testkit.h"
 // Last: the X headers' macros (None, Bool, Status) clash with the test framework.
-#include "vpc/x_display.h"
+#include "vpc/x_display_test.h"
 #include <X11/extensions/Xfixes.h>
 
 namespace {
@@ -28,38 +27,20 @@ std::string desktop_entry_class(const std::string& entry) {
   return {};
 }
 
-class DesktopWindow : public testing::Test {
+class DesktopWindow : public x_display::Fixture {
  protected:
   void SetUp() override {
-    if (access(x_display::kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
+    Fixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
   }
-  tk::RunOptions in_window(const tk::TempDir& dir, std::vector<std::string> args = {}) {
-    tk::RunOptions o;
-    o.args = std::move(args);
-    o.headless = false;
-    o.timeout_seconds = 120;
-    o.env = {{"DISPLAY", x_.name()},
-             {"SDL_AUDIODRIVER", "dummy"},
-             {"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")}};
+  // The scores go to the test's folder.
+  tk::RunOptions in_window(const tk::TempDir& dir, std::vector<std::string> args = {}) const {
+    tk::RunOptions o = Fixture::in_window(std::move(args));
+    o.env.push_back({"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")});
     return o;
   }
-  int xdotool(const std::string& args) {
-    return vpc::testkit::shell("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).exit_code;
-  }
-  Window wait_for_window(const std::string& title) {
-    Display* d = x_.dpy();
-    Window w = 0;
-    eventually([&] {
-      w = x_display::find_window(d, DefaultRootWindow(d), title);
-      XWindowAttributes a{};
-      return w != 0 && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
-    });
-    return w;
-  }
   void close_window(Window w) { x_display::close_window(x_.dpy(), w); }
-  x_display::Server x_;
 };
 
 TEST_F(DesktopWindow, TheGamesNameTheirClassAsTheirDesktopEntriesDoAndShowTheirIcon) {
