@@ -101,6 +101,24 @@ Wav Wav::load(const std::string& path) {
   return Wav{};
 }
 
+std::string wav_bytes(int channels, int bits, int rate, std::string_view data, int format,
+                      bool extra_chunk) {
+  auto u32 = [](uint32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s.push_back(char(v >> (8 * i)));
+    return s;
+  };
+  auto u16 = [](unsigned v) { return std::string{char(v), char(v >> 8)}; };
+  std::string body = "WAVE";
+  if (extra_chunk) body += "LIST" + u32(3) + std::string("abc\0", 4);
+  body += "fmt " + u32(16) + u16(unsigned(format)) + u16(unsigned(channels)) + u32(uint32_t(rate)) +
+          u32(uint32_t(rate * channels * bits / 8)) + u16(unsigned(channels * bits / 8)) +
+          u16(unsigned(bits));
+  body += "data" + u32(uint32_t(data.size()));
+  body += data;
+  return "RIFF" + u32(uint32_t(body.size())) + body;
+}
+
 // --- TempDir ---
 
 TempDir::TempDir() {

@@ -47,6 +47,12 @@ struct Wav {
   double seconds() const { return valid() ? double(samples.size()) / channels / rate : 0; }
 };
 
+// The bytes of a RIFF WAVE file for a test to load: data as stored (PCM frames,
+// not padded), with the format tag (1: PCM), and with an editor's LIST chunk of
+// odd length before the format when extra_chunk.
+std::string wav_bytes(int channels, int bits, int rate, std::string_view data, int format = 1,
+                      bool extra_chunk = false);
+
 // A scratch folder, removed with its contents at destruction (kept when the
 // environment variable VPC_KEEP_TEMP is set, for looking at a failure).
 class TempDir {
