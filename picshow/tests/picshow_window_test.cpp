@@ -30,11 +30,6 @@ unsigned long pixel(Display* d, Window w, int x, int y) {
 
 class PicshowWindow : public x_display::Fixture {
  protected:
-  void SetUp() override {
-    Fixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
-  }
   // The window once it shows the picture: the show's wait has begun.
   Window wait_for_picture() {
     return wait_for_window("picshow - pic.pcx", [&](Window w) {

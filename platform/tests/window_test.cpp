@@ -171,7 +171,6 @@ TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
 }
 
 TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
-  if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window({"keys"}));
   Display* d = x_.dpy();
@@ -216,7 +215,6 @@ TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
 // Alt held since the program captured the keys: Y and Enter arrive plain
 // (Enter does not switch to full screen); pressed again, Alt modifies.
 TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
-  if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window({"captured"}));
   Display* d = x_.dpy();
@@ -239,7 +237,6 @@ TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
 // Alt pressed to end a pause and held into a dialog (fire held on): the same
 // rule as a press the program's handler took, so Y and Enter arrive plain.
 TEST_F(WindowTest, AltThatEndedAPauseDoesNotModifyKeystrokes) {
-  if (!have_xdotool()) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window({"pausable"}));
   Display* d = x_.dpy();

@@ -21,9 +21,9 @@ class Fixture : public ::testing::Test {
  protected:
   void SetUp() override {
     if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    if (access(kXdotool, X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
     ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
   }
-  static bool have_xdotool() { return access(kXdotool, X_OK) == 0; }
 
   // A program in a window on this server, without sound, given time for a
   // busy machine.
@@ -53,6 +53,9 @@ class Fixture : public ::testing::Test {
     });
     return found ? w : 0;
   }
+
+  // Asks the window to close, as a window manager's close button does.
+  void close(Window w) const { close_window(x_.dpy(), w); }
 
   Server x_;
 };
