@@ -450,21 +450,19 @@ void read_status(int status, int* exit_code, int* signal) {
 
 }  // namespace
 
-static ChildResult run_child(const ChildBody& body, const std::string& dir, bool unprivileged) {
-  ChildResult r;
-  int text[2];
-  const int out = scratch_file(), err = scratch_file();
-  if (out < 0 || err < 0 || pipe(text) != 0) {
-    r.err = "no scratch file or pipe for the child";
-    return r;
+Child::Child(const ChildBody& body, const std::string& dir, bool unprivileged)
+    : text_(scratch_file()), out_(scratch_file()), err_(scratch_file()) {
+  if (text_ < 0 || out_ < 0 || err_ < 0) {
+    result_.err = "no scratch file for the child";
+    done_ = true;
+    return;
   }
   std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(text[0]);
+  pid_ = fork();
+  if (pid_ == 0) {
     setsid();
-    dup2(out, 1);
-    dup2(err, 2);
+    dup2(out_, 1);
+    dup2(err_, 2);
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
       std::fprintf(stderr, "cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
       _exit(125);
@@ -475,34 +473,53 @@ static ChildResult run_child(const ChildBody& body, const std::string& dir, bool
       _exit(125);
     }
     const std::string t = body();
-    const bool sent = write(text[1], t.data(), t.size()) == ssize_t(t.size());
+    const bool kept = write(text_, t.data(), t.size()) == ssize_t(t.size());
     std::fflush(nullptr);
-    _exit(sent ? 0 : 124);
+    _exit(kept ? 0 : 124);
   }
-  close(text[1]);
-  if (pid < 0) {
-    close(text[0]);
-    r.err = "fork failed";
-  } else {
-    r.text = read_all(text[0]);
-    close(text[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    read_status(status, &r.exit_code, &r.signal);
-    r.out = read_all(out);
-    r.err = read_all(err);
+  if (pid_ < 0) {
+    result_.err = "fork failed";
+    done_ = true;
   }
-  close(out);
-  close(err);
-  return r;
+}
+
+Child::~Child() {
+  if (pid_ > 0 && !done_) {
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  for (int fd : {text_, out_, err_})
+    if (fd >= 0) close(fd);
+}
+
+void Child::finish(int status) {
+  done_ = true;
+  read_status(status, &result_.exit_code, &result_.signal);
+  result_.text = read_all(text_);
+  result_.out = read_all(out_);
+  result_.err = read_all(err_);
+}
+
+bool Child::running() {
+  int status = 0;
+  if (!done_ && waitpid(pid_, &status, WNOHANG) == pid_) finish(status);
+  return !done_;
+}
+
+ChildResult Child::wait() {
+  int status = 0;
+  if (!done_ && waitpid(pid_, &status, 0) == pid_) finish(status);
+  return result_;
 }
 
 ChildResult in_child(const ChildBody& body, const std::string& dir) {
-  return run_child(body, dir, false);
+  return Child(body, dir).wait();
 }
 
 ChildResult as_nobody(const ChildBody& body, const std::string& dir) {
-  return run_child(body, dir, true);
+  return Child(body, dir, true).wait();
 }
 
 ShellResult shell(const std::string& command) {

@@ -164,6 +164,25 @@ ChildResult in_child(const ChildBody& body, const std::string& dir = "");
 // the permissions hold already.
 ChildResult as_nobody(const ChildBody& body, const std::string& dir = "");
 
+// The same, started in the background: for children that run at the same time
+// as each other or as the test. The destructor kills it if still running.
+class Child {
+ public:
+  Child(const ChildBody& body, const std::string& dir = "", bool as_nobody = false);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool running();
+  ChildResult wait();
+
+ private:
+  int pid_ = -1;
+  int text_ = -1, out_ = -1, err_ = -1;
+  bool done_ = false;
+  ChildResult result_;
+  void finish(int status);
+};
+
 // The uid and gid as_nobody takes.
 inline constexpr int kNobody = 65534;
 
