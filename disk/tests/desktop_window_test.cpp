@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "vpc/testkit.h"
 // Last: the X headers' macros (None, Bool, Status) clash with the test framework.
@@ -15,15 +14,7 @@ namespace {
 namespace tk = vpc::testkit;
 using vpc::testkit::eventually;
 
-// The scores go to the test's folder.
-class DesktopWindow : public x_display::Fixture {
- protected:
-  tk::RunOptions in_window(const tk::TempDir& dir, std::vector<std::string> args = {}) const {
-    tk::RunOptions o = Fixture::in_window(std::move(args));
-    o.env.push_back({"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")});
-    return o;
-  }
-};
+class DesktopWindow : public x_display::Fixture {};
 
 std::string desktop_entry_class(const std::string& entry) {
   std::ifstream in(std::string(VPC_SOURCE_DIR) + "/disk/launcher/" + entry);
@@ -43,7 +34,9 @@ TEST_F(DesktopWindow, TheGamesNameTheirClassAsTheirDesktopEntriesDoAndShowTheirI
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
     tk::TempDir dir;
-    tk::Process p(std::string(VPC_DISK_DIR) + "/" + c.program, dir, in_window(dir));
+    tk::RunOptions o = in_window();
+    o.env.push_back({"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")});  // kelvo's scores stay here
+    tk::Process p(std::string(VPC_DISK_DIR) + "/" + c.program, dir, o);
     const Window w = wait_for_window(c.title);
     ASSERT_NE(w, 0u) << tk::describe(p.wait());
     Display* d = x_.dpy();
