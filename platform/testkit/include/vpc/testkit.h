@@ -168,7 +168,7 @@ ChildResult as_nobody(const ChildBody& body, const std::string& dir = "");
 // as each other or as the test. The destructor kills it if still running.
 class Child {
  public:
-  Child(const ChildBody& body, const std::string& dir = "", bool as_nobody = false);
+  Child(const ChildBody& body, const std::string& dir = "", bool unprivileged = false);
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
