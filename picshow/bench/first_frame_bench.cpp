@@ -116,23 +116,21 @@ void ensureSetup() {
     pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 128};
   gfxkit_test::writeFile(setup->picture("p16"), gfxkit_test::pcx16(640, 480, p16, pal));
   gfxkit_test::writeFile(setup->picture("p256"), gfxkit_test::pcx256(320, 200, p256, pal));
-  // Our own X server, so the run does not depend on the caller's display.
-  for (int n = 91; n < 99; ++n) {
-    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    if (access(lock.c_str(), F_OK) == 0) continue;
-    const std::string display = ":" + std::to_string(n);
-    // A desktop's server outlives its clients; one that resets when the last
-    // client leaves would charge each start for the previous run's reset.
-    setup->xvfb = spawn(
-        {"/usr/bin/Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-        {});
-    if (setup->xvfb < 0) break;
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    for (int i = 0; i < 300 && access(socket.c_str(), F_OK) != 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (access(socket.c_str(), F_OK) == 0) setup->display = display;
-    break;
+  // Our own X server, so the run does not depend on the caller's display; it
+  // takes a free display number and says which once it accepts clients.
+  // A desktop's server outlives its clients; one that resets when the last
+  // client leaves would charge each start for the previous run's reset.
+  int fds[2];
+  if (pipe(fds) == 0) {
+    setup->xvfb = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                         "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                        {});
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (setup->xvfb > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) setup->display = ":" + number;
   }
   // A server's first dozen clients start several milliseconds slower than the
   // rest; a desktop's has long served them.
