@@ -75,6 +75,21 @@ def open_page(b, site, page):
               "Module.vpcFrames > 0", timeout=90)
 
 
+def wait_sound(b, what):
+    """Waits until the program's sound is heard: non-silent samples played by
+    the page's audio graph. A browser with no audio output here never runs a
+    graph (Firefox 140 on a machine without sound); then the test pulls the
+    samples from the program's mixer itself, as the graph would."""
+    if b.plays_audio():
+        b.wait_js(what + " in the audio graph",
+                  "Module.vpcAudioBlocks > 0 && Module.vpcAudioPeak > 0", timeout=60)
+        return
+    print("no audio output in this browser: %s taken from the mixer" % what, file=sys.stderr)
+    b.wait_js(what + " from the mixer", """(() => {
+      const s = Module.vpcRenderAudio(4096);
+      return s.some(v => v !== 0); })()""", timeout=60)
+
+
 def check_no_errors(b):
     b.pump()
     if b.errors:
@@ -191,8 +206,7 @@ def case_kelvo_play(b, site, disk):
     if differing_pixels(b.canvas_image(), first) == 0 or b.js("Module.vpcFrames") <= title_frames:
         raise Failure("the frame did not change in play")
     # Alt fires: the shots' sound reaches the audio graph.
-    b.wait_js("non-silent samples in the audio graph",
-              "Module.vpcAudioBlocks > 0 && Module.vpcAudioPeak > 0", timeout=60)
+    wait_sound(b, "the shots' sound")
     for k in ("AltLeft", "ArrowLeft", "ArrowUp"):
         b.key(k, False)
     check_no_errors(b)
@@ -567,7 +581,7 @@ def case_azmel(b, site, disk):
     wait_frame(b, "the player-count question", s["players.png"])
     b.press("Digit2")
     wait_frame(b, "the board with two players", s["board.png"])
-    b.wait_js("the FM music in the audio graph", "Module.vpcAudioPeak > 0", timeout=60)
+    wait_sound(b, "the FM music")
     check_no_errors(b)
 
 
