@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The install a packager takes: DESTDIR into a scratch root with a prefix that
 # is not where the files end up, stripped. The layout, the manifest and each
-# program run headless from there; then the uninstall target leaves nothing.
+# program run headless from there; then the uninstall target leaves nothing, and
+# in a root where some of the folders were there before, leaves just those.
 #   install_test.sh BUILD
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -29,9 +30,14 @@ done
 for f in game.dat azmel_bp.dat main.pcx neon2.pic sbfmdrv.com; do
   [ -f "$data/$f" ] || fail "data file $f is not in share/tandrell-disk"
 done
-for f in README.md copyright HERSHEY-FONTS-NOTICE.txt changelog.gz; do
+# A player's documents, not the developers'.
+for f in README.md COPYING HERSHEY-FONTS-NOTICE.txt changelog.gz docs/screenshots/kelvo-title.png; do
   [ -f "$top/share/doc/tandrell-disk/$f" ] || fail "$f is not in share/doc/tandrell-disk"
 done
+cmp -s "$top/share/doc/tandrell-disk/COPYING" "$here/../../COPYING" || fail "the installed COPYING is not the licence"
+extra=$(cd "$top/share/doc/tandrell-disk" && find . -type f ! -path './docs/screenshots/*.png' \
+  ! -name README.md ! -name COPYING ! -name HERSHEY-FONTS-NOTICE.txt ! -name changelog.gz)
+[ -z "$extra" ] || fail "share/doc/tandrell-disk holds more than a player's documents: $extra"
 for f in man/man6/kelvo.6.gz man/man6/azmel.6.gz man/man6/tandrell-disk.6.gz man/man1/murvan.1.gz \
          man/man1/picshow.1.gz applications/tandrell-kelvo.desktop applications/tandrell-azmel.desktop \
          icons/hicolor/scalable/apps/tandrell-kelvo.svg icons/hicolor/scalable/apps/tandrell-azmel.svg; do
@@ -70,6 +76,22 @@ same_shot pic.png "$work/ref-picshow" "$work/picshow"
 [ "$(stat -c %s "$work/murvan.wav" 2>/dev/null || echo 0)" -gt 10000 ] || fail "murvan played no tone from the install"
 
 DESTDIR=$dest cmake --build "$build" --target uninstall > "$work/uninstall.log"
-left=$(find "$dest" \( -type f -o -type l \) -print; find "$dest" -name 'tandrell-disk*' -print)
+left=$(find "$dest" -mindepth 1 -print)
 [ -z "$left" ] || fail "left after uninstall: $left"
+
+# Folders that were there before the install stay, empty or not, and so does a
+# created one that gained a file of someone else's; installing twice changes nothing.
+dest=$work/dest2
+top=$dest$prefix
+mkdir -p "$top/share/man/man1" "$top/share/applications"
+echo other > "$top/share/applications/other.desktop"
+(cd "$dest" && find . | sort) > "$work/before"
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" > "$work/install2.log"
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >> "$work/install2.log"
+echo mine > "$top/share/tandrell-disk/notes.txt"
+DESTDIR=$dest cmake --build "$build" --target uninstall > "$work/uninstall2.log"
+(cd "$dest" && find . | sort) > "$work/after"
+{ cat "$work/before"; printf '%s\n' ./opt/tandrell/share/tandrell-disk ./opt/tandrell/share/tandrell-disk/notes.txt; } \
+  | sort > "$work/expected"
+diff "$work/expected" "$work/after" > "$work/diff" || { cat "$work/diff"; fail "uninstall over folders that were there"; }
 echo "install, headless runs and uninstall: ok"
