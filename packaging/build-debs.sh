@@ -2,7 +2,9 @@
 # Builds the Debian packages from debian/ as a packager does, in a copy of the
 # source: the files git tracks (what a clean clone holds, as they are in the work
 # tree), or, outside a git checkout, the tree without its build folders. The
-# packages, .changes and build log land in OUT; nothing is written into SOURCE.
+# source package (.dsc) is made from that copy first, then the binary packages
+# with dpkg-buildpackage -us -uc -b; they, the .changes and the build log land in
+# OUT, and nothing is written into SOURCE.
 #   build-debs.sh SOURCE OUT [JOBS]
 set -euo pipefail
 source=$(cd "$1" && pwd)
@@ -22,8 +24,10 @@ else
   (cd "$source" && tar --exclude='./build*' --exclude="./${out#"$source"/}" -cf - .) | tar -xf - -C "$tree"
 fi
 echo "Building the packages in $tree (log: $out/build.log)"
+(cd "$out" && dpkg-source -b "$(basename "$tree")" > "$out/build.log" 2>&1) \
+  || { cat "$out/build.log"; echo "dpkg-source -b failed" >&2; exit 1; }
 (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$jobs${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
-   dpkg-buildpackage -us -uc -b > "$out/build.log" 2>&1) \
+   dpkg-buildpackage -us -uc -b >> "$out/build.log" 2>&1) \
   || { tail -n 60 "$out/build.log"; echo "dpkg-buildpackage -us -uc -b failed (log: $out/build.log)" >&2; exit 1; }
 rm -rf "$tree"
-ls "$out"/*.deb
+ls "$out"/*.dsc "$out"/*.deb

@@ -106,18 +106,5 @@ for p in "$usr"/libexec/tandrell-disk/{kelvo,azmel,picshow,murvan,murvan_speaker
   readelf -SW "$p" | grep -q '\] \.\(symtab\|comment\) ' && fail "$p keeps .symtab or .comment"
 done
 
-disk=$build/disk
-run_headless "$disk/kelvo" title.png 2.0 "$work/ref-kelvo"
-run_headless "$usr/games/kelvo" title.png 2.0 "$work/kelvo"
-same_shot title.png "$work/ref-kelvo" "$work/kelvo"
-run_headless "$disk/azmel" title.png 3.0 "$work/ref-azmel"
-run_headless "$usr/games/azmel" title.png 3.0 "$work/azmel" || fail "azmel ended with $?: $(cat "$work/azmel/output")"
-same_shot title.png "$work/ref-azmel" "$work/azmel"
-run_headless "$disk/picshow" pic.png 1.0 "$work/ref-picshow" 1 "$disk/neon2.pic"
-run_headless "$usr/bin/picshow" pic.png 1.0 "$work/picshow" 1 "$usr/share/tandrell-disk/neon2.pic"
-same_shot pic.png "$work/ref-picshow" "$work/picshow"
-# murvan's tones come from the speaker module of the same package.
-(cd "$work" && VPC_HEADLESS=1 VPC_AUDIO="$work/murvan.wav" "$usr/bin/murvan" SOUND 440, .2 < /dev/null > "$work/murvan.out" 2>&1) \
-  || fail "murvan SOUND: $(cat "$work/murvan.out")"
-[ "$(stat -c %s "$work/murvan.wav" 2>/dev/null || echo 0)" -gt 10000 ] || fail "murvan played no tone from the package"
+installed_programs_run "$build/disk" "$usr/games" "$usr/bin" "$usr/share/tandrell-disk" "$work" || exit 1
 echo "packages: ok"

@@ -58,22 +58,8 @@ done < <(find "$top" -type f -print0)
 sort -u "$build/install_manifest.txt" > "$work/manifest"
 diff "$work/manifest" "$work/tree" > "$work/diff" || { cat "$work/diff"; fail "install_manifest.txt and the installed files differ"; }
 
-# Each program from the install, started through bin/ from a folder without
-# data, shows the same frame as from the built disk.
-disk=$build/disk
-run_headless "$disk/kelvo" title.png 2.0 "$work/ref-kelvo"
-run_headless "$top/bin/kelvo" title.png 2.0 "$work/kelvo"
-same_shot title.png "$work/ref-kelvo" "$work/kelvo"
-run_headless "$disk/azmel" title.png 3.0 "$work/ref-azmel"
-run_headless "$top/bin/azmel" title.png 3.0 "$work/azmel" || fail "azmel ended with $?: $(cat "$work/azmel/output")"
-same_shot title.png "$work/ref-azmel" "$work/azmel"
-run_headless "$disk/picshow" pic.png 1.0 "$work/ref-picshow" 1 "$disk/neon2.pic"
-run_headless "$top/bin/picshow" pic.png 1.0 "$work/picshow" 1 "$data/neon2.pic"
-same_shot pic.png "$work/ref-picshow" "$work/picshow"
-# murvan's tones come from the speaker module beside it in libexec.
-(cd "$work" && VPC_HEADLESS=1 VPC_AUDIO="$work/murvan.wav" "$top/bin/murvan" SOUND 440, .2 < /dev/null > "$work/murvan.out" 2>&1) \
-  || fail "murvan SOUND: $(cat "$work/murvan.out")"
-[ "$(stat -c %s "$work/murvan.wav" 2>/dev/null || echo 0)" -gt 10000 ] || fail "murvan played no tone from the install"
+# Each program from the install, started through bin/.
+installed_programs_run "$build/disk" "$top/bin" "$top/bin" "$data" "$work" || exit 1
 
 DESTDIR=$dest cmake --build "$build" --target uninstall > "$work/uninstall.log"
 left=$(find "$dest" -mindepth 1 -print)
