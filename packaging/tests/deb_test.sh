@@ -6,6 +6,8 @@
 #   deb_test.sh BUILD DEBS
 set -euo pipefail
 build=$(cd "$1" && pwd)
+# Without them the build test was skipped (its tools are missing) or failed.
+[ -d "$2" ] || { echo "no packages in $2: packaging.debian_build did not build them"; exit 77; }
 debs=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/run_headless.sh"

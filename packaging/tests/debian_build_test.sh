@@ -7,6 +7,7 @@
 #   debian_build_test.sh SOURCE OUT [JOBS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$2"  # no packages of an earlier run for deb_test.sh to take
 for tool in dpkg-buildpackage dh lintian; do
   command -v "$tool" > /dev/null || { echo "$tool is not installed"; exit 77; }
 done
