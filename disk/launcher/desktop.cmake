@@ -2,6 +2,7 @@
 # is installed) and the PNG icons rendered beside the SVGs (cmake/desktop_icons.cmake).
 install(FILES launcher/org.tandrell.kelvo.metainfo.xml launcher/org.tandrell.azmel.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+vpc_install_folders(${CMAKE_INSTALL_DATADIR}/metainfo)
 find_program(VPC_APPSTREAMCLI appstreamcli)
 if(VPC_APPSTREAMCLI)
   vpc_add_test(NAME launcher.metainfo_validates

@@ -116,11 +116,24 @@ def case_load(b, site, disk):
     title = b.js("document.querySelector('h1').textContent")
     if title != "THE TANDRELL DISK":
         raise Failure("index title %r" % title)
+    links = "['COPYING.txt', 'credits.html'].filter(h => !document.querySelector('a[href=\"' + h + '\"]'))"
+    if b.js(links):
+        raise Failure("the index does not link %s" % b.js(links))
     for page in ("kelvo.html", "azmel.html", "picshow.html"):
         open_page(b, site, page)
-        for sel in ("#canvas", "#full", "#mute", "#bar .controls"):
-            if not b.js("!!document.querySelector('%s')" % sel):
+        for sel in ("#canvas", "#full", "#mute", "#bar .controls", "#bar a[href='credits.html']"):
+            if not b.js("!!document.querySelector(\"%s\")" % sel):
                 raise Failure("%s has no %s" % (page, sel))
+    # The credits name what the pages are built with, and the licence is served whole.
+    b.goto(site.url + "credits.html")
+    text = b.js("document.body.textContent.replace(/\\s+/g, ' ')")
+    for needed in ("GPL-2.0-or-later", "A. V. Hershey", "James Hurt", "LGPL-2.1-or-later", "zlib"):
+        if needed not in text:
+            raise Failure("the credits lack %r" % needed)
+    licence = b.js("fetch(document.getElementById('licence').href).then(r => r.text())")
+    if "GNU GENERAL PUBLIC LICENSE" not in licence or "Version 2, June 1991" not in licence \
+            or "END OF TERMS AND CONDITIONS" not in licence:
+        raise Failure("the licence link does not lead to the GPL's text: %r" % licence[:200])
     check_no_errors(b)
 
 
