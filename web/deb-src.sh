@@ -34,8 +34,8 @@ entries=$(
       {
         line = $0; sub(/^[ \t]*deb[ \t]+/, "", line); opts = ""
         if (line ~ /^\[/) { opts = substr(line, 2, index(line, "]") - 2); line = substr(line, index(line, "]") + 1) }
-        n = split(line, w, /[ \t]+/); k = 0
-        for (i = 1; i <= n; i++) if (w[i] != "") v[++k] = w[i]
+        k = split(line, v, " ")
+        if (k < 2) next
         comps = ""; for (i = 3; i <= k; i++) comps = comps " " v[i]
         print "URIs: " v[1]; print "Suites: " v[2]; print "Components:" comps
         m = split(opts, o, /[ \t]+/)
