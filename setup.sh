@@ -74,13 +74,12 @@ play_build() {
 web_packages=(emscripten nodejs dpkg-dev chromium firefox-esr python3-websocket python3-pil)
 prepare_web() {
   install_missing "${web_packages[@]}"
-  # The web build compiles libadplug's OPL emulator from Debian's source package.
+  # The web build compiles libadplug's OPL emulator from Debian's source package,
+  # fetched from the archive the machine's own deb entries name.
   if ! apt-cache showsrc adplug 2>/dev/null | grep -q '^Package:'; then
-    local sudo=() codename
+    local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      "$codename" "$codename" | "${sudo[@]}" tee /etc/apt/sources.list.d/vpcdisk-src.sources >/dev/null
+    "${sudo[@]}" "$here/web/deb-src.sh" /
     "${sudo[@]}" apt-get update -qq
   fi
   # Into the build folder, where the site target looks for them (cmake/web_build.cmake).
