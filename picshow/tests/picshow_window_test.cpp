@@ -102,4 +102,37 @@ TEST_F(PicshowWindow, KeysTypedInTheWindowEndTheShowTheStartMenuAskedFor) {
   }
 }
 
+// Started where a Wayland compositor cannot be reached (no XDG_RUNTIME_DIR,
+// as under su or from a cron job): the window opens on X and stderr stays
+// empty, also when the user's SDL_VIDEODRIVER tries Wayland first.
+TEST_F(PicshowWindow, AnUnreachableWaylandLeavesStderrEmpty) {
+  const struct {
+    const char* runtimeDir;  // "": not set
+    const char* drivers;     // SDL_VIDEODRIVER; "": not set
+  } cases[] = {{"", "wayland,x11"}, {"relative/run", "wayland,x11"}, {"", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("XDG_RUNTIME_DIR=") + c.runtimeDir + " SDL_VIDEODRIVER=" + c.drivers);
+    tk::TempDir dir;
+    std::vector<gfxkit_test::Rgb> palette(256, {0, 0, 0});
+    palette[7] = {255, 0, 255};
+    ASSERT_TRUE(dir.write(
+        "pic.pcx",
+        gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, uint8_t{7}), palette)));
+    tk::RunOptions o;
+    o.args = {"0", "pic.pcx"};
+    o.headless = false;
+    o.timeout_seconds = 120;
+    o.env = {{"DISPLAY", x_.name()},
+             {"SDL_AUDIODRIVER", "dummy"},
+             {"WAYLAND_DISPLAY", "wayland-0"},
+             {"XDG_RUNTIME_DIR", c.runtimeDir},
+             {"SDL_VIDEODRIVER", c.drivers}};
+    tk::Process p(kPicshow, dir, o);
+    ASSERT_NE(wait_for_picture(), 0u) << tk::describe(p.wait());
+    const tk::RunResult r = p.wait();
+    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 }  // namespace
