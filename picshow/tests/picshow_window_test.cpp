@@ -52,6 +52,20 @@ class PicshowWindow : public testing::Test {
     });
     return w;
   }
+  // A picture all magenta in dir, and the options that show it in the window.
+  tk::RunOptions showInWindow(const tk::TempDir& dir) {
+    std::vector<gfxkit_test::Rgb> palette(256, {0, 0, 0});
+    palette[7] = {255, 0, 255};
+    EXPECT_TRUE(dir.write(
+        "pic.pcx",
+        gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, uint8_t{7}), palette)));
+    tk::RunOptions o;
+    o.args = {"0", "pic.pcx"};
+    o.headless = false;
+    o.timeout_seconds = 120;
+    o.env = {{"DISPLAY", x_.name()}, {"SDL_AUDIODRIVER", "dummy"}};
+    return o;
+  }
   x_display::Server x_;
 };
 
@@ -75,16 +89,8 @@ TEST_F(PicshowWindow, KeysTypedInTheWindowEndTheShowTheStartMenuAskedFor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.keys) + (c.composeTable ? " with the user's compose table" : ""));
     tk::TempDir dir;
-    std::vector<gfxkit_test::Rgb> palette(256, {0, 0, 0});
-    palette[7] = {255, 0, 255};
-    ASSERT_TRUE(dir.write(
-        "pic.pcx",
-        gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, uint8_t{7}), palette)));
-    tk::RunOptions o;
-    o.args = {"0", "pic.pcx"};
-    o.headless = false;
-    o.timeout_seconds = 120;
-    o.env = {{"DISPLAY", x_.name()}, {"SDL_AUDIODRIVER", "dummy"}, {"PICSHOW_KEY_ENDS", "1"}};
+    tk::RunOptions o = showInWindow(dir);
+    o.env.push_back({"PICSHOW_KEY_ENDS", "1"});
     if (c.composeTable) {
       ASSERT_TRUE(dir.write("compose", c.composeTable));
       o.env.push_back({"XCOMPOSEFILE", dir.file("compose")});
@@ -113,20 +119,10 @@ TEST_F(PicshowWindow, AnUnreachableWaylandLeavesStderrEmpty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("XDG_RUNTIME_DIR=") + c.runtimeDir + " SDL_VIDEODRIVER=" + c.drivers);
     tk::TempDir dir;
-    std::vector<gfxkit_test::Rgb> palette(256, {0, 0, 0});
-    palette[7] = {255, 0, 255};
-    ASSERT_TRUE(dir.write(
-        "pic.pcx",
-        gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, uint8_t{7}), palette)));
-    tk::RunOptions o;
-    o.args = {"0", "pic.pcx"};
-    o.headless = false;
-    o.timeout_seconds = 120;
-    o.env = {{"DISPLAY", x_.name()},
-             {"SDL_AUDIODRIVER", "dummy"},
-             {"WAYLAND_DISPLAY", "wayland-0"},
-             {"XDG_RUNTIME_DIR", c.runtimeDir},
-             {"SDL_VIDEODRIVER", c.drivers}};
+    tk::RunOptions o = showInWindow(dir);
+    o.env.insert(o.env.end(), {{"WAYLAND_DISPLAY", "wayland-0"},
+                               {"XDG_RUNTIME_DIR", c.runtimeDir},
+                               {"SDL_VIDEODRIVER", c.drivers}});
     tk::Process p(kPicshow, dir, o);
     ASSERT_NE(wait_for_picture(), 0u) << tk::describe(p.wait());
     const tk::RunResult r = p.wait();
