@@ -201,10 +201,14 @@ run() { # name, program
 
 # True when a key was typed on the terminal; it is taken, with the rest of
 # what came with it (the bytes of an arrow key).
+# (A count taken by a command that a signal ends is empty: case, not [ -gt ],
+# which would complain before the signal's trap ends the menu.)
 key_typed() {
   case $(dd bs=1 count=1 2>/dev/null | wc -c) in *[1-9]*) ;; *) return 1 ;; esac
   stty min 0 time 0
-  while [ "$(dd bs=64 count=1 2>/dev/null | wc -c)" -gt 0 ]; do :; done
+  while :; do
+    case $(dd bs=64 count=1 2>/dev/null | wc -c) in *[1-9]*) ;; *) break ;; esac
+  done
   stty min 0 time 1
   return 0
 }

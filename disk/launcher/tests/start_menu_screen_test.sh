@@ -42,9 +42,9 @@ fake_disk() {
   # $work/window-key exists.
   cat >"$work/disk/picshow" <<PICSHOW
 #!/bin/sh
+echo \$\$ >"$work/picture-pid"
 echo "\$2" >>"$work/shown"
 [ "\$2" = neon2.pic ] && [ -e "$work/window-key" ] && exit 2
-echo \$\$ >"$work/picture-pid"
 [ -e "$work/hold" ] && exec sleep 120
 exit 0
 PICSHOW
@@ -208,6 +208,7 @@ AZMEL
   touch "$work/hold"
   for sig in INT TERM; do
     : >"$work/shown"
+    rm -f "$work/picture-pid"
     start_menu 80 25 "$work/disk/start.sh"
     wait_shown 1
     pane=$(tmux -L "$sock" list-panes -t menu -F '#{pane_pid}')
@@ -218,7 +219,7 @@ AZMEL
     s=$(screen)
     grep -qF "Illegal number" <<<"$s" && fail "$sig during the show printed an error"
     grep -qF "TANDRELL" <<<"$s" && fail "$sig during the show left the menu on the screen"
-    stty -F "$(tmux -L "$sock" list-panes -t menu -F '#{pane_tty}')" -a | grep -qw icanon ||
+    stty -F "$(tmux -L "$sock" list-panes -t menu -F '#{pane_tty}')" -a | grep -qE '(^| )icanon( |$)' ||
       fail "$sig during the show left the terminal in raw mode"
     picture=$(cat "$work/picture-pid")
     for ((i = 0; i < 300; i++)); do
