@@ -308,6 +308,22 @@ TEST(Picshow, SixteenColoursAreChosenForThePartShown) {
   }
 }
 
+// Without any window system (nor XDG_RUNTIME_DIR, as from a cron job) the one
+// line on stderr is picshow's own.
+TEST(Picshow, WithoutAWindowSystemOnlyItsOwnMessageReachesStderr) {
+  tk::TempDir dir;
+  tk::RunOptions o;
+  o.args = {"0"};
+  o.headless = false;
+  o.env = {
+      {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}, {"SDL_VIDEODRIVER", ""}};
+  const tk::RunResult r = tk::run(kPicshow, dir, o);
+  EXPECT_EQ(r.exit_code, 125) << tk::describe(r);
+  EXPECT_EQ(r.err,
+            "vpc: no window system to show a window on (DISPLAY is not usable); set "
+            "VPC_HEADLESS=1 to run without one\n");
+}
+
 TEST(Picshow, LastsFortyTicksAcrossMidnightAndKeysDoNotEndIt) {
   for (const char* clock : {"23:59:58", "23:59:59", "00:00:00", "12:34:56"}) {
     SCOPED_TRACE(clock);
