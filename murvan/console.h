@@ -46,6 +46,9 @@ class Console {
   virtual void restoring(bool) {}
   // True once after the screen took a new size (already in the model).
   virtual bool resized() { return false; }
+  // A question or menu ended without an answer, as no key can come: the
+  // device says so where the user sees it.
+  virtual void unanswered() {}
 };
 
 void set_console(Console* console);
@@ -70,6 +73,9 @@ void beep();
 std::string poll_key();
 std::string read_char();
 bool input_ended();
+// The exit code of a question or menu that no key can answer (0, as after an
+// undefined colour), once the console has been told.
+int no_answer();
 bool mouse_reset();
 bool mouse_left_down();
 bool mouse_right_down();

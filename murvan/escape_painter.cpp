@@ -17,9 +17,11 @@ std::string cup(int row, int column) {
 
 class EscapePainter : public TerminalPainter {
  public:
-  EscapePainter(const ScreenModel& screen, TerminalSession& session, const TerminalAbilities& can)
+  EscapePainter(const ScreenModel& screen, TerminalSession& session, const TerminalAbilities& can,
+                const std::vector<uint8_t>& known)
       : screen_(screen),
         session_(session),
+        known_(known),
         out_(session.out()),
         colours_ok_(can.colours),
         cursor_visibility_ok_(can.shows_cursor),
@@ -38,7 +40,12 @@ class EscapePainter : public TerminalPainter {
   }
   void park(int row, int column) override { move(row, column); }
   void finish(int row, int column) override { move(row, column); }
-  void interrupted(int row, int column) override { move(row, column); }
+  void leave_below(int row) override {
+    if (row < screen_.rows()) return move(row + 1, 1);
+    move(row, 1);
+    out_ += "\r\n";
+    term_known_ = false;
+  }
   void reset_colours() override { out_ += "\x1b[0m"; }
 
   void cell_changed(int row, int column, Cell cell) override {
@@ -132,9 +139,19 @@ class EscapePainter : public TerminalPainter {
   }
 
   void repaint() {
+    const size_t columns = static_cast<size_t>(screen_.columns());
+    const bool all_known = known_.size() != static_cast<size_t>(screen_.rows()) * columns;
     for (int r = 1; r <= screen_.rows(); ++r) {
       out_ += cup(r, 1);
       for (int c = 1; c <= screen_.columns(); ++c) {
+        const size_t at = static_cast<size_t>(r - 1) * columns + static_cast<size_t>(c - 1);
+        if (!all_known && !known_[at]) {
+          // Not known to be there: the terminal's own blank, in its own colours.
+          if (last_attr_ != kDefaultLook) out_ += "\x1b[0m";
+          last_attr_ = kDefaultLook;
+          out_ += ' ';
+          continue;
+        }
         const Cell cell = screen_.cell(r, c);
         colour(cell.attr);
         out_ += cp437_to_utf8(cell.ch);
@@ -143,8 +160,12 @@ class EscapePainter : public TerminalPainter {
     term_known_ = false;
   }
 
+  // last_attr_ for the terminal's own colours.
+  static constexpr int kDefaultLook = -2;
+
   const ScreenModel& screen_;
   TerminalSession& session_;
+  const std::vector<uint8_t>& known_;
   std::string& out_;
   const bool colours_ok_;
   const bool cursor_visibility_ok_;
@@ -159,8 +180,9 @@ class EscapePainter : public TerminalPainter {
 
 std::unique_ptr<TerminalPainter> make_escape_painter(const ScreenModel& screen,
                                                      TerminalSession& session,
-                                                     const TerminalAbilities& can) {
-  return std::make_unique<EscapePainter>(screen, session, can);
+                                                     const TerminalAbilities& can,
+                                                     const std::vector<uint8_t>& known) {
+  return std::make_unique<EscapePainter>(screen, session, can, known);
 }
 
 }  // namespace murvan

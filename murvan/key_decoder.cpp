@@ -151,6 +151,26 @@ size_t KeyDecoder::decode_one(bool final) {
     add_key(27);
     return 1;
   }
+  // A line end is Enter: typed ahead before raw mode, the terminal's line
+  // discipline had made the CR a LF.
+  if (b == '\n') {
+    add_key('\r');
+    return 1;
+  }
+  if (redirected_) {
+    if (b != 0) {
+      add_key(b);
+      return 1;
+    }
+    if (buffer_.size() < 2) {
+      if (!final) return 0;
+      add_key(0);
+      return 1;
+    }
+    // 0 and 0 is no key at all.
+    if (buffer_[1] != '\0') add_extended(static_cast<uint8_t>(buffer_[1]));
+    return 2;
+  }
   if (b == 3) {
     interrupted = true;
     return 1;

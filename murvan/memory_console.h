@@ -68,6 +68,8 @@ class MemoryConsole : public Console, private ScreenSink {
   void idle() override;
   void begin_overlay() override { ++overlays_begun; }
   void end_overlay() override { ++overlays_ended; }
+  void unanswered() override { ++unanswered_calls; }
+  int unanswered_calls = 0;
 
  private:
   void cell_changed(int, int, Cell) override {}

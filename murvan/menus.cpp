@@ -49,6 +49,11 @@ int ask_key(const std::string& prompt, const std::string& allowed, int fg, int b
   int pos = 0;
   do {
     k = upper(read_char());
+    if (k.empty() && input_ended()) {
+      set_colour(remembered.fg, remembered.bg);
+      write_line("");
+      return no_answer();
+    }
     pos = allowed_position(a, k);
   } while (pos == 0);
   set_colour(remembered.fg, remembered.bg);
@@ -62,10 +67,12 @@ int window_ask(const std::string& prompt, const std::string& allowed, int column
   open_window({prompt}, {column, row, fg, bg});
   int pos = 0;
   do {
-    pos = allowed_position(a, upper(read_char()));
+    const std::string k = upper(read_char());
+    if (k.empty() && input_ended()) break;
+    pos = allowed_position(a, k);
   } while (pos == 0);
   close_window();
-  return pos;
+  return pos == 0 ? no_answer() : pos;
 }
 
 int run_menu(const MenuItems& items, MenuLook look, int first, bool* stopped) {
@@ -125,8 +132,11 @@ int run_menu(const MenuItems& items, MenuLook look, int first, bool* stopped) {
         }
         if (mouse_left_down() || mouse_right_down()) k = kEnter;
       }
-      // Input that has ended can bring no other choice: take the current one.
-      if (k.empty() && input_ended()) k = kEnter;
+      // Input that has ended can bring no choice at all.
+      if (k.empty() && input_ended()) {
+        set_colour(remembered.fg, remembered.bg);
+        return no_answer();
+      }
       if (!k.empty()) break;
       idle();
     }

@@ -27,7 +27,7 @@ class PlainTextPainter : public TerminalPainter {
     if (on_terminal_) write_touched_rows();
   }
   void finish(int, int) override { write_touched_rows(); }
-  void interrupted(int, int) override {}
+  void leave_below(int) override {}
   void reset_colours() override {}
 
   void cell_changed(int row, int column, Cell cell) override {

@@ -62,7 +62,11 @@ TerminalConsole::TerminalConsole(bool reads_keys, bool places_cursor)
     : reads_keys_(reads_keys), places_cursor_(places_cursor), input_(session_, *this) {
   // A terminal that answered in this session under this TERM is asked
   // before terminfo is read: the answer travels while terminfo loads.
-  if (can_ask_early()) input_.send_cursor_query(reads_keys_);
+  const TerminalDevices& d = session_.devices();
+  // Keys an earlier call read ahead and could not give back come first.
+  if (reads_keys_ && d.key_tty && d.reply_fd == STDIN_FILENO)
+    input_.take_kept(session_.take_kept_keys());
+  if (can_ask_early()) input_.send_cursor_query();
   choose_painter();
   load_screen();
 }
@@ -81,7 +85,7 @@ void TerminalConsole::choose_painter() {
   const bool lines_of_text = !d.out_tty || !can.moves_cursor;
   session_.set_escapes(!lines_of_text);
   painter_ = lines_of_text ? make_plain_text_painter(*screen_, session_, d.out_tty)
-                           : make_escape_painter(*screen_, session_, can);
+                           : make_escape_painter(*screen_, session_, can, known_);
 }
 
 // The reply serves two things: where to draw, and which shadow cells others
@@ -127,23 +131,15 @@ void TerminalConsole::load_screen() {
       known_ = shadow.known;
     else
       known_.assign(known_.size(), true);
-    const size_t saved_at = static_cast<size_t>(shadow.cursor_row - 1) * columns +
-                            static_cast<size_t>(shadow.cursor_column - 1);
-    if (cursor_known) {
-      const size_t now_at = static_cast<size_t>(std::clamp(row, 1, rows) - 1) * columns +
-                            static_cast<size_t>(std::clamp(column, 1, columns) - 1);
-      if (now_at < saved_at) {
-        // The cursor went back: someone redrew or cleared the screen.
-        cells.assign(cells.size(), Cell{});
-        known_.assign(known_.size(), false);
-      } else {
-        // Others wrote between where we left the cursor and where it is now.
-        for (size_t i = saved_at; i < now_at; ++i) {
-          cells[i] = Cell{};
-          known_[i] = false;
-        }
-      }
-    } else {
+    const bool cursor_moved = !cursor_known || row != shadow.cursor_row ||
+                              column != shadow.cursor_column;
+    if (cursor_moved) {
+      // Someone wrote since the last call (or it cannot be told): no cell of
+      // the shadow is known to be on the screen any more.
+      cells.assign(cells.size(), Cell{});
+      known_.assign(known_.size(), false);
+    }
+    if (!cursor_known) {
       row = shadow.cursor_row;
       column = shadow.cursor_column;
     }
@@ -188,7 +184,7 @@ bool TerminalConsole::query_cursor(int& row, int& column) {
   if (!input_.query_sent()) {
     if (!d.out_tty || !d.foreground || d.reply_fd < 0 || !can_query_cursor_ || session_.silent())
       return false;
-    if (!input_.send_cursor_query(reads_keys_)) return false;
+    input_.send_cursor_query();
   }
   const bool answered = input_.await_cursor_report(reads_keys_, row, column);
   session_.remember_answer(answered);
@@ -292,6 +288,7 @@ void TerminalConsole::suspend() {
   const bool window = session_.alternate_screen();
   session_.leave_modes();
   painter_->stopping();
+  if (!window) painter_->leave_below(lowest_drawn_row());
   session_.flush();
   session_.stop();
   session_.resume_modes();
@@ -413,20 +410,30 @@ void TerminalConsole::finish(int code) {
   painter_->finish(screen_->cursor_row(), screen_->cursor_column());
   restore_terminal();
   if (painter_->shows_the_screen()) save_screen();
+  // After the screen, so that it stands below what was drawn.
+  if (unanswered_)
+    filekit::write_all(STDERR_FILENO,
+                       "murvan: no answer: the input has ended, no key can come (exit code 0)\n");
   std::exit(code & 0xFF);
 }
 
 void TerminalConsole::interrupted() {
   const bool window_shown = session_.alternate_screen();
   end_overlay();
-  if (!window_shown) painter_->interrupted(screen_->cursor_row(), screen_->cursor_column());
+  if (!window_shown) painter_->leave_below(lowest_drawn_row());
   restore_terminal();
-  // With a window open the model holds its cells, not the screen's.
-  if (window_shown)
-    session_.drop_shadow();
-  else if (painter_->shows_the_screen())
-    save_screen();
-  std::exit(130);
+  // The shell writes after an interrupt: nothing is left to vouch for.
+  session_.drop_shadow();
+  session_.interrupt_job();
+}
+
+// The last row this call drew on, or the cursor's when lower.
+int TerminalConsole::lowest_drawn_row() const {
+  const int columns = screen_->columns();
+  for (int r = screen_->rows(); r > screen_->cursor_row(); --r)
+    for (int c = 0; c < columns; ++c)
+      if (drawn_[static_cast<size_t>(r - 1) * columns + c]) return r;
+  return screen_->cursor_row();
 }
 
 }  // namespace murvan

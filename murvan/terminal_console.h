@@ -46,6 +46,7 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   void begin_overlay() override;
   void end_overlay() override;
   void restoring(bool on) override { restoring_ = on; }
+  void unanswered() override { unanswered_ = true; }
   bool resized() override {
     const bool was = resized_;
     resized_ = false;
@@ -69,6 +70,7 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   bool load_console_cells(int rows, int columns);
   bool query_cursor(int& row, int& column);
   void park_cursor();
+  int lowest_drawn_row() const;
   void suspend();
   void take_new_size();
   void ensure_platform();
@@ -91,6 +93,7 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   bool window_open_ = false;
   bool restoring_ = false;
   bool resized_ = false;
+  bool unanswered_ = false;
 
   bool platform_ = false;
   const MurvanSpeakerApi* api_ = nullptr;

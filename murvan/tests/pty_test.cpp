@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -22,6 +23,8 @@ namespace {
 
 struct Outcome {
   int code = -1;
+  int signal = 0;  // the signal that ended the program, if one did
+  bool cooked_at_end = false;  // the terminal in line mode once it ended
   std::string output;
 };
 
@@ -34,6 +37,7 @@ struct Input {
   std::string after;
   int times = 1;
   bool to_program = true;  // false: for the shell after it, which reads lines
+  int signal = 0;          // sent to the program instead of the bytes
 };
 
 bool reads_keys(int master) {
@@ -70,6 +74,8 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
     setenv("TERM", options.term.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     unsetenv("VPC_MOUSE");
+    const rlimit no_core{0, 0};  // SIGQUIT leaves no core file behind
+    setrlimit(RLIMIT_CORE, &no_core);
     const std::string program = std::string(VPC_DISK_DIR) + "/murvan";
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     if (!options.stdin_path.empty()) {
@@ -106,8 +112,12 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
     if (sent < inputs.size() &&
         count_of(outcome.output, inputs[sent].after) >= inputs[sent].times &&
         (!inputs[sent].to_program || reads_keys(master))) {
-      const std::string& in = inputs[sent++].bytes;
-      EXPECT_EQ(write(master, in.data(), in.size()), static_cast<ssize_t>(in.size()));
+      const Input& in = inputs[sent++];
+      if (in.signal != 0)
+        kill(pid, in.signal);
+      else
+        EXPECT_EQ(write(master, in.bytes.data(), in.bytes.size()),
+                  static_cast<ssize_t>(in.bytes.size()));
     }
     // Far more than a busy machine needs: a hung program fails, not blocks.
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
@@ -117,8 +127,10 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  outcome.cooked_at_end = !reads_keys(master);
   close(master);
   if (WIFEXITED(status)) outcome.code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
   return outcome;
 }
 
@@ -161,13 +173,42 @@ TEST_F(MurvanOnPty, KeysAndClicksEndAWait) {
       {{"PAUSE"}, {{"\x1b[B", "\x1b[?1000h"}}, 0},
       {{"ASK", "\"Go\",", "\"xP\""}, {{"\x1b[B", "Go "}}, 2},  // down arrow answers as P
       {{"ASK", "\"Go\",", "\"ab\""}, {{"\x1b", "Go "}, {"b", "Go "}}, 2},  // a lone Esc
-      {{"WINDASK", "\"Sure?\",", "\"yn\""}, {{"\x03", "Sure?"}}, 130},
       {{"SOUND", "440,", "1,R"}, {{"q", ""}}, 0},
-      {{"SOUND", "440,", "30"}, {{"\x03", ""}}, 130},  // Ctrl-C during a long tone
+      {{"MENU", "\"a\"", "\"b\""}, {{"\x1b[B\n", "b"}}, 2},  // a line end is Enter
   };
   for (const auto& c : cases) {
     const Outcome o = run_on_pty(c.args, c.inputs, dir.file("run"));
     EXPECT_EQ(o.code, c.code) << c.args[0];
+  }
+}
+
+TEST_F(MurvanOnPty, CtrlCAndSignalsEndTheCallByTheirSignalWithTheTerminalBack) {
+  // Ctrl-C typed in raw mode is a byte: murvan sends the SIGINT the terminal
+  // would have sent, to its foreground group (here the program alone), and
+  // dies of it; signals sent to it end it by themselves. Either way after the
+  // terminal is cooked again and the window gone.
+  const std::vector<std::string> windask = {"WINDASK", "\"Sure?\",", "\"yn\""};
+  const struct {
+    std::vector<std::string> args;
+    Input input;
+    int signal;
+  } cases[] = {
+      {windask, {"\x03", "Sure?"}, SIGINT},
+      {{"SOUND", "440,", "30"}, {"\x03", ""}, SIGINT},  // during a long tone
+      {{"MENU", "\"a\"", "\"b\""}, {"\x03", "b"}, SIGINT},
+      {windask, {"", "Sure?", 1, true, SIGTERM}, SIGTERM},
+      {windask, {"", "Sure?", 1, true, SIGHUP}, SIGHUP},
+      {windask, {"", "Sure?", 1, true, SIGQUIT}, SIGQUIT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + std::to_string(c.signal));
+    const Outcome o = run_on_pty(c.args, {c.input}, dir.file("run"));
+    EXPECT_EQ(o.code, -1);
+    EXPECT_EQ(o.signal, c.signal);
+    EXPECT_TRUE(o.cooked_at_end);
+    if (c.args[0] == "WINDASK") {
+      EXPECT_NE(o.output.find("\x1b[?1049l"), std::string::npos) << testing::PrintToString(o.output);
+    }
   }
 }
 
@@ -179,24 +220,30 @@ TEST_F(MurvanOnPty, WritesWhereTheTerminalSaysTheCursorIs) {
   EXPECT_NE(o.output.find("\x1b[6;1H"), std::string::npos);
 }
 
-TEST_F(MurvanOnPty, AStreamWithoutKeysEndsLikeTheEndOfInput) {
-  // Standard input of endless zero bytes: no key ever comes, so each waiting
-  // command answers as at the end of its input instead of waiting forever.
-  PtyOptions zeros;
-  zeros.stdin_path = "/dev/zero";
+TEST_F(MurvanOnPty, WhenNoKeyCanComeAQuestionHasNoAnswer) {
+  // Standard input at its end, or endless zero bytes that never make a key:
+  // a question ends with the program's no-answer code 0, never with a choice
+  // nobody made, and says why on stderr (here the terminal too).
   const struct {
     std::vector<std::string> args;
     int code;
   } cases[] = {
-      {{"MENU", "\"a\"", "\"b\""}, 1},
-      {{"WINDMENU", "\"a\"", "\"b\""}, 1},
-      {{"ASK", "\"Go\",", "\"yn\""}, 1},
-      {{"WINDASK", "\"Go\",", "\"yn\""}, 1},
+      {{"MENU", "\"a\"", "\"b\""}, 0},
+      {{"WINDMENU", "\"a\"", "\"b\""}, 0},
+      {{"ASK", "\"Go\",", "\"yn\""}, 0},
+      {{"WINDASK", "\"Go\",", "\"yn\""}, 0},
       {{"PAUSE"}, 0},
   };
-  for (const auto& c : cases) {
-    const Outcome o = run_on_pty(c.args, {}, dir.file("run"), zeros);
-    EXPECT_EQ(o.code, c.code) << c.args[0];
+  for (const char* input : {"/dev/zero", "/dev/null"}) {
+    PtyOptions options;
+    options.stdin_path = input;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.args[0] + " < " + input);
+      const Outcome o = run_on_pty(c.args, {}, dir.file("run"), options);
+      EXPECT_EQ(o.code, c.code);
+      EXPECT_EQ(o.output.find("no answer") != std::string::npos, c.args[0] != "PAUSE")
+          << testing::PrintToString(o.output);
+    }
   }
 }
 
@@ -305,8 +352,9 @@ TEST_F(MurvanOnPty, ATerminalWithoutCursorMovesGetsPlainText) {
       {"dumb", "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"", {{"y", "Sure?"}},
        "code=1", false},
       {"dumb",
-       "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
-       {{"\x03", "Sure?"}}, "code=130", false},
+       "trap 'echo trapped' INT; $M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"; "
+       "stty -a | grep -o -- '-icanon'; true",
+       {{"\x03", "Sure?"}}, "trapped\r\ncode=130", false},
       {"vt100", "$M 'PRINT \"x\", RED'", {}, "x", true},
   };
   for (const auto& c : cases) {
@@ -375,19 +423,30 @@ TEST_F(MurvanOnPty, WhileAWindowWaitsTheCursorStandsWhereTheModelSaysAndCtrlZRed
 
 TEST_F(MurvanOnPty, WithNoTerminalAtAllTextComesAsPlainLines) {
   // A new session without a controlling terminal, as under cron: text
-  // commands write lines without escape codes, a menu answers its default.
+  // commands write lines without escape codes; a question with no input
+  // left has no answer, and keys piped as a terminal sends them are keys.
   const std::string program = std::string(VPC_DISK_DIR) + "/murvan";
+  ASSERT_TRUE(dir.write("cron.sh", R"SH(M="$1"
+"$M" PRINT '"hi"' > print.txt
+"$M" CENTER '"mid"' > center.txt
+"$M" MENU '"a"' '"b"' > menu.txt 2> /dev/null; echo $? > menu_code.txt
+"$M" 'ASK "Delete all?", "yn"' > ask.txt 2> ask_err.txt; echo $? > ask_code.txt
+for keys in '\033[B\r' '\033OB\n' '\0P\r' 'b\n'; do
+  printf "$keys" | "$M" MENU '"a"' '"b"' '"c"' > /dev/null; echo $? >> piped_codes.txt
+done
+printf 'x\033[Bn' | "$M" ASK '"Go"', '"yPn"' > /dev/null; echo $? >> piped_codes.txt
+)SH"));
   const std::string command = "cd '" + dir.path() + "' && XDG_RUNTIME_DIR='" + dir.file("run") +
-                              "' setsid -w sh -c '\"$0\" PRINT \\\"hi\\\" > print.txt; "
-                              "\"$0\" CENTER \\\"mid\\\" > center.txt; "
-                              "\"$0\" MENU \\\"a\\\" \\\"b\\\" > menu.txt; echo $? > menu_code.txt' '" +
-                              program + "' < /dev/null";
+                              "' setsid -w sh cron.sh '" + program + "' < /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(dir.read("print.txt"), "hi\n");
   // Centred on 80 columns: column (80 - 3) / 2 = 38.
   EXPECT_EQ(dir.read("center.txt"), std::string(37, ' ') + "mid\n");
-  EXPECT_EQ(dir.read("menu_code.txt"), "1\n");
+  EXPECT_EQ(dir.read("menu_code.txt"), "0\n");
   EXPECT_EQ(dir.read("menu.txt").find('\x1b'), std::string::npos) << dir.read("menu.txt");
+  EXPECT_EQ(dir.read("ask_code.txt"), "0\n");
+  EXPECT_NE(dir.read("ask_err.txt").find("no answer"), std::string::npos) << dir.read("ask_err.txt");
+  EXPECT_EQ(dir.read("piped_codes.txt"), "2\n2\n2\n2\n2\n");
 }
 
 }  // namespace
