@@ -21,6 +21,7 @@ class PlainTextPainter : public TerminalPainter {
 
   bool shows_the_screen() const override { return false; }
   void cursor_at(int, int) override {}
+  void draw_relative() override {}
   void show_cursor() override {}
   // A terminal without cursor moves: what is to be answered must be seen.
   void park(int, int) override {

@@ -58,8 +58,11 @@ void regrid(std::vector<uint8_t>& v, int old_rows, int old_columns, int rows, in
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(bool reads_keys, bool places_cursor)
-    : reads_keys_(reads_keys), places_cursor_(places_cursor), input_(session_, *this) {
+TerminalConsole::TerminalConsole(bool reads_keys, bool places_cursor, bool draws_at_cursor)
+    : reads_keys_(reads_keys),
+      places_cursor_(places_cursor),
+      draws_at_cursor_(draws_at_cursor),
+      input_(session_, *this) {
   // A terminal that answered in this session under this TERM is asked
   // before terminfo is read: the answer travels while terminfo loads.
   const TerminalDevices& d = session_.devices();
@@ -124,6 +127,8 @@ void TerminalConsole::load_screen() {
     return;
   }
   const bool cursor_known = query_cursor(row, column);
+  // Not told where the cursor is: drawn relative to it, from the model's top.
+  relative_ = !cursor_known && draws_at_cursor_ && painter_->shows_the_screen();
   if (have_shadow) {
     // Worked on in place: fresh memory costs a page fault a page.
     std::vector<Cell>& cells = shadow.cells;
@@ -139,7 +144,7 @@ void TerminalConsole::load_screen() {
       cells.assign(cells.size(), Cell{});
       known_.assign(known_.size(), false);
     }
-    if (!cursor_known) {
+    if (!cursor_known && !relative_) {
       row = shadow.cursor_row;
       column = shadow.cursor_column;
     }
@@ -149,6 +154,7 @@ void TerminalConsole::load_screen() {
   }
   // Unknown or not, the first output goes where the terminal's cursor stands.
   painter_->cursor_at(screen_->cursor_row(), screen_->cursor_column());
+  if (relative_) painter_->draw_relative();
   screen_->set_sink(this);
 }
 
@@ -188,6 +194,7 @@ bool TerminalConsole::query_cursor(int& row, int& column) {
   }
   const bool answered = input_.await_cursor_report(reads_keys_, row, column);
   session_.remember_answer(answered);
+  unanswered_query_ = !answered;
   return answered;
 }
 
@@ -398,6 +405,8 @@ void TerminalConsole::save_screen() {
   shadow.cursor_row = screen_->cursor_row();
   shadow.cursor_column = screen_->cursor_column();
   shadow.cells = screen_->cells();
+  // Cells drawn relative to an unknown row are nowhere the next call can find.
+  if (relative_) std::fill(known_.begin(), known_.end(), false);
   if (std::find(known_.begin(), known_.end(), false) != known_.end())
     shadow.known = known_;
   else
@@ -408,6 +417,9 @@ void TerminalConsole::save_screen() {
 void TerminalConsole::finish(int code) {
   end_overlay();
   painter_->finish(screen_->cursor_row(), screen_->cursor_column());
+  session_.flush();
+  // A reply that comes late is taken here, not left for the next program.
+  if (unanswered_query_) input_.collect_late_reply();
   restore_terminal();
   if (painter_->shows_the_screen()) save_screen();
   // After the screen, so that it stands below what was drawn.

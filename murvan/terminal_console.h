@@ -21,7 +21,9 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   // reads_keys: the command waits for keys, so type-ahead belongs to it.
   // places_cursor: the command sets the cursor before it uses it, so where
   // the terminal's cursor stands now is not needed.
-  TerminalConsole(bool reads_keys, bool places_cursor);
+  // draws_at_cursor: what the command draws goes where the cursor is, so
+  // with the cursor's row unknown it can be drawn relative to it.
+  TerminalConsole(bool reads_keys, bool places_cursor, bool draws_at_cursor);
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
@@ -80,6 +82,9 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
 
   const bool reads_keys_;
   const bool places_cursor_;
+  const bool draws_at_cursor_;
+  bool relative_ = false;
+  bool unanswered_query_ = false;
   TerminalSession session_;
   TerminalInput input_;
   std::unique_ptr<ScreenModel> screen_;

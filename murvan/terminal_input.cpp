@@ -11,6 +11,8 @@ namespace {
 
 // How long a terminal may take to answer where its cursor is.
 constexpr int kQueryTimeoutMs = 300;
+// How long after the question a late reply is still waited for, at the end.
+constexpr int kLateReplyMs = 1000;
 // Redirected input that brought no key in this many bytes has ended.
 constexpr size_t kMaxBytesWithoutKey = 1u << 20;
 // How long the rest of an escape sequence may take to arrive.
@@ -290,14 +292,14 @@ size_t find_cursor_report(const std::string& bytes, size_t& length, int& row, in
 
 }  // namespace
 
-bool TerminalInput::await_report_among_others(int fd, int& row, int& column) {
+bool TerminalInput::await_report_among_others(int fd, long until_ms, int& row, int& column) {
   std::string bytes;
   size_t at = std::string::npos, length = 0;
-  for (long spent = 0; at == std::string::npos && spent < kQueryTimeoutMs;
+  for (long spent = ms_since(query_sent_at_); at == std::string::npos && spent < until_ms;
        spent = ms_since(query_sent_at_)) {
     events_.before_read();
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(kQueryTimeoutMs - spent)) <= 0) continue;
+    if (poll(&p, 1, static_cast<int>(until_ms - spent)) <= 0) continue;
     char buffer[512];
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n <= 0) break;
@@ -314,7 +316,7 @@ bool TerminalInput::await_cursor_report(bool reads_keys, int& row, int& column) 
   const int reply_fd = session_.devices().reply_fd;
   bool answered = false;
   if (!reads_keys || reply_fd != STDIN_FILENO) {
-    answered = await_report_among_others(reply_fd, row, column);
+    answered = await_report_among_others(reply_fd, kQueryTimeoutMs, row, column);
     if (!reads_keys) session_.leave_raw();
     return answered;
   }
@@ -328,6 +330,14 @@ bool TerminalInput::await_cursor_report(bool reads_keys, int& row, int& column) 
   row = decoder_.cursor_row;
   column = decoder_.cursor_column;
   return true;
+}
+
+void TerminalInput::collect_late_reply() {
+  const int reply_fd = session_.devices().reply_fd;
+  if (reply_fd < 0) return;
+  session_.enter_raw();
+  int row = 0, column = 0;
+  await_report_among_others(reply_fd, kLateReplyMs, row, column);
 }
 
 }  // namespace murvan

@@ -58,6 +58,9 @@ class TerminalInput {
   // Bytes read meanwhile are keys when the command reads keys from this
   // terminal, else given back.
   bool await_cursor_report(bool reads_keys, int& row, int& column);
+  // After a question left unanswered: a reply still on its way is waited
+  // for a while longer and taken, so that it does not reach the shell.
+  void collect_late_reply();
 
  private:
   // Reads what input there is, waiting up to timeout_ms (-1: until some comes).
@@ -71,7 +74,7 @@ class TerminalInput {
   void finish_partial();
   // The reply read from a device whose other bytes are not this call's keys:
   // those are given back.
-  bool await_report_among_others(int fd, int& row, int& column);
+  bool await_report_among_others(int fd, long until_ms, int& row, int& column);
 
   TerminalSession& session_;
   InputEvents& events_;

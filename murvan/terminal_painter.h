@@ -23,6 +23,9 @@ class TerminalPainter : public ScreenSink {
 
   // The terminal's cursor stands here now (unknown until told).
   virtual void cursor_at(int row, int column) = 0;
+  // The terminal did not say where its cursor is: the model's rows count from
+  // the cursor's, and moves are relative to it until the screen is cleared.
+  virtual void draw_relative() = 0;
   virtual void show_cursor() = 0;
   // While the command waits: what is to be answered is seen, the cursor
   // stands where the model's is.
