@@ -29,6 +29,8 @@ class Console {
   virtual bool mouse_right_down() = 0;
   virtual int mouse_row() = 0;
   virtual void mouse_move_to(int column, int row) = 0;
+  // Where the last click came, in screen cells, where the device knows that.
+  virtual bool mouse_clicked_at(int&, int&) { return false; }
 
   // Timer channel 2 with this divisor, speaker on; and off again.
   virtual void speaker_on(uint16_t divisor) = 0;

@@ -130,7 +130,17 @@ int run_menu(const MenuItems& items, MenuLook look, int first, bool* stopped) {
           mouse_move_to(20, 13);
           k = kUpArrow;
         }
-        if (mouse_left_down() || mouse_right_down()) k = kEnter;
+        if (mouse_left_down() || mouse_right_down()) {
+          k = kEnter;
+          // A terminal shows its own pointer: a click on an item is that item.
+          int r = 0, c = 0;
+          if (console().mouse_clicked_at(r, c) && r >= row && r < row + n && c >= column &&
+              c < column + width && r - row + 1 != sel) {
+            draw(sel, fg, bg);
+            sel = r - row + 1;
+            draw(sel, highlight_fg, highlight_bg);
+          }
+        }
       }
       // Input that has ended can bring no choice at all.
       if (k.empty() && input_ended()) {

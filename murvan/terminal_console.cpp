@@ -280,6 +280,12 @@ int TerminalConsole::mouse_row() {
   return input_.mouse_row();
 }
 
+bool TerminalConsole::mouse_clicked_at(int& row, int& column) {
+  // Drawn relative to an unknown row, the model's rows are not the screen's.
+  if (relative_ && !session_.alternate_screen()) return false;
+  return input_.clicked_cell(row, column);
+}
+
 void TerminalConsole::mouse_move_to(int, int row) {
   input_.mouse_move_to(row);
 }

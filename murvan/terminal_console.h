@@ -40,6 +40,7 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   bool mouse_right_down() override;
   int mouse_row() override;
   void mouse_move_to(int column, int row) override;
+  bool mouse_clicked_at(int& row, int& column) override;
   void speaker_on(uint16_t divisor) override;
   void speaker_off() override;
   void wait_ticks(unsigned n) override;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace murvan {
 namespace {
@@ -17,13 +18,6 @@ constexpr int kLateReplyMs = 1000;
 constexpr size_t kMaxBytesWithoutKey = 1u << 20;
 // How long the rest of an escape sequence may take to arrive.
 constexpr int kSequenceGapMs = 30;
-
-// A click whose release came in the same burst still counts once.
-bool take_button(bool held, bool& pressed_since_asked) {
-  const bool down = held || pressed_since_asked;
-  pressed_since_asked = false;
-  return down;
-}
 
 }  // namespace
 
@@ -106,14 +100,21 @@ void TerminalInput::take_decoded(KeyDecoder& decoder) {
       if (reference_row_ < 0) reference_row_ = m.row;
     }
     if (m.motion) continue;
-    if (m.button == 3) {
-      left_ = right_ = false;
-    } else if (m.button == 0) {
-      left_ = m.pressed;
-      left_pressed_ = left_pressed_ || m.pressed;
-    } else if (m.button == 2) {
-      right_ = m.pressed;
-      right_pressed_ = right_pressed_ || m.pressed;
+    // A legacy release names no button: it releases both.
+    for (Button* b : {m.button == 0 || m.button == 3 ? &left_ : nullptr,
+                      m.button == 2 || m.button == 3 ? &right_ : nullptr}) {
+      if (!b) continue;
+      if (m.pressed) {
+        *b = {true, false, m.row, m.column};
+        continue;
+      }
+      // Released where it was pressed: a click. A drag is none.
+      if (b->held && b->row == m.row && b->column == m.column) {
+        b->clicked = true;
+        clicked_row_ = m.row;
+        clicked_column_ = m.column;
+      }
+      b->held = false;
     }
   }
 }
@@ -178,7 +179,8 @@ bool TerminalInput::wait_for_input(int ms) {
 }
 
 bool TerminalInput::mouse_reset() {
-  left_ = right_ = left_pressed_ = right_pressed_ = false;
+  left_ = right_ = Button{};
+  clicked_row_ = -1;
   if (!mouse_ok_) return false;
   session_.enter_raw();
   session_.set_mouse_mode(TerminalSession::kMouseMotion);
@@ -193,13 +195,13 @@ bool TerminalInput::mouse_left_down() {
     session_.set_mouse_mode(TerminalSession::kMouseButtons);
   }
   read(STDIN_FILENO, 0);
-  return take_button(left_, left_pressed_);
+  return std::exchange(left_.clicked, false);
 }
 
 bool TerminalInput::mouse_right_down() {
   if (!mouse_ok_) return false;
   read(STDIN_FILENO, 0);
-  return take_button(right_, right_pressed_);
+  return std::exchange(right_.clicked, false);
 }
 
 int TerminalInput::mouse_row() {
@@ -218,7 +220,7 @@ void TerminalInput::mouse_move_to(int row) {
 void TerminalInput::end_mouse_reports() {
   if (session_.mouse_mode() == TerminalSession::kMouseOff) return;
   // A button still held has its release report to come: take it here.
-  for (int i = 0; i < 50 && (left_ || right_) && !input_ended_; ++i) read(STDIN_FILENO, 20);
+  for (int i = 0; i < 50 && (left_.held || right_.held) && !input_ended_; ++i) read(STDIN_FILENO, 20);
   session_.set_mouse_mode(TerminalSession::kMouseOff);
   // Reports already on their way would reach the shell as typed text. What
   // else arrived meanwhile is given back to the terminal where it allows that.

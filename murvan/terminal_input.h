@@ -42,8 +42,16 @@ class TerminalInput {
   // Whether the terminal's mouse is used at all.
   void set_mouse_usable(bool usable) { mouse_ok_ = usable; }
   bool mouse_reset();
+  // A button counts once it is clicked: pressed and released on one cell.
+  // A press alone, or a drag, is no click.
   bool mouse_left_down();
   bool mouse_right_down();
+  // The cell of the last click since the reset; false if none.
+  bool clicked_cell(int& row, int& column) const {
+    row = clicked_row_;
+    column = clicked_column_;
+    return clicked_row_ > 0;
+  }
   int mouse_row();
   void mouse_move_to(int row);
   // Reporting off; reports already on their way do not reach the shell.
@@ -90,8 +98,13 @@ class TerminalInput {
   timespec query_sent_at_{};
 
   bool mouse_ok_ = false;
-  bool left_ = false, right_ = false;
-  bool left_pressed_ = false, right_pressed_ = false;  // pressed since last asked
+  struct Button {
+    bool held = false;
+    bool clicked = false;  // since last asked
+    int row = 0, column = 0;  // where it was pressed
+  };
+  Button left_, right_;
+  int clicked_row_ = -1, clicked_column_ = -1;
   int real_row_ = -1, reference_row_ = -1, park_row_ = 13;
 };
 

@@ -163,6 +163,27 @@ TEST_F(MurvanOnPty, MouseMovesTheMenuBarAndClicks) {
   EXPECT_NE(o.output.find("\x1b[?1003l", on), std::string::npos);
 }
 
+TEST_F(MurvanOnPty, AClickOnAnItemChoosesItAndAPressAloneChoosesNothing) {
+  // The terminal answers row 5: the items stand on rows 5 to 7 from column 38.
+  const std::vector<std::string> menu = {"MENU", "\"First\"", "\"Second\"", "\"Third\""};
+  const std::string on = "\x1b[?1003h";
+  const struct {
+    const char* what;
+    std::vector<Input> inputs;
+    int code;
+  } cases[] = {
+      {"a click on Third", {{"\x1b[<0;39;7M\x1b[<0;39;7m", on}}, 3},
+      {"a right click on Second", {{"\x1b[<2;40;6M\x1b[<2;40;6m", on}}, 2},
+      {"a click beside the items", {{"\x1b[<0;10;7M\x1b[<0;10;7m", on}}, 1},
+      {"a press never released, then keys", {{"\x1b[<0;39;7M", on}, {"\x1b[B\r", on}}, 2},
+      {"a drag, then Enter", {{"\x1b[<0;39;5M\x1b[<32;39;6M\x1b[<0;39;6m", on}, {"\r", on}}, 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = run_on_pty(menu, c.inputs, dir.file("run"));
+    EXPECT_EQ(o.code, c.code) << c.what;
+  }
+}
+
 TEST_F(MurvanOnPty, KeysAndClicksEndAWait) {
   const struct {
     std::vector<std::string> args;
