@@ -51,6 +51,8 @@ class Console {
   // A question or menu ended without an answer, as no key can come: the
   // device says so where the user sees it.
   virtual void unanswered() {}
+  // A line for stderr, after the screen: what the user must know of the call.
+  virtual void note(const std::string&) {}
 };
 
 void set_console(Console* console);

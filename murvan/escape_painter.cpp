@@ -1,8 +1,8 @@
 // The painter for terminals that place and colour cells: ANSI sequences,
-// characters in UTF-8, and moves only where the cursor is not already.
+// characters in the locale's encoding, and moves only where the cursor is not already.
 #include <string>
 
-#include "cp437.h"
+#include "glyph_text.h"
 #include "terminal_painter.h"
 
 namespace murvan {
@@ -180,7 +180,7 @@ class EscapePainter : public TerminalPainter {
   void put(int row, int column, Cell cell) {
     move(row, column);
     colour(cell.attr);
-    out_ += cp437_to_utf8(cell.ch);
+    out_ += glyphs_.text_of(cell.ch);
     // After the last column the terminal waits to wrap: its cursor is not ours.
     if (column < screen_.columns())
       ++term_column_;
@@ -206,7 +206,7 @@ class EscapePainter : public TerminalPainter {
         }
         const Cell cell = screen_.cell(r, c);
         colour(cell.attr);
-        out_ += cp437_to_utf8(cell.ch);
+        out_ += glyphs_.text_of(cell.ch);
       }
     }
     term_known_ = false;
@@ -215,6 +215,7 @@ class EscapePainter : public TerminalPainter {
   // last_attr_ for the terminal's own colours.
   static constexpr int kDefaultLook = -2;
 
+  const GlyphText glyphs_;
   const ScreenModel& screen_;
   TerminalSession& session_;
   const std::vector<uint8_t>& known_;

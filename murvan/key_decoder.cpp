@@ -98,7 +98,8 @@ void sgr_mouse(KeyDecoder& d, const Csi& s) {
   if ((s.last != 'M' && s.last != 'm') || s.params.size() < 3) return;
   const int code = s.params[0];
   // Wheel turns are not buttons.
-  if ((code & 64) == 0) d.mouse.push_back(mouse_report(code, s.last == 'M', s.params[1], s.params[2]));
+  if ((code & 64) == 0)
+    d.mouse.push_back(mouse_report(code, s.last == 'M', s.params[1], s.params[2]));
 }
 
 int utf8_length(uint8_t lead) {

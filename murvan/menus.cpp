@@ -190,10 +190,10 @@ int window_menu(const MenuItems& items, MenuLook look) {
   for (bool resized = true; resized;) {
     resized = false;
     const WindowPlace place = open_window(lines, {wc, wr, look.fg, look.bg});
-    answer = run_menu(items,
-                      {place.column + 2, place.row + 1, place.fg, place.bg, look.highlight_fg,
-                       look.highlight_bg},
-                      answer, &resized);
+    answer = run_menu(
+        items,
+        {place.column + 2, place.row + 1, place.fg, place.bg, look.highlight_fg, look.highlight_bg},
+        answer, &resized);
     // A new size: opened again in its new place, on the same item.
     if (resized) place_window();
   }
@@ -208,13 +208,26 @@ int parse_menu_items(const std::string& raw, int max_length, MenuItems& items) {
   int n = 0;
   // Items past the tenth are ignored; an unpaired last quote runs to the end
   // of the line and ends the list.
+  bool at_end = false;
   do {
     ++p;
     const int q = find_from(p, raw, kQuote);
     items[static_cast<size_t>(n++)] = left(substring(raw, p, q - p), max_length);
-    if (q == 0) break;
+    at_end = q == 0;
+    if (at_end) break;
     p = find_from(q + 1, raw, kQuote);
   } while (p != 0 && n < kMenuSlots);
+  // The cap stays; the user is told what it left out.
+  std::string dropped;
+  for (; p != 0 && !at_end; p = find_from(p + 1, raw, kQuote)) {
+    ++p;
+    const int q = find_from(p, raw, kQuote);
+    dropped += (dropped.empty() ? "\"" : ", \"") +
+               (q > 0 ? substring(raw, p, q - p) : raw.substr(static_cast<size_t>(p - 1))) + "\"";
+    if (q == 0) break;
+    p = q;
+  }
+  if (!dropped.empty()) console().note("a menu shows ten items at most; not shown: " + dropped);
   size_t width = 0;
   for (const std::string& item : items) width = std::max(width, item.size());
   for (std::string& item : items)

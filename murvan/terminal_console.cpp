@@ -2,16 +2,15 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filekit/files.h>
 #include <unistd.h>
+#include <vpc/clock.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-
-#include <filekit/files.h>
-#include <vpc/clock.h>
 
 #include "shadow_file.h"
 #include "terminal_abilities.h"
@@ -25,8 +24,7 @@ constexpr int kIdleMs = 30;
 const MurvanSpeakerApi* load_speaker_module() {
   const std::string folder = filekit::own_folder();
   if (folder.empty()) return nullptr;
-  const std::string path =
-      folder + (folder.back() == '/' ? "" : "/") + kMurvanSpeakerModule;
+  const std::string path = folder + (folder.back() == '/' ? "" : "/") + kMurvanSpeakerModule;
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) return nullptr;
   using Entry = const MurvanSpeakerApi* (*)();
@@ -136,8 +134,8 @@ void TerminalConsole::load_screen() {
       known_ = shadow.known;
     else
       known_.assign(known_.size(), true);
-    const bool cursor_moved = !cursor_known || row != shadow.cursor_row ||
-                              column != shadow.cursor_column;
+    const bool cursor_moved =
+        !cursor_known || row != shadow.cursor_row || column != shadow.cursor_column;
     if (cursor_moved) {
       // Someone wrote since the last call (or it cannot be told): no cell of
       // the shadow is known to be on the screen any more.
@@ -429,9 +427,8 @@ void TerminalConsole::finish(int code) {
   restore_terminal();
   if (painter_->shows_the_screen()) save_screen();
   // After the screen, so that it stands below what was drawn.
-  if (unanswered_)
-    filekit::write_all(STDERR_FILENO,
-                       "murvan: no answer: the input has ended, no key can come (exit code 0)\n");
+  if (unanswered_) note("no answer: the input has ended, no key can come (exit code 0)");
+  filekit::write_all(STDERR_FILENO, notes_);
   std::exit(code & 0xFF);
 }
 

@@ -50,6 +50,7 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   void end_overlay() override;
   void restoring(bool on) override { restoring_ = on; }
   void unanswered() override { unanswered_ = true; }
+  void note(const std::string& line) override { notes_ += "murvan: " + line + "\n"; }
   bool resized() override {
     const bool was = resized_;
     resized_ = false;
@@ -100,6 +101,7 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   bool restoring_ = false;
   bool resized_ = false;
   bool unanswered_ = false;
+  std::string notes_;
 
   bool platform_ = false;
   const MurvanSpeakerApi* api_ = nullptr;

@@ -119,7 +119,6 @@ void TerminalInput::take_decoded(KeyDecoder& decoder) {
   }
 }
 
-
 bool TerminalInput::next_key(std::string& key) {
   if (!pending_byte_.empty()) {
     key.swap(pending_byte_);
@@ -220,7 +219,8 @@ void TerminalInput::mouse_move_to(int row) {
 void TerminalInput::end_mouse_reports() {
   if (session_.mouse_mode() == TerminalSession::kMouseOff) return;
   // A button still held has its release report to come: take it here.
-  for (int i = 0; i < 50 && (left_.held || right_.held) && !input_ended_; ++i) read(STDIN_FILENO, 20);
+  for (int i = 0; i < 50 && (left_.held || right_.held) && !input_ended_; ++i)
+    read(STDIN_FILENO, 20);
   session_.set_mouse_mode(TerminalSession::kMouseOff);
   // Reports already on their way would reach the shell as typed text. What
   // else arrived meanwhile is given back to the terminal where it allows that.

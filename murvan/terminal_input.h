@@ -100,7 +100,7 @@ class TerminalInput {
   bool mouse_ok_ = false;
   struct Button {
     bool held = false;
-    bool clicked = false;  // since last asked
+    bool clicked = false;     // since last asked
     int row = 0, column = 0;  // where it was pressed
   };
   Button left_, right_;

@@ -1,6 +1,7 @@
 #include "terminal_session.h"
 
 #include <fcntl.h>
+#include <filekit/files.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -10,8 +11,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-
-#include <filekit/files.h>
 
 namespace murvan {
 namespace {
@@ -281,7 +280,8 @@ std::string TerminalSession::take_kept_keys() {
   const std::string& text = kept.bytes;
   const size_t line_end = text.find('\n');
   // Keys of an earlier login on this terminal are not this one's.
-  if (line_end == std::string::npos || text.compare(0, line_end, std::to_string(devices_.session)) != 0)
+  if (line_end == std::string::npos ||
+      text.compare(0, line_end, std::to_string(devices_.session)) != 0)
     return {};
   return text.substr(line_end + 1);
 }

@@ -167,10 +167,18 @@ TEST_F(MurvanMenuTest, QuoteParsing) {
   EXPECT_EQ(items[1], "");
   EXPECT_EQ(parse_menu_items("MENU \"ab\" \"c", 80, items), 2);  // odd quotes
   EXPECT_EQ(items[1], std::string("c") + kPad);
+  EXPECT_TRUE(con.notes.empty());
   std::string eleven = "MENU";
   for (int i = 0; i < 11; ++i) eleven += " \"" + std::to_string(i) + "\"";
   EXPECT_EQ(parse_menu_items(eleven, 80, items), 10);
   EXPECT_EQ(items[9], "9");
+  // What the cap leaves out is named, an unpaired last quote to the end.
+  ASSERT_EQ(con.notes.size(), 1u);
+  EXPECT_EQ(con.notes[0], "a menu shows ten items at most; not shown: \"10\"");
+  EXPECT_EQ(parse_menu_items(eleven + " \"twelfth\" \"last", 80, items), 10);
+  ASSERT_EQ(con.notes.size(), 2u);
+  EXPECT_EQ(con.notes[1],
+            "a menu shows ten items at most; not shown: \"10\", \"twelfth\", \"last\"");
   EXPECT_EQ(parse_menu_items("MENU plain", 80, items), 1);
   EXPECT_EQ(items[0], "MENU plain");
   EXPECT_EQ(parse_menu_items("MENU \"abcdefgh\" \"x\"", 5, items), 2);
@@ -184,8 +192,8 @@ TEST_F(MurvanMenuTest, EmptyItemEndsTheMenu) {
 
 TEST_F(MurvanMenuTest, EndOfRedirectedInputIsNoAnswer) {
   // The item the keys had reached was not chosen: no answer, not that item.
-  for (const char* line : {"MENU \"a\" \"b\" \"c\"", "WINDMENU \"a\" \"b\" \"c\"",
-                           "WINDASK \"Sure?\", \"yn\""}) {
+  for (const char* line :
+       {"MENU \"a\" \"b\" \"c\"", "WINDMENU \"a\" \"b\" \"c\"", "WINDASK \"Sure?\", \"yn\""}) {
     MemoryConsole fresh;
     fresh.input_is_file = true;
     fresh.add_keys(kDown);

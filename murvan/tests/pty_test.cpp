@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -23,7 +24,7 @@ namespace {
 
 struct Outcome {
   int code = -1;
-  int signal = 0;  // the signal that ended the program, if one did
+  int signal = 0;              // the signal that ended the program, if one did
   bool cooked_at_end = false;  // the terminal in line mode once it ended
   std::string output;
 };
@@ -55,6 +56,7 @@ int count_of(const std::string& text, const std::string& part) {
 // How the terminal and the program's standard files are set up.
 struct PtyOptions {
   std::string term = "xterm";
+  std::string locale = "C.UTF-8";
   bool answers_cursor_query = true;
   // Standard input from this file instead of the terminal.
   std::string stdin_path;
@@ -72,6 +74,7 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
     setenv("TERM", options.term.c_str(), 1);
+    setenv("LC_ALL", options.locale.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     unsetenv("VPC_MOUSE");
     const rlimit no_core{0, 0};  // SIGQUIT leaves no core file behind
@@ -228,7 +231,8 @@ TEST_F(MurvanOnPty, CtrlCAndSignalsEndTheCallByTheirSignalWithTheTerminalBack) {
     EXPECT_EQ(o.signal, c.signal);
     EXPECT_TRUE(o.cooked_at_end);
     if (c.args[0] == "WINDASK") {
-      EXPECT_NE(o.output.find("\x1b[?1049l"), std::string::npos) << testing::PrintToString(o.output);
+      EXPECT_NE(o.output.find("\x1b[?1049l"), std::string::npos)
+          << testing::PrintToString(o.output);
     }
   }
 }
@@ -347,8 +351,8 @@ TEST_F(MurvanOnPty, TerminalsWithoutTheAbilitiesAreNotAskedForThem) {
   for (const auto& c : cases) {
     PtyOptions options;
     options.term = c.term;
-    const Outcome o = run_on_pty({"WINDASK", "\"Go\",", "\"yn\""}, {{"y", "Go"}}, dir.file("run"),
-                                 options);
+    const Outcome o =
+        run_on_pty({"WINDASK", "\"Go\",", "\"yn\""}, {{"y", "Go"}}, dir.file("run"), options);
     EXPECT_EQ(o.code, 1) << c.term;
     EXPECT_EQ(count_of(o.output, "\x1b[6n"), c.queries) << c.term;
     EXPECT_EQ(o.output.find("\x1b[?1049h") != std::string::npos, c.alternate_screen) << c.term;
@@ -368,14 +372,22 @@ TEST_F(MurvanOnPty, ATerminalWithoutCursorMovesGetsPlainText) {
   } cases[] = {
       {"dumb", "$M 'PRINT \"x\", RED'", {}, "x\r\n", false},
       {"dumb", "$M 'PRINT \"x\", RED' | cat", {}, "x\r\n", false},
-      {"dumb", "$M ASK '\"Go\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
-       {{"n", "Go"}}, "code=2", false},
-      {"dumb", "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"", {{"y", "Sure?"}},
-       "code=1", false},
+      {"dumb",
+       "$M ASK '\"Go\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
+       {{"n", "Go"}},
+       "code=2",
+       false},
+      {"dumb",
+       "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"",
+       {{"y", "Sure?"}},
+       "code=1",
+       false},
       {"dumb",
        "trap 'echo trapped' INT; $M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"; "
        "stty -a | grep -o -- '-icanon'; true",
-       {{"\x03", "Sure?"}}, "trapped\r\ncode=130", false},
+       {{"\x03", "Sure?"}},
+       "trapped\r\ncode=130",
+       false},
       {"vt100", "$M 'PRINT \"x\", RED'", {}, "x", true},
   };
   for (const auto& c : cases) {
@@ -391,6 +403,49 @@ TEST_F(MurvanOnPty, ATerminalWithoutCursorMovesGetsPlainText) {
     // No colour on either.
     EXPECT_EQ(o.output.find("\x1b[0;"), std::string::npos) << testing::PrintToString(o.output);
     EXPECT_EQ(o.output.find("-icanon"), std::string::npos) << "left in raw mode";
+  }
+}
+
+TEST_F(MurvanOnPty, TheLocaleTheTerminalAndTheMenuCapAreRespected) {
+  // Outside UTF-8 the locale's characters (ASCII for C); on dumb a '>' marks
+  // the item the bar is on; an eleventh item is named on stderr.
+  std::string eleven;
+  for (char item = 'A'; item <= 'K'; ++item) eleven += std::string(" '\"") + item + "\"'";
+  const struct {
+    const char* term;
+    const char* locale;
+    std::string shell;
+    std::vector<Input> inputs;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"xterm", "C", "$M FRAME '\"ab\"'", {}, {"+====+", "| ab |"}},
+      {"xterm", "C.UTF-8", "$M FRAME '\"ab\"'", {}, {"\xE2\x95\x94\xE2\x95\x90"}},
+      {"dumb",
+       "C.UTF-8",
+       "$M MENU '\"Apple\"' '\"Banana\"'; echo \"menu=$?\"",
+       {{"\x1b[B", ">Apple"}, {"\r", ">Banana"}},
+       {">Apple", " Banana", ">Banana", "menu=2"}},
+      {"xterm",
+       "C.UTF-8",
+       "$M MENU" + eleven + "; echo \"menu=$?\"",
+       {{"\r", "J"}},
+       {"not shown: \"K\"\r\n", "menu=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + c.locale + ": " + c.shell);
+    PtyOptions options;
+    options.term = c.term;
+    options.locale = c.locale;
+    options.shell = c.shell;
+    const Outcome o = run_on_pty({}, c.inputs, dir.file("run"), options);
+    EXPECT_EQ(o.code, 0);
+    for (const std::string& text : c.shown)
+      EXPECT_NE(o.output.find(text), std::string::npos) << text << testing::PrintToString(o.output);
+    if (std::string(c.locale) == "C") {
+      EXPECT_EQ(std::count_if(o.output.begin(), o.output.end(), [](char ch) { return ch & 0x80; }),
+                0)
+          << testing::PrintToString(o.output);
+    }
   }
 }
 
@@ -466,7 +521,8 @@ printf 'x\033[Bn' | "$M" ASK '"Go"', '"yPn"' > /dev/null; echo $? >> piped_codes
   EXPECT_EQ(dir.read("menu_code.txt"), "0\n");
   EXPECT_EQ(dir.read("menu.txt").find('\x1b'), std::string::npos) << dir.read("menu.txt");
   EXPECT_EQ(dir.read("ask_code.txt"), "0\n");
-  EXPECT_NE(dir.read("ask_err.txt").find("no answer"), std::string::npos) << dir.read("ask_err.txt");
+  EXPECT_NE(dir.read("ask_err.txt").find("no answer"), std::string::npos)
+      << dir.read("ask_err.txt");
   EXPECT_EQ(dir.read("piped_codes.txt"), "2\n2\n2\n2\n2\n");
 }
 

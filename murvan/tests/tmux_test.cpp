@@ -118,7 +118,7 @@ class MurvanInTmux : public ::testing::Test {
   // The script runs with its own runtime folder, so the shadow is private.
   std::string script(const std::string& body) {
     const std::string path = dir.file("script.sh");
-    dir.write("script.sh", "export XDG_RUNTIME_DIR=" + dir.file("runtime") +
+    dir.write("script.sh", "export LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=" + dir.file("runtime") +
                                "\nM=" + std::string(VPC_DISK_DIR) + "/murvan\ncd " + dir.path() +
                                "\n" + body + "\necho finished >> codes\nexec sleep 600\n");
     return path;
@@ -343,9 +343,10 @@ TEST_F(MurvanInTmux, AWindowShowsNoTextThatIsNoLongerThere) {
     ASSERT_TRUE(scratch.write("runtime/.keep", ""));
     run("chmod 700 " + scratch.file("runtime"));
     ASSERT_TRUE(scratch.write(
-        "script.sh", "export XDG_RUNTIME_DIR=" + scratch.file("runtime") + "\nM=" +
-                         std::string(VPC_DISK_DIR) + "/murvan\ncd " + scratch.path() + "\n" +
-                         c.before + "\n$M WINDMENU '\"One\"' '\"Two\"'; echo \"menu=$?\" >> codes\n"
+        "script.sh", "export LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=" + scratch.file("runtime") +
+                         "\nM=" + std::string(VPC_DISK_DIR) + "/murvan\ncd " + scratch.path() +
+                         "\n" + c.before +
+                         "\n$M WINDMENU '\"One\"' '\"Two\"'; echo \"menu=$?\" >> codes\n"
                          "exec sleep 600\n"));
     TmuxSession tmux(scratch.file("tmux.sock"), scratch.file("script.sh"));
     ASSERT_TRUE(tmux.wait_for_keys("Two"));
@@ -377,8 +378,8 @@ sleep 600 | script -q -c 'bash inner.sh' /dev/null)SH"));
   EXPECT_EQ(read_file(dir.file("codes")), "menu=2\ndone\n");
   ASSERT_TRUE(tmux.wait_for("five"));
   const std::vector<std::string> shown = lines_of(tmux.capture());
-  const std::vector<std::string> expected = {"one", "two", "X", "three", "Y", "four",
-                                             "Apple", "Banana", "", "five"};
+  const std::vector<std::string> expected = {"one",  "two",   "X",      "three", "Y",
+                                             "four", "Apple", "Banana", "",      "five"};
   ASSERT_GE(shown.size(), expected.size()) << tmux.capture();
   for (size_t i = 0; i < expected.size(); ++i) {
     const size_t start = shown[i].find_first_not_of(' ');
@@ -488,8 +489,8 @@ $M WINDMENU '"Alpha"' '"Beta"'; echo "windmenu=$?" >> codes)SH"));
   ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
   EXPECT_EQ(read_file(dir.file("codes")), "windmenu=1\nfinished\n");
   const std::vector<std::string> shown = lines_of(tmux.capture());
-  const std::vector<std::string> expected = {"", "first line", "echo one", "second line",
-                                             "partialthird", "fourth"};
+  const std::vector<std::string> expected = {
+      "", "first line", "echo one", "second line", "partialthird", "fourth"};
   ASSERT_GE(shown.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     std::string line = shown[i];
