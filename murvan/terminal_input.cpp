@@ -309,7 +309,8 @@ bool TerminalInput::await_report_among_others(int fd, long until_ms, int& row, i
     at = find_cursor_report(bytes, length, row, column);
   }
   if (at != std::string::npos) bytes.erase(at, length);
-  session_.give_back(bytes);
+  // Given back to the terminal they came from; that is the one put raw.
+  if (fd == session_.devices().raw_fd) session_.give_back(bytes);
   return at != std::string::npos;
 }
 

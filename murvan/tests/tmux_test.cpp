@@ -108,6 +108,17 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// The pane's top rows, without trailing blanks, are these.
+void expect_top_rows(const std::string& screen, const std::vector<std::string>& expected) {
+  const std::vector<std::string> shown = lines_of(screen);
+  ASSERT_GE(shown.size(), expected.size()) << screen;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::string line = shown[i];
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    EXPECT_EQ(line, expected[i]) << "row " << i + 1 << "\n" << screen;
+  }
+}
+
 class MurvanInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -185,13 +196,8 @@ $M PRINT '"x"', MAUVE; echo "mauve=$?" >> codes)SH"));
       "Undefined command.",
       "Undefined color.",
   };
+  expect_top_rows(screen, expected);
   const std::vector<std::string> shown = lines_of(screen);
-  ASSERT_GE(shown.size(), expected.size()) << screen;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    std::string line = shown[i];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    EXPECT_EQ(line, expected[i]) << "row " << i + 1 << "\n" << screen;
-  }
   for (size_t i = expected.size(); i < shown.size(); ++i)
     EXPECT_EQ(shown[i].find_first_not_of(' '), std::string::npos) << "row " << i + 1;
 
@@ -315,13 +321,7 @@ $M ASK '"ok"', '"yn"'; echo "ask=$?" >> codes)SH"));
   EXPECT_EQ(read_file(dir.file("codes")), "ask=1\nfinished\n");
   const std::vector<std::string> expected = {"murvan line 1", "yshell line 2", "murvan line 3",
                                              "shell line 4", std::string(37, ' ') + "ok Y"};
-  const std::vector<std::string> shown = lines_of(tmux.capture());
-  ASSERT_GE(shown.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    std::string line = shown[i];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    EXPECT_EQ(line, expected[i]) << "row " << i + 1 << "\n" << tmux.capture();
-  }
+  expect_top_rows(tmux.capture(), expected);
 }
 
 TEST_F(MurvanInTmux, AWindowShowsNoTextThatIsNoLongerThere) {
@@ -477,26 +477,12 @@ $M PRINT '"third"'
 $M PRINT '"fourth"', YELLOW
 $M WINDMENU '"Alpha"' '"Beta"'; echo "windmenu=$?" >> codes)SH"));
   ASSERT_TRUE(tmux.wait_for_keys("Beta"));
-  const std::vector<std::string> behind = lines_of(tmux.capture());
-  ASSERT_GE(behind.size(), 7u);
-  const std::vector<std::string> expected_behind = {"", "", "", "", "       third", "fourth"};
-  for (size_t i = 0; i < expected_behind.size(); ++i) {
-    std::string line = behind[i];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    EXPECT_EQ(line, expected_behind[i]) << "row " << i + 1;
-  }
+  expect_top_rows(tmux.capture(), {"", "", "", "", "       third", "fourth"});
   tmux.keys("Enter");
   ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
   EXPECT_EQ(read_file(dir.file("codes")), "windmenu=1\nfinished\n");
-  const std::vector<std::string> shown = lines_of(tmux.capture());
-  const std::vector<std::string> expected = {
-      "", "first line", "echo one", "second line", "partialthird", "fourth"};
-  ASSERT_GE(shown.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    std::string line = shown[i];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    EXPECT_EQ(line, expected[i]) << "row " << i + 1;
-  }
+  expect_top_rows(tmux.capture(),
+                  {"", "first line", "echo one", "second line", "partialthird", "fourth"});
   EXPECT_EQ(tmux.capture().find("Alpha"), std::string::npos);
   EXPECT_NE(tmux.capture(true).find("\x1b[93mfourth"), std::string::npos)
       << testing::PrintToString(tmux.capture(true));
