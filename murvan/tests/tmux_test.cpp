@@ -365,30 +365,31 @@ TEST_F(MurvanInTmux, AWindowShowsNoTextThatIsNoLongerThere) {
 TEST_F(MurvanInTmux, ATerminalThatNeverAnswersGetsTheLinesInOrder) {
   // Under script(1) with its input from a pipe, tmux's answers to the cursor
   // question never reach murvan (tmux's own terminal, unechoed, keeps them):
-  // murvan draws from where the cursor is.
-  ASSERT_TRUE(dir.write("inner.sh", R"SH(printf 'one\r\ntwo\r\n'; $M 'PRINT "X"'; echo three
-$M 'PRINT "Y"'; echo four
-printf '\033[B\r' | $M MENU '"Apple"' '"Banana"'; echo "menu=$?" >> codes
-echo five; echo done >> codes)SH"));
+  // murvan draws from where the cursor is. Then the same without TERM, where
+  // murvan does not ask at all.
+  ASSERT_TRUE(dir.write("inner.sh", R"SH(lines() {
+  printf 'one\r\ntwo\r\n'; $M 'PRINT "X"'; echo three
+  $M 'PRINT "Y"'; echo four
+  printf '\033[B\r' | $M MENU '"Apple"' '"Banana"'; echo "menu=$?" >> codes
+  echo five
+}
+lines; unset TERM; lines; echo done >> codes)SH"));
   TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(clear
 export M TERM=xterm
 stty -echo
 sleep 600 | script -q -c 'bash inner.sh' /dev/null)SH"));
   ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "done")) << tmux.capture();
-  EXPECT_EQ(read_file(dir.file("codes")), "menu=2\ndone\n");
-  ASSERT_TRUE(tmux.wait_for("five"));
+  EXPECT_EQ(read_file(dir.file("codes")), "menu=2\nmenu=2\ndone\n");
   const std::vector<std::string> shown = lines_of(tmux.capture());
   const std::vector<std::string> expected = {"one",  "two",   "X",      "three", "Y",
                                              "four", "Apple", "Banana", "",      "five"};
-  ASSERT_GE(shown.size(), expected.size()) << tmux.capture();
-  for (size_t i = 0; i < expected.size(); ++i) {
+  ASSERT_GE(shown.size(), 2 * expected.size()) << tmux.capture();
+  for (size_t i = 0; i < 2 * expected.size(); ++i) {
+    const std::string& want = expected[i % expected.size()];
     const size_t start = shown[i].find_first_not_of(' ');
     const std::string text = start == std::string::npos ? "" : shown[i].substr(start);
-    EXPECT_EQ(text.substr(0, expected[i].size()), expected[i]) << "row " << i + 1 << "\n"
-                                                               << tmux.capture();
-    if (expected[i].empty()) {
-      EXPECT_EQ(text, "") << "row " << i + 1;
-    }
+    EXPECT_EQ(want.empty() ? text : text.substr(0, want.size()), want) << "row " << i + 1 << "\n"
+                                                                       << tmux.capture();
   }
 }
 
