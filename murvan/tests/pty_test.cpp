@@ -187,6 +187,33 @@ TEST_F(MurvanOnPty, AClickOnAnItemChoosesItAndAPressAloneChoosesNothing) {
   }
 }
 
+TEST_F(MurvanOnPty, KeysKeptByAnEarlierCallAnswerTheNextQuestion) {
+  // Where the kernel refuses to give typed-ahead keys back, a call keeps them
+  // in the terminal's .keys file; the next call that reads keys takes them,
+  // if they were kept in this session of the terminal.
+  const struct {
+    const char* session;  // the session the file names
+    std::vector<Input> inputs;
+    const char* shown;
+  } cases[] = {
+      {"$(ps -o sid= -p $$ | tr -d ' ')", {}, "ask=1 taken"},
+      {"1", {{"n", "Go"}}, "ask=2 taken"},  // another login's: dropped
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.session);
+    PtyOptions options;
+    options.shell = std::string(
+                        "set -- $(stat -L -c '%t %T' \"$(tty)\"); mkdir -m 700 -p "
+                        "\"$XDG_RUNTIME_DIR/murvan\"; keys=\"$XDG_RUNTIME_DIR/murvan/tty-"
+                        "$((0x$1))-$((0x$2)).keys\"; printf '%s\\ny' \"") +
+                    c.session +
+                    "\" > \"$keys\"; $M ASK '\"Go\"', '\"yn\"'; a=$?; "
+                    "[ -e \"$keys\" ] && k=kept || k=taken; echo \"ask=$a $k\"";
+    const Outcome o = run_on_pty({}, c.inputs, dir.file("run"), options);
+    EXPECT_NE(o.output.find(c.shown), std::string::npos) << testing::PrintToString(o.output);
+  }
+}
+
 TEST_F(MurvanOnPty, KeysAndClicksEndAWait) {
   const struct {
     std::vector<std::string> args;
