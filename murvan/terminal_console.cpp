@@ -2,15 +2,16 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <filekit/files.h>
 #include <unistd.h>
-#include <vpc/clock.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include <filekit/files.h>
+#include <vpc/clock.h>
 
 #include "shadow_file.h"
 #include "terminal_abilities.h"
@@ -24,7 +25,8 @@ constexpr int kIdleMs = 30;
 const MurvanSpeakerApi* load_speaker_module() {
   const std::string folder = filekit::own_folder();
   if (folder.empty()) return nullptr;
-  const std::string path = folder + (folder.back() == '/' ? "" : "/") + kMurvanSpeakerModule;
+  const std::string path =
+      folder + (folder.back() == '/' ? "" : "/") + kMurvanSpeakerModule;
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) return nullptr;
   using Entry = const MurvanSpeakerApi* (*)();
@@ -439,6 +441,7 @@ void TerminalConsole::interrupted() {
   restore_terminal();
   // The shell writes after an interrupt: nothing is left to vouch for.
   session_.drop_shadow();
+  filekit::write_all(STDERR_FILENO, notes_);
   session_.interrupt_job();
 }
 

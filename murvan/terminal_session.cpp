@@ -1,7 +1,6 @@
 #include "terminal_session.h"
 
 #include <fcntl.h>
-#include <filekit/files.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+
+#include <filekit/files.h>
 
 namespace murvan {
 namespace {
@@ -266,9 +267,10 @@ void TerminalSession::return_given_back() {
   }
   if (pushed == bytes.size() || devices_.shadow_path.empty()) return;
   // The kernel refuses (TIOCSTI is often switched off): kept for the next
-  // call on this terminal that reads keys.
+  // call on this terminal that reads keys, after what earlier calls kept.
+  const std::string kept = take_kept_keys() + bytes.substr(pushed);
   filekit::save_atomically(devices_.shadow_path + ".keys",
-                           std::to_string(devices_.session) + "\n" + bytes.substr(pushed));
+                           std::to_string(devices_.session) + "\n" + kept);
 }
 
 std::string TerminalSession::take_kept_keys() {
