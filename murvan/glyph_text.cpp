@@ -3,8 +3,9 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <cctype>
 #include <clocale>
-#include <cstring>
+#include <cstdlib>
 
 #include "cp437.h"
 
@@ -37,9 +38,31 @@ char ascii_stand_in(uint8_t code) {
   return '?';
 }
 
+namespace {
+
+bool names_utf8(const char* name) {
+  std::string lower;
+  for (const char* c = name; *c; ++c) lower += static_cast<char>(std::tolower(*c));
+  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+}  // namespace
+
 GlyphText::GlyphText() {
+  // The locale's name says UTF-8 in all but odd set-ups: loading the locale
+  // would cost a call more than the rest of a short one.
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name && *name) break;
+  }
+  if (name && *name && names_utf8(name)) return;
   std::setlocale(LC_CTYPE, "");
   fill(nl_langinfo(CODESET));
+}
+
+std::string GlyphText::text_of(uint8_t code) const {
+  return utf8_ ? cp437_to_utf8(code) : text_[code];
 }
 
 GlyphText::GlyphText(const std::string& codeset) {
@@ -47,8 +70,9 @@ GlyphText::GlyphText(const std::string& codeset) {
 }
 
 void GlyphText::fill(const std::string& codeset) {
+  utf8_ = names_utf8(codeset.c_str());
+  if (utf8_) return;
   for (int code = 0; code < 256; ++code) text_[code] = cp437_to_utf8(static_cast<uint8_t>(code));
-  if (codeset == "UTF-8" || codeset == "utf8") return;
   const iconv_t to_locale = iconv_open(codeset.c_str(), "UTF-8");
   for (int code = 0; code < 256; ++code) {
     std::string& text = text_[code];

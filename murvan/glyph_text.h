@@ -16,11 +16,12 @@ class GlyphText {
   // For a named character set (nl_langinfo's CODESET names).
   explicit GlyphText(const std::string& codeset);
 
-  const std::string& text_of(uint8_t code) const { return text_[code]; }
+  std::string text_of(uint8_t code) const;
 
  private:
   void fill(const std::string& codeset);
-  std::array<std::string, 256> text_;
+  bool utf8_ = true;
+  std::array<std::string, 256> text_;  // outside UTF-8
 };
 
 // The ASCII character that stands for a screen byte where the locale has no
