@@ -85,6 +85,10 @@ std::string read_char() {
 bool input_ended() {
   return active->input_ended();
 }
+int no_answer() {
+  active->unanswered();
+  return 0;
+}
 bool mouse_reset() {
   return active->mouse_reset();
 }

@@ -29,6 +29,8 @@ class Console {
   virtual bool mouse_right_down() = 0;
   virtual int mouse_row() = 0;
   virtual void mouse_move_to(int column, int row) = 0;
+  // Where the last click came, in screen cells, where the device knows that.
+  virtual bool mouse_clicked_at(int&, int&) { return false; }
 
   // Timer channel 2 with this divisor, speaker on; and off again.
   virtual void speaker_on(uint16_t divisor) = 0;
@@ -46,6 +48,11 @@ class Console {
   virtual void restoring(bool) {}
   // True once after the screen took a new size (already in the model).
   virtual bool resized() { return false; }
+  // A question or menu ended without an answer, as no key can come: the
+  // device says so where the user sees it.
+  virtual void unanswered() {}
+  // A line for stderr, after the screen: what the user must know of the call.
+  virtual void note(const std::string&) {}
 };
 
 void set_console(Console* console);
@@ -70,6 +77,9 @@ void beep();
 std::string poll_key();
 std::string read_char();
 bool input_ended();
+// The exit code of a question or menu that no key can answer (0, as after an
+// undefined colour), once the console has been told.
+int no_answer();
 bool mouse_reset();
 bool mouse_left_down();
 bool mouse_right_down();

@@ -98,7 +98,8 @@ void sgr_mouse(KeyDecoder& d, const Csi& s) {
   if ((s.last != 'M' && s.last != 'm') || s.params.size() < 3) return;
   const int code = s.params[0];
   // Wheel turns are not buttons.
-  if ((code & 64) == 0) d.mouse.push_back(mouse_report(code, s.last == 'M', s.params[1], s.params[2]));
+  if ((code & 64) == 0)
+    d.mouse.push_back(mouse_report(code, s.last == 'M', s.params[1], s.params[2]));
 }
 
 int utf8_length(uint8_t lead) {
@@ -150,6 +151,26 @@ size_t KeyDecoder::decode_one(bool final) {
     // Escape followed by anything else: the Esc key, then that byte.
     add_key(27);
     return 1;
+  }
+  // A line end is Enter: typed ahead before raw mode, the terminal's line
+  // discipline had made the CR a LF.
+  if (b == '\n') {
+    add_key('\r');
+    return 1;
+  }
+  if (redirected_) {
+    if (b != 0) {
+      add_key(b);
+      return 1;
+    }
+    if (buffer_.size() < 2) {
+      if (!final) return 0;
+      add_key(0);
+      return 1;
+    }
+    // 0 and 0 is no key at all.
+    if (buffer_[1] != '\0') add_extended(static_cast<uint8_t>(buffer_[1]));
+    return 2;
   }
   if (b == 3) {
     interrupted = true;

@@ -19,12 +19,18 @@ struct MouseReport {
 
 class KeyDecoder {
  public:
+  // redirected: bytes from a file or pipe. Escape sequences are decoded as
+  // from a terminal; other bytes stay as they are (Ctrl-C and Ctrl-Z are
+  // keys, not requests), and 0 with the byte after it is an extended key.
+  explicit KeyDecoder(bool redirected = false) : redirected_(redirected) {}
+
   // Bytes from the terminal. Ctrl-C (3) is reported through interrupted().
   void feed(const char* data, size_t length);
   // Called when no more bytes came shortly after an incomplete sequence: a
   // lone Escape is the Esc key.
   void flush_partial();
   bool has_partial() const { return !buffer_.empty(); }
+  void drop_partial() { buffer_.clear(); }
 
   std::deque<std::string> keys;
   std::deque<MouseReport> mouse;
@@ -43,6 +49,7 @@ class KeyDecoder {
   void add_key(uint8_t code) { keys.push_back(std::string(1, static_cast<char>(code))); }
   void add_extended(uint8_t scan) { keys.push_back(std::string{'\0', static_cast<char>(scan)}); }
   std::string buffer_;
+  bool redirected_;
 };
 
 }  // namespace murvan

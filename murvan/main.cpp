@@ -23,6 +23,11 @@ bool places_cursor(const std::string& word) {
   return word == "LOCATE";
 }
 
+// BOX and LOCATE name rows of the screen; the others draw from the cursor.
+bool draws_at_cursor(const std::string& word) {
+  return word != "BOX" && word != "LOCATE";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +41,7 @@ int main(int argc, char** argv) {
   argv = options.rest.data();
   const std::string line = murvan::tail_from_arguments(argc, argv);
   const std::string word = murvan::make_command_tail(line).word;
-  murvan::TerminalConsole terminal(reads_keys(word), places_cursor(word));
+  murvan::TerminalConsole terminal(reads_keys(word), places_cursor(word), draws_at_cursor(word));
   murvan::set_console(&terminal);
   terminal.finish(murvan::run_command_line(line));
 }

@@ -68,6 +68,10 @@ class MemoryConsole : public Console, private ScreenSink {
   void idle() override;
   void begin_overlay() override { ++overlays_begun; }
   void end_overlay() override { ++overlays_ended; }
+  void unanswered() override { ++unanswered_calls; }
+  int unanswered_calls = 0;
+  void note(const std::string& line) override { notes.push_back(line); }
+  std::vector<std::string> notes;
 
  private:
   void cell_changed(int, int, Cell) override {}

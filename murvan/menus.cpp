@@ -49,6 +49,11 @@ int ask_key(const std::string& prompt, const std::string& allowed, int fg, int b
   int pos = 0;
   do {
     k = upper(read_char());
+    if (k.empty() && input_ended()) {
+      set_colour(remembered.fg, remembered.bg);
+      write_line("");
+      return no_answer();
+    }
     pos = allowed_position(a, k);
   } while (pos == 0);
   set_colour(remembered.fg, remembered.bg);
@@ -62,10 +67,12 @@ int window_ask(const std::string& prompt, const std::string& allowed, int column
   open_window({prompt}, {column, row, fg, bg});
   int pos = 0;
   do {
-    pos = allowed_position(a, upper(read_char()));
+    const std::string k = upper(read_char());
+    if (k.empty() && input_ended()) break;
+    pos = allowed_position(a, k);
   } while (pos == 0);
   close_window();
-  return pos;
+  return pos == 0 ? no_answer() : pos;
 }
 
 int run_menu(const MenuItems& items, MenuLook look, int first, bool* stopped) {
@@ -123,10 +130,23 @@ int run_menu(const MenuItems& items, MenuLook look, int first, bool* stopped) {
           mouse_move_to(20, 13);
           k = kUpArrow;
         }
-        if (mouse_left_down() || mouse_right_down()) k = kEnter;
+        if (mouse_left_down() || mouse_right_down()) {
+          k = kEnter;
+          // A terminal shows its own pointer: a click on an item is that item.
+          int r = 0, c = 0;
+          if (console().mouse_clicked_at(r, c) && r >= row && r < row + n && c >= column &&
+              c < column + width && r - row + 1 != sel) {
+            draw(sel, fg, bg);
+            sel = r - row + 1;
+            draw(sel, highlight_fg, highlight_bg);
+          }
+        }
       }
-      // Input that has ended can bring no other choice: take the current one.
-      if (k.empty() && input_ended()) k = kEnter;
+      // Input that has ended can bring no choice at all.
+      if (k.empty() && input_ended()) {
+        set_colour(remembered.fg, remembered.bg);
+        return no_answer();
+      }
       if (!k.empty()) break;
       idle();
     }
@@ -170,10 +190,10 @@ int window_menu(const MenuItems& items, MenuLook look) {
   for (bool resized = true; resized;) {
     resized = false;
     const WindowPlace place = open_window(lines, {wc, wr, look.fg, look.bg});
-    answer = run_menu(items,
-                      {place.column + 2, place.row + 1, place.fg, place.bg, look.highlight_fg,
-                       look.highlight_bg},
-                      answer, &resized);
+    answer = run_menu(
+        items,
+        {place.column + 2, place.row + 1, place.fg, place.bg, look.highlight_fg, look.highlight_bg},
+        answer, &resized);
     // A new size: opened again in its new place, on the same item.
     if (resized) place_window();
   }
@@ -188,13 +208,26 @@ int parse_menu_items(const std::string& raw, int max_length, MenuItems& items) {
   int n = 0;
   // Items past the tenth are ignored; an unpaired last quote runs to the end
   // of the line and ends the list.
+  bool at_end = false;
   do {
     ++p;
     const int q = find_from(p, raw, kQuote);
     items[static_cast<size_t>(n++)] = left(substring(raw, p, q - p), max_length);
-    if (q == 0) break;
+    at_end = q == 0;
+    if (at_end) break;
     p = find_from(q + 1, raw, kQuote);
   } while (p != 0 && n < kMenuSlots);
+  // The cap stays; the user is told what it left out.
+  std::string dropped;
+  for (; p != 0 && !at_end; p = find_from(p + 1, raw, kQuote)) {
+    ++p;
+    const int q = find_from(p, raw, kQuote);
+    dropped += (dropped.empty() ? "\"" : ", \"") +
+               (q > 0 ? substring(raw, p, q - p) : raw.substr(static_cast<size_t>(p - 1))) + "\"";
+    if (q == 0) break;
+    p = q;
+  }
+  if (!dropped.empty()) console().note("a menu shows ten items at most; not shown: " + dropped);
   size_t width = 0;
   for (const std::string& item : items) width = std::max(width, item.size());
   for (std::string& item : items)

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "cp437.h"
+#include "glyph_text.h"
 #include "terminal_painter.h"
 
 namespace murvan {
@@ -21,13 +21,14 @@ class PlainTextPainter : public TerminalPainter {
 
   bool shows_the_screen() const override { return false; }
   void cursor_at(int, int) override {}
+  void draw_relative() override {}
   void show_cursor() override {}
   // A terminal without cursor moves: what is to be answered must be seen.
   void park(int, int) override {
     if (on_terminal_) write_touched_rows();
   }
   void finish(int, int) override { write_touched_rows(); }
-  void interrupted(int, int) override {}
+  void leave_below(int) override {}
   void reset_colours() override {}
 
   void cell_changed(int row, int column, Cell cell) override {
@@ -63,12 +64,21 @@ class PlainTextPainter : public TerminalPainter {
   void continued(bool, const std::vector<uint8_t>&) override {}
 
  private:
+  // Dark letters on a light bar: how the screen marks what is selected.
+  static bool selected_look(uint8_t attr) { return (attr & 0x0F) == 0 && (attr & 0x70) != 0; }
+
   void write_row(int row) {
     const size_t columns = static_cast<size_t>(screen_.columns());
+    const Cell* cells = &cells_[static_cast<size_t>(row - 1) * columns];
     std::string text;
     for (size_t c = 0; c < columns; ++c) {
-      const uint8_t ch = cells_[static_cast<size_t>(row - 1) * columns + c].ch;
-      text += cp437_to_utf8(ch == 0 || ch == 0xFF ? ' ' : ch);
+      uint8_t ch = cells[c].ch;
+      if (ch == 0 || ch == 0xFF) ch = ' ';
+      // Without colours the bar is invisible: a '>' in the blank before it.
+      if (ch == ' ' && c + 1 < columns && selected_look(cells[c + 1].attr) &&
+          !selected_look(cells[c].attr))
+        ch = '>';
+      text += glyphs_.text_of(ch);
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     session_.out() += text + "\n";
@@ -86,6 +96,7 @@ class PlainTextPainter : public TerminalPainter {
     session_.flush();
   }
 
+  const GlyphText glyphs_;
   const ScreenModel& screen_;
   TerminalSession& session_;
   const bool on_terminal_;

@@ -58,11 +58,18 @@ void regrid(std::vector<uint8_t>& v, int old_rows, int old_columns, int rows, in
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(bool reads_keys, bool places_cursor)
-    : reads_keys_(reads_keys), places_cursor_(places_cursor), input_(session_, *this) {
+TerminalConsole::TerminalConsole(bool reads_keys, bool places_cursor, bool draws_at_cursor)
+    : reads_keys_(reads_keys),
+      places_cursor_(places_cursor),
+      draws_at_cursor_(draws_at_cursor),
+      input_(session_, *this) {
   // A terminal that answered in this session under this TERM is asked
   // before terminfo is read: the answer travels while terminfo loads.
-  if (can_ask_early()) input_.send_cursor_query(reads_keys_);
+  const TerminalDevices& d = session_.devices();
+  // Keys an earlier call read ahead and could not give back come first.
+  if (reads_keys_ && d.key_tty && d.reply_fd == STDIN_FILENO)
+    input_.take_kept(session_.take_kept_keys());
+  if (can_ask_early()) input_.send_cursor_query();
   choose_painter();
   load_screen();
 }
@@ -81,7 +88,7 @@ void TerminalConsole::choose_painter() {
   const bool lines_of_text = !d.out_tty || !can.moves_cursor;
   session_.set_escapes(!lines_of_text);
   painter_ = lines_of_text ? make_plain_text_painter(*screen_, session_, d.out_tty)
-                           : make_escape_painter(*screen_, session_, can);
+                           : make_escape_painter(*screen_, session_, can, known_);
 }
 
 // The reply serves two things: where to draw, and which shadow cells others
@@ -120,6 +127,8 @@ void TerminalConsole::load_screen() {
     return;
   }
   const bool cursor_known = query_cursor(row, column);
+  // Not told where the cursor is: drawn relative to it, from the model's top.
+  relative_ = !cursor_known && draws_at_cursor_ && painter_->shows_the_screen();
   if (have_shadow) {
     // Worked on in place: fresh memory costs a page fault a page.
     std::vector<Cell>& cells = shadow.cells;
@@ -127,23 +136,15 @@ void TerminalConsole::load_screen() {
       known_ = shadow.known;
     else
       known_.assign(known_.size(), true);
-    const size_t saved_at = static_cast<size_t>(shadow.cursor_row - 1) * columns +
-                            static_cast<size_t>(shadow.cursor_column - 1);
-    if (cursor_known) {
-      const size_t now_at = static_cast<size_t>(std::clamp(row, 1, rows) - 1) * columns +
-                            static_cast<size_t>(std::clamp(column, 1, columns) - 1);
-      if (now_at < saved_at) {
-        // The cursor went back: someone redrew or cleared the screen.
-        cells.assign(cells.size(), Cell{});
-        known_.assign(known_.size(), false);
-      } else {
-        // Others wrote between where we left the cursor and where it is now.
-        for (size_t i = saved_at; i < now_at; ++i) {
-          cells[i] = Cell{};
-          known_[i] = false;
-        }
-      }
-    } else {
+    const bool cursor_moved =
+        !cursor_known || row != shadow.cursor_row || column != shadow.cursor_column;
+    if (cursor_moved) {
+      // Someone wrote since the last call (or it cannot be told): no cell of
+      // the shadow is known to be on the screen any more.
+      cells.assign(cells.size(), Cell{});
+      known_.assign(known_.size(), false);
+    }
+    if (!cursor_known && !relative_) {
       row = shadow.cursor_row;
       column = shadow.cursor_column;
     }
@@ -153,6 +154,7 @@ void TerminalConsole::load_screen() {
   }
   // Unknown or not, the first output goes where the terminal's cursor stands.
   painter_->cursor_at(screen_->cursor_row(), screen_->cursor_column());
+  if (relative_) painter_->draw_relative();
   screen_->set_sink(this);
 }
 
@@ -188,10 +190,11 @@ bool TerminalConsole::query_cursor(int& row, int& column) {
   if (!input_.query_sent()) {
     if (!d.out_tty || !d.foreground || d.reply_fd < 0 || !can_query_cursor_ || session_.silent())
       return false;
-    if (!input_.send_cursor_query(reads_keys_)) return false;
+    input_.send_cursor_query();
   }
   const bool answered = input_.await_cursor_report(reads_keys_, row, column);
   session_.remember_answer(answered);
+  unanswered_query_ = !answered;
   return answered;
 }
 
@@ -277,6 +280,12 @@ int TerminalConsole::mouse_row() {
   return input_.mouse_row();
 }
 
+bool TerminalConsole::mouse_clicked_at(int& row, int& column) {
+  // Drawn relative to an unknown row, the model's rows are not the screen's.
+  if (relative_ && !session_.alternate_screen()) return false;
+  return input_.clicked_cell(row, column);
+}
+
 void TerminalConsole::mouse_move_to(int, int row) {
   input_.mouse_move_to(row);
 }
@@ -292,6 +301,7 @@ void TerminalConsole::suspend() {
   const bool window = session_.alternate_screen();
   session_.leave_modes();
   painter_->stopping();
+  if (!window) painter_->leave_below(lowest_drawn_row());
   session_.flush();
   session_.stop();
   session_.resume_modes();
@@ -401,6 +411,8 @@ void TerminalConsole::save_screen() {
   shadow.cursor_row = screen_->cursor_row();
   shadow.cursor_column = screen_->cursor_column();
   shadow.cells = screen_->cells();
+  // Cells drawn relative to an unknown row are nowhere the next call can find.
+  if (relative_) std::fill(known_.begin(), known_.end(), false);
   if (std::find(known_.begin(), known_.end(), false) != known_.end())
     shadow.known = known_;
   else
@@ -411,22 +423,35 @@ void TerminalConsole::save_screen() {
 void TerminalConsole::finish(int code) {
   end_overlay();
   painter_->finish(screen_->cursor_row(), screen_->cursor_column());
+  session_.flush();
+  // A reply that comes late is taken here, not left for the next program.
+  if (unanswered_query_) input_.collect_late_reply();
   restore_terminal();
   if (painter_->shows_the_screen()) save_screen();
+  // After the screen, so that it stands below what was drawn.
+  if (unanswered_) note("no answer: the input has ended, no key can come (exit code 0)");
+  filekit::write_all(STDERR_FILENO, notes_);
   std::exit(code & 0xFF);
 }
 
 void TerminalConsole::interrupted() {
   const bool window_shown = session_.alternate_screen();
   end_overlay();
-  if (!window_shown) painter_->interrupted(screen_->cursor_row(), screen_->cursor_column());
+  if (!window_shown) painter_->leave_below(lowest_drawn_row());
   restore_terminal();
-  // With a window open the model holds its cells, not the screen's.
-  if (window_shown)
-    session_.drop_shadow();
-  else if (painter_->shows_the_screen())
-    save_screen();
-  std::exit(130);
+  // The shell writes after an interrupt: nothing is left to vouch for.
+  session_.drop_shadow();
+  filekit::write_all(STDERR_FILENO, notes_);
+  session_.interrupt_job();
+}
+
+// The last row this call drew on, or the cursor's when lower.
+int TerminalConsole::lowest_drawn_row() const {
+  const int columns = screen_->columns();
+  for (int r = screen_->rows(); r > screen_->cursor_row(); --r)
+    for (int c = 0; c < columns; ++c)
+      if (drawn_[static_cast<size_t>(r - 1) * columns + c]) return r;
+  return screen_->cursor_row();
 }
 
 }  // namespace murvan

@@ -21,7 +21,9 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   // reads_keys: the command waits for keys, so type-ahead belongs to it.
   // places_cursor: the command sets the cursor before it uses it, so where
   // the terminal's cursor stands now is not needed.
-  TerminalConsole(bool reads_keys, bool places_cursor);
+  // draws_at_cursor: what the command draws goes where the cursor is, so
+  // with the cursor's row unknown it can be drawn relative to it.
+  TerminalConsole(bool reads_keys, bool places_cursor, bool draws_at_cursor);
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
@@ -38,6 +40,7 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   bool mouse_right_down() override;
   int mouse_row() override;
   void mouse_move_to(int column, int row) override;
+  bool mouse_clicked_at(int& row, int& column) override;
   void speaker_on(uint16_t divisor) override;
   void speaker_off() override;
   void wait_ticks(unsigned n) override;
@@ -46,6 +49,8 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   void begin_overlay() override;
   void end_overlay() override;
   void restoring(bool on) override { restoring_ = on; }
+  void unanswered() override { unanswered_ = true; }
+  void note(const std::string& line) override { notes_ += "murvan: " + line + "\n"; }
   bool resized() override {
     const bool was = resized_;
     resized_ = false;
@@ -69,6 +74,7 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   bool load_console_cells(int rows, int columns);
   bool query_cursor(int& row, int& column);
   void park_cursor();
+  int lowest_drawn_row() const;
   void suspend();
   void take_new_size();
   void ensure_platform();
@@ -78,6 +84,9 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
 
   const bool reads_keys_;
   const bool places_cursor_;
+  const bool draws_at_cursor_;
+  bool relative_ = false;
+  bool unanswered_query_ = false;
   TerminalSession session_;
   TerminalInput input_;
   std::unique_ptr<ScreenModel> screen_;
@@ -91,6 +100,8 @@ class TerminalConsole : public Console, private ScreenSink, private InputEvents 
   bool window_open_ = false;
   bool restoring_ = false;
   bool resized_ = false;
+  bool unanswered_ = false;
+  std::string notes_;
 
   bool platform_ = false;
   const MurvanSpeakerApi* api_ = nullptr;

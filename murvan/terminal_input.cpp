@@ -5,23 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace murvan {
 namespace {
 
 // How long a terminal may take to answer where its cursor is.
 constexpr int kQueryTimeoutMs = 300;
+// How long after the question a late reply is still waited for, at the end.
+constexpr int kLateReplyMs = 1000;
 // Redirected input that brought no key in this many bytes has ended.
 constexpr size_t kMaxBytesWithoutKey = 1u << 20;
 // How long the rest of an escape sequence may take to arrive.
 constexpr int kSequenceGapMs = 30;
-
-// A click whose release came in the same burst still counts once.
-bool take_button(bool held, bool& pressed_since_asked) {
-  const bool down = held || pressed_since_asked;
-  pressed_since_asked = false;
-  return down;
-}
 
 }  // namespace
 
@@ -45,7 +41,11 @@ bool TerminalInput::read(int fd, int timeout_ms) {
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       if (keys) input_ended_ = true;
     }
-    if (keys && input_ended_ && pending_nul_) keys_.push_back(std::string(1, '\0'));
+    // What was left of a sequence at the end is what it is alone.
+    if (keys && input_ended_) {
+      key_decoder().flush_partial();
+      take_decoded(key_decoder());
+    }
     return false;
   }
   if (keys && !session_.devices().key_tty) {
@@ -53,37 +53,22 @@ bool TerminalInput::read(int fd, int timeout_ms) {
     return true;
   }
   decoder_.feed(buffer, static_cast<size_t>(n));
-  take_decoded();
+  take_decoded(decoder_);
   return true;
 }
 
 void TerminalInput::take_redirected(const char* bytes, size_t n) {
   for (;;) {
-    // Bytes as they are, a line end as Enter, 0 and a scan code as an
-    // extended key. 0 and 0 is no key at all.
-    bool any_key = false;
-    for (size_t i = 0; i < n; ++i) {
-      const char c = bytes[i] == '\n' ? '\r' : bytes[i];
-      if (pending_nul_) {
-        pending_nul_ = false;
-        if (c == '\0') continue;
-        keys_.push_back(std::string{'\0', c});
-        any_key = true;
-      } else if (c == '\0') {
-        pending_nul_ = true;
-      } else {
-        keys_.push_back(std::string(1, c));
-        any_key = true;
-      }
-    }
-    if (any_key) {
+    redirect_decoder_.feed(bytes, n);
+    if (!redirect_decoder_.keys.empty()) {
+      take_decoded(redirect_decoder_);
       bytes_without_key_ = 0;
       return;
     }
     // A stream of no keys (/dev/zero) would keep a question waiting forever.
     bytes_without_key_ += n;
     if (bytes_without_key_ >= kMaxBytesWithoutKey) {
-      pending_nul_ = false;
+      redirect_decoder_.drop_partial();
       input_ended_ = true;
       return;
     }
@@ -97,32 +82,39 @@ void TerminalInput::take_redirected(const char* bytes, size_t n) {
   }
 }
 
-void TerminalInput::take_decoded() {
-  if (decoder_.interrupted) events_.interrupted();
-  if (decoder_.suspended) {
-    decoder_.suspended = false;
+void TerminalInput::take_decoded(KeyDecoder& decoder) {
+  if (decoder.interrupted) events_.interrupted();
+  if (decoder.suspended) {
+    decoder.suspended = false;
     session_.request_job_stop();
   }
-  while (!decoder_.keys.empty()) {
-    keys_.push_back(decoder_.keys.front());
-    decoder_.keys.pop_front();
+  while (!decoder.keys.empty()) {
+    keys_.push_back(decoder.keys.front());
+    decoder.keys.pop_front();
   }
-  while (!decoder_.mouse.empty()) {
-    const MouseReport m = decoder_.mouse.front();
-    decoder_.mouse.pop_front();
+  while (!decoder.mouse.empty()) {
+    const MouseReport m = decoder.mouse.front();
+    decoder.mouse.pop_front();
     if (m.motion || m.pressed) {
       real_row_ = m.row;
       if (reference_row_ < 0) reference_row_ = m.row;
     }
     if (m.motion) continue;
-    if (m.button == 3) {
-      left_ = right_ = false;
-    } else if (m.button == 0) {
-      left_ = m.pressed;
-      left_pressed_ = left_pressed_ || m.pressed;
-    } else if (m.button == 2) {
-      right_ = m.pressed;
-      right_pressed_ = right_pressed_ || m.pressed;
+    // A legacy release names no button: it releases both.
+    for (Button* b : {m.button == 0 || m.button == 3 ? &left_ : nullptr,
+                      m.button == 2 || m.button == 3 ? &right_ : nullptr}) {
+      if (!b) continue;
+      if (m.pressed) {
+        *b = {true, false, m.row, m.column};
+        continue;
+      }
+      // Released where it was pressed: a click. A drag is none.
+      if (b->held && b->row == m.row && b->column == m.column) {
+        b->clicked = true;
+        clicked_row_ = m.row;
+        clicked_column_ = m.column;
+      }
+      b->held = false;
     }
   }
 }
@@ -141,15 +133,15 @@ bool TerminalInput::next_key(std::string& key) {
 
 void TerminalInput::finish_partial() {
   if (!read(STDIN_FILENO, kSequenceGapMs)) {
-    decoder_.flush_partial();
-    take_decoded();
+    key_decoder().flush_partial();
+    take_decoded(key_decoder());
   }
 }
 
 std::string TerminalInput::poll_key() {
   session_.enter_raw();
   read(STDIN_FILENO, 0);
-  if (keys_.empty() && pending_byte_.empty() && decoder_.has_partial()) finish_partial();
+  if (keys_.empty() && pending_byte_.empty() && key_decoder().has_partial()) finish_partial();
   std::string key;
   next_key(key);
   return key;
@@ -163,7 +155,7 @@ std::string TerminalInput::read_char() {
       return key.substr(0, 1);
     }
     if (input_ended_) return {};
-    if (decoder_.has_partial()) {
+    if (key_decoder().has_partial()) {
       finish_partial();
       continue;
     }
@@ -186,7 +178,8 @@ bool TerminalInput::wait_for_input(int ms) {
 }
 
 bool TerminalInput::mouse_reset() {
-  left_ = right_ = left_pressed_ = right_pressed_ = false;
+  left_ = right_ = Button{};
+  clicked_row_ = -1;
   if (!mouse_ok_) return false;
   session_.enter_raw();
   session_.set_mouse_mode(TerminalSession::kMouseMotion);
@@ -201,13 +194,13 @@ bool TerminalInput::mouse_left_down() {
     session_.set_mouse_mode(TerminalSession::kMouseButtons);
   }
   read(STDIN_FILENO, 0);
-  return take_button(left_, left_pressed_);
+  return std::exchange(left_.clicked, false);
 }
 
 bool TerminalInput::mouse_right_down() {
   if (!mouse_ok_) return false;
   read(STDIN_FILENO, 0);
-  return take_button(right_, right_pressed_);
+  return std::exchange(right_.clicked, false);
 }
 
 int TerminalInput::mouse_row() {
@@ -226,7 +219,8 @@ void TerminalInput::mouse_move_to(int row) {
 void TerminalInput::end_mouse_reports() {
   if (session_.mouse_mode() == TerminalSession::kMouseOff) return;
   // A button still held has its release report to come: take it here.
-  for (int i = 0; i < 50 && (left_ || right_) && !input_ended_; ++i) read(STDIN_FILENO, 20);
+  for (int i = 0; i < 50 && (left_.held || right_.held) && !input_ended_; ++i)
+    read(STDIN_FILENO, 20);
   session_.set_mouse_mode(TerminalSession::kMouseOff);
   // Reports already on their way would reach the shell as typed text. What
   // else arrived meanwhile is given back to the terminal where it allows that.
@@ -253,43 +247,100 @@ void TerminalInput::end_mouse_reports() {
   }
 }
 
-bool TerminalInput::send_cursor_query(bool reads_keys) {
-  // Type-ahead waiting for a later program must not be swallowed. Raw first:
-  // a canonical terminal counts a key typed without Enter as nothing.
+void TerminalInput::take_kept(const std::string& bytes) {
+  if (bytes.empty()) return;
+  decoder_.feed(bytes.data(), bytes.size());
+  take_decoded(decoder_);
+}
+
+void TerminalInput::send_cursor_query() {
+  // Raw first: a canonical terminal would hold the reply until a line end.
+  // Keys typed ahead are read with the reply and kept, or given back.
   session_.enter_raw();
-  const int reply_fd = session_.devices().reply_fd;
-  int waiting = 0;
-  const bool keys_are_ours = reads_keys && reply_fd == STDIN_FILENO;
-  if (!keys_are_ours && ioctl(reply_fd, FIONREAD, &waiting) == 0 && waiting > 0) {
-    if (!reads_keys) session_.leave_raw();
-    return false;
-  }
   session_.write_now("\x1b[6n", 4);
   clock_gettime(CLOCK_MONOTONIC, &query_sent_at_);
   query_sent_ = true;
-  return true;
+}
+
+namespace {
+
+long ms_since(const timespec& start) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+// "ESC [ row ; column R" in bytes: where it starts and its length, or npos.
+size_t find_cursor_report(const std::string& bytes, size_t& length, int& row, int& column) {
+  for (size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    size_t i = at + 2;
+    int numbers[2] = {0, 0};
+    bool ok = true;
+    for (int n = 0; n < 2 && ok; ++n) {
+      const size_t digits_from = i;
+      while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && i - digits_from < 6)
+        numbers[n] = numbers[n] * 10 + (bytes[i++] - '0');
+      ok = i > digits_from && i < bytes.size() && bytes[i] == (n == 0 ? ';' : 'R');
+      ++i;
+    }
+    if (!ok) continue;
+    length = i - at;
+    row = numbers[0];
+    column = numbers[1];
+    return at;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+bool TerminalInput::await_report_among_others(int fd, long until_ms, int& row, int& column) {
+  std::string bytes;
+  size_t at = std::string::npos, length = 0;
+  for (long spent = ms_since(query_sent_at_); at == std::string::npos && spent < until_ms;
+       spent = ms_since(query_sent_at_)) {
+    events_.before_read();
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(until_ms - spent)) <= 0) continue;
+    char buffer[512];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+    at = find_cursor_report(bytes, length, row, column);
+  }
+  if (at != std::string::npos) bytes.erase(at, length);
+  // Given back to the terminal they came from; that is the one put raw.
+  if (fd == session_.devices().raw_fd) session_.give_back(bytes);
+  return at != std::string::npos;
 }
 
 bool TerminalInput::await_cursor_report(bool reads_keys, int& row, int& column) {
   query_sent_ = false;
   const int reply_fd = session_.devices().reply_fd;
-  const timespec start = query_sent_at_;
   bool answered = false;
+  if (!reads_keys || reply_fd != STDIN_FILENO) {
+    answered = await_report_among_others(reply_fd, kQueryTimeoutMs, row, column);
+    if (!reads_keys) session_.leave_raw();
+    return answered;
+  }
   while (!answered) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    const long spent = ms_since(query_sent_at_);
     if (spent >= kQueryTimeoutMs) break;
     if (!read(reply_fd, static_cast<int>(kQueryTimeoutMs - spent))) continue;
     answered = decoder_.cursor_reported;
   }
-  if (!reads_keys) session_.leave_raw();
-  // Keys from another device than our input are not ours.
-  if (reply_fd != STDIN_FILENO) keys_.clear();
   if (!answered) return false;
   row = decoder_.cursor_row;
   column = decoder_.cursor_column;
   return true;
+}
+
+void TerminalInput::collect_late_reply() {
+  const int reply_fd = session_.devices().reply_fd;
+  if (reply_fd < 0) return;
+  session_.enter_raw();
+  int row = 0, column = 0;
+  await_report_among_others(reply_fd, kLateReplyMs, row, column);
 }
 
 }  // namespace murvan

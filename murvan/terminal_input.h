@@ -42,34 +42,54 @@ class TerminalInput {
   // Whether the terminal's mouse is used at all.
   void set_mouse_usable(bool usable) { mouse_ok_ = usable; }
   bool mouse_reset();
+  // A button counts once it is clicked: pressed and released on one cell.
+  // A press alone, or a drag, is no click.
   bool mouse_left_down();
   bool mouse_right_down();
+  // The cell of the last click since the reset; false if none.
+  bool clicked_cell(int& row, int& column) const {
+    row = clicked_row_;
+    column = clicked_column_;
+    return clicked_row_ > 0;
+  }
   int mouse_row();
   void mouse_move_to(int row);
   // Reporting off; reports already on their way do not reach the shell.
   void end_mouse_reports();
 
-  // Sends the cursor question; false when keys wait and it must not be asked.
-  bool send_cursor_query(bool reads_keys);
+  // Keys an earlier call kept for this one, taken before what is typed.
+  void take_kept(const std::string& bytes);
+  // Sends the cursor question.
+  void send_cursor_query();
   bool query_sent() const { return query_sent_; }
   // Waits for the answer to the question sent; false when none came in time.
+  // Bytes read meanwhile are keys when the command reads keys from this
+  // terminal, else given back.
   bool await_cursor_report(bool reads_keys, int& row, int& column);
+  // After a question left unanswered: a reply still on its way is waited
+  // for a while longer and taken, so that it does not reach the shell.
+  void collect_late_reply();
 
  private:
   // Reads what input there is, waiting up to timeout_ms (-1: until some comes).
   bool read(int fd, int timeout_ms);
-  void take_decoded();
+  void take_decoded(KeyDecoder& decoder);
+  // The decoder of standard input's bytes.
+  KeyDecoder& key_decoder() { return session_.devices().key_tty ? decoder_ : redirect_decoder_; }
   void take_redirected(const char* bytes, size_t n);
   bool next_key(std::string& key);
   // After a partial sequence: its rest, or what it is alone once none comes.
   void finish_partial();
+  // The reply read from a device whose other bytes are not this call's keys:
+  // those are given back.
+  bool await_report_among_others(int fd, long until_ms, int& row, int& column);
 
   TerminalSession& session_;
   InputEvents& events_;
   KeyDecoder decoder_;
+  KeyDecoder redirect_decoder_{true};
   std::deque<std::string> keys_;
   std::string pending_byte_;
-  bool pending_nul_ = false;
   bool input_ended_ = false;
   size_t bytes_without_key_ = 0;
   char redirect_buffer_[4096];
@@ -78,8 +98,13 @@ class TerminalInput {
   timespec query_sent_at_{};
 
   bool mouse_ok_ = false;
-  bool left_ = false, right_ = false;
-  bool left_pressed_ = false, right_pressed_ = false;  // pressed since last asked
+  struct Button {
+    bool held = false;
+    bool clicked = false;     // since last asked
+    int row = 0, column = 0;  // where it was pressed
+  };
+  Button left_, right_;
+  int clicked_row_ = -1, clicked_column_ = -1;
   int real_row_ = -1, reference_row_ = -1, park_row_ = 13;
 };
 

@@ -23,14 +23,19 @@ class TerminalPainter : public ScreenSink {
 
   // The terminal's cursor stands here now (unknown until told).
   virtual void cursor_at(int row, int column) = 0;
+  // The terminal did not say where its cursor is: the model's rows count from
+  // the cursor's, and moves are relative to it until the screen is cleared.
+  virtual void draw_relative() = 0;
   virtual void show_cursor() = 0;
   // While the command waits: what is to be answered is seen, the cursor
   // stands where the model's is.
   virtual void park(int row, int column) = 0;
   // The call ends with the model's cursor here.
   virtual void finish(int row, int column) = 0;
-  // Ctrl-C ended the call outside a window.
-  virtual void interrupted(int row, int column) = 0;
+  // Ctrl-C or a stop outside a window: the cursor to the start of the line
+  // below `row`, scrolling when that is the last, so that what the shell
+  // writes next does not land in what was drawn.
+  virtual void leave_below(int row) = 0;
   // The colours back to the terminal's own at the end of the call.
   virtual void reset_colours() = 0;
 
@@ -45,9 +50,12 @@ class TerminalPainter : public ScreenSink {
   virtual void continued(bool whole, const std::vector<uint8_t>& drawn) = 0;
 };
 
+// known: which cells hold what the terminal shows; a screen drawn afresh
+// shows the others as the terminal's own blank.
 std::unique_ptr<TerminalPainter> make_escape_painter(const ScreenModel& screen,
                                                      TerminalSession& session,
-                                                     const TerminalAbilities& can);
+                                                     const TerminalAbilities& can,
+                                                     const std::vector<uint8_t>& known);
 // on_terminal: a terminal without cursor moves, not a file: a question is
 // shown before it waits, and the bell rings.
 std::unique_ptr<TerminalPainter> make_plain_text_painter(const ScreenModel& screen,

@@ -49,6 +49,18 @@ void write_raw(const char* s, size_t n) {
   filekit::write_all(g_out_fd, std::string_view(s, n));
 }
 
+// Ends the process by the signal itself, so that the caller sees that signal
+// (a shell acts on a child's SIGINT only when it died of it).
+[[noreturn]] void die_by(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  raise(sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  _exit(128 + sig);
+}
+
 void on_terminal_signal(int sig) {
   if (g_escapes) {
     if (g_mouse_on) write_raw(kMouseReportsOff, sizeof kMouseReportsOff - 1);
@@ -58,7 +70,7 @@ void on_terminal_signal(int sig) {
   if (g_raw_on) tcsetattr(g_raw_fd, TCSANOW, &g_saved_termios);
   // The screen is no longer what the shadow says.
   if (g_shadow_path[0]) unlink(g_shadow_path);
-  _exit(128 + sig);
+  die_by(sig);
 }
 
 // Suspending and resizing are done in the main flow, where the screen is known.
@@ -235,9 +247,45 @@ void TerminalSession::enter_raw() {
 void TerminalSession::leave_raw() {
   if (!raw_) return;
   const SignalsHeld held;
+  return_given_back();
   tcsetattr(devices_.raw_fd, TCSANOW, &saved_termios_);
   raw_ = false;
   g_raw_on = 0;
+}
+
+// Pushed in the mode the next reader finds, so that a shell's line editing
+// takes the keys as typed; without echo, as the terminal showed them already.
+void TerminalSession::return_given_back() {
+  if (given_back_.empty()) return;
+  std::string bytes;
+  bytes.swap(given_back_);
+  termios quiet = saved_termios_;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  size_t pushed = 0;
+  if (tcsetattr(devices_.raw_fd, TCSANOW, &quiet) == 0) {
+    while (pushed < bytes.size() && ioctl(devices_.raw_fd, TIOCSTI, &bytes[pushed]) == 0) ++pushed;
+  }
+  if (pushed == bytes.size() || devices_.shadow_path.empty()) return;
+  // The kernel refuses (TIOCSTI is often switched off): kept for the next
+  // call on this terminal that reads keys, after what earlier calls kept.
+  const std::string kept = take_kept_keys() + bytes.substr(pushed);
+  filekit::save_atomically(devices_.shadow_path + ".keys",
+                           std::to_string(devices_.session) + "\n" + kept);
+}
+
+std::string TerminalSession::take_kept_keys() {
+  if (devices_.shadow_path.empty()) return {};
+  const std::string path = devices_.shadow_path + ".keys";
+  const filekit::ReadResult kept = filekit::read_regular_file(path, 1 << 16);
+  if (!kept.ok()) return {};
+  unlink(path.c_str());
+  const std::string& text = kept.bytes;
+  const size_t line_end = text.find('\n');
+  // Keys of an earlier login on this terminal are not this one's.
+  if (line_end == std::string::npos ||
+      text.compare(0, line_end, std::to_string(devices_.session)) != 0)
+    return {};
+  return text.substr(line_end + 1);
 }
 
 void TerminalSession::set_mouse_mode(MouseMode mode) {
@@ -303,6 +351,15 @@ void TerminalSession::stop() {
   install_signal_handlers();
   g_stop_requested = 0;
   if (was_raw) enter_raw();
+}
+
+void TerminalSession::interrupt_job() {
+  // Raw mode turned Ctrl-C into a byte: the signal the terminal would have
+  // sent in line mode goes to its foreground group, this process with it.
+  const pid_t group = devices_.raw_fd >= 0 ? tcgetpgrp(devices_.raw_fd) : -1;
+  signal(SIGINT, SIG_DFL);
+  if (group > 0) kill(-group, SIGINT);
+  die_by(SIGINT);
 }
 
 bool TerminalSession::take_new_size(int& rows, int& columns) {

@@ -49,7 +49,14 @@ class TerminalSession {
   void write_now(const char* bytes, size_t n);
 
   void enter_raw();
+  // Back to the mode found; keys given back reach the terminal's input then.
   void leave_raw();
+  // Bytes typed ahead that this call read but are not its own: back to the
+  // terminal's input queue as if typed again (unechoed) where the kernel
+  // allows that, else kept for the next call here that reads keys.
+  void give_back(const std::string& bytes) { given_back_ += bytes; }
+  // What an earlier call kept, once (empty if nothing).
+  std::string take_kept_keys();
   bool raw() const { return raw_; }
 
   enum MouseMode { kMouseOff = 0, kMouseButtons = 1, kMouseMotion = 2 };
@@ -69,6 +76,9 @@ class TerminalSession {
   void resume_modes();
   // The colours and the cursor as the terminal had them (queued).
   void reset_look();
+  // Ctrl-C typed in raw mode: SIGINT to the terminal's foreground process
+  // group, as in line mode, and the end of this process by it.
+  [[noreturn]] void interrupt_job();
   // Stops the process; returns once continued, raw again if it was.
   void stop();
   // After a resize: the terminal's new size, false when there is none or none came.
@@ -93,10 +103,12 @@ class TerminalSession {
  private:
   void open_devices();
   void read_shadow();
+  void return_given_back();
 
   TerminalDevices devices_;
   bool own_reply_fd_ = false;
   std::string out_;
+  std::string given_back_;
   bool raw_ = false;
   termios saved_termios_{};
   MouseMode mouse_mode_ = kMouseOff;

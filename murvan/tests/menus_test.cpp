@@ -39,7 +39,7 @@ TEST_F(MurvanAskTest, KeysAndAnswers) {
       {"ASK \"Again\", \"abca\"", "a", false, 1},   // first position of a repeated key
       {"ASK \"Arrow\", \"xHP\"", kDown, false, 3},  // 0 is never allowed, P is
       {"ASK \"Arrow\", \"xHP\"", kUp, false, 2},
-      {"ASK \"File\", \"abc\"", "", true, 1},  // end of redirected input
+      {"ASK \"File\", \"abc\"", "", true, 0},  // end of redirected input: no answer
       {"ASK \"File\", \"abc\"", "zzc", true, 3},
       {"ASK \"Any\", \"\"", "q", false, 1},  // no allowed keys: any key
       {"ASK \"Any\"", "q", false, 1},        // no second string: any key
@@ -53,6 +53,7 @@ TEST_F(MurvanAskTest, KeysAndAnswers) {
     if (!c.keys.empty()) fresh.add_keys(c.keys);
     set_console(&fresh);
     EXPECT_EQ(run_command_line(c.line), c.answer) << c.line;
+    EXPECT_EQ(fresh.unanswered_calls, c.answer == 0 ? 1 : 0) << c.line;
     EXPECT_FALSE(fresh.starved) << c.line;
   }
 }
@@ -166,10 +167,18 @@ TEST_F(MurvanMenuTest, QuoteParsing) {
   EXPECT_EQ(items[1], "");
   EXPECT_EQ(parse_menu_items("MENU \"ab\" \"c", 80, items), 2);  // odd quotes
   EXPECT_EQ(items[1], std::string("c") + kPad);
+  EXPECT_TRUE(con.notes.empty());
   std::string eleven = "MENU";
   for (int i = 0; i < 11; ++i) eleven += " \"" + std::to_string(i) + "\"";
   EXPECT_EQ(parse_menu_items(eleven, 80, items), 10);
   EXPECT_EQ(items[9], "9");
+  // What the cap leaves out is named, an unpaired last quote to the end.
+  ASSERT_EQ(con.notes.size(), 1u);
+  EXPECT_EQ(con.notes[0], "a menu shows ten items at most; not shown: \"10\"");
+  EXPECT_EQ(parse_menu_items(eleven + " \"twelfth\" \"last", 80, items), 10);
+  ASSERT_EQ(con.notes.size(), 2u);
+  EXPECT_EQ(con.notes[1],
+            "a menu shows ten items at most; not shown: \"10\", \"twelfth\", \"last\"");
   EXPECT_EQ(parse_menu_items("MENU plain", 80, items), 1);
   EXPECT_EQ(items[0], "MENU plain");
   EXPECT_EQ(parse_menu_items("MENU \"abcdefgh\" \"x\"", 5, items), 2);
@@ -181,10 +190,18 @@ TEST_F(MurvanMenuTest, EmptyItemEndsTheMenu) {
   EXPECT_EQ(run("MENU \"a\" \"b\" \"\" \"c\""), 1);
 }
 
-TEST_F(MurvanMenuTest, EndOfRedirectedInputTakesTheCurrentItem) {
-  con.input_is_file = true;
-  con.add_keys(kDown);
-  EXPECT_EQ(run("MENU \"a\" \"b\" \"c\""), 2);
+TEST_F(MurvanMenuTest, EndOfRedirectedInputIsNoAnswer) {
+  // The item the keys had reached was not chosen: no answer, not that item.
+  for (const char* line :
+       {"MENU \"a\" \"b\" \"c\"", "WINDMENU \"a\" \"b\" \"c\"", "WINDASK \"Sure?\", \"yn\""}) {
+    MemoryConsole fresh;
+    fresh.input_is_file = true;
+    fresh.add_keys(kDown);
+    set_console(&fresh);
+    EXPECT_EQ(run_command_line(line), 0) << line;
+    EXPECT_EQ(fresh.unanswered_calls, 1) << line;
+    EXPECT_FALSE(fresh.starved) << line;
+  }
 }
 
 TEST_F(MurvanMenuTest, MouseMovesAndSelects) {

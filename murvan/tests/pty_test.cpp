@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -22,6 +24,8 @@ namespace {
 
 struct Outcome {
   int code = -1;
+  int signal = 0;              // the signal that ended the program, if one did
+  bool cooked_at_end = false;  // the terminal in line mode once it ended
   std::string output;
 };
 
@@ -34,6 +38,7 @@ struct Input {
   std::string after;
   int times = 1;
   bool to_program = true;  // false: for the shell after it, which reads lines
+  int signal = 0;          // sent to the program instead of the bytes
 };
 
 bool reads_keys(int master) {
@@ -51,6 +56,7 @@ int count_of(const std::string& text, const std::string& part) {
 // How the terminal and the program's standard files are set up.
 struct PtyOptions {
   std::string term = "xterm";
+  std::string locale = "C.UTF-8";
   bool answers_cursor_query = true;
   // Standard input from this file instead of the terminal.
   std::string stdin_path;
@@ -68,8 +74,11 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
     setenv("TERM", options.term.c_str(), 1);
+    setenv("LC_ALL", options.locale.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     unsetenv("VPC_MOUSE");
+    const rlimit no_core{0, 0};  // SIGQUIT leaves no core file behind
+    setrlimit(RLIMIT_CORE, &no_core);
     const std::string program = std::string(VPC_DISK_DIR) + "/murvan";
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     if (!options.stdin_path.empty()) {
@@ -106,8 +115,12 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
     if (sent < inputs.size() &&
         count_of(outcome.output, inputs[sent].after) >= inputs[sent].times &&
         (!inputs[sent].to_program || reads_keys(master))) {
-      const std::string& in = inputs[sent++].bytes;
-      EXPECT_EQ(write(master, in.data(), in.size()), static_cast<ssize_t>(in.size()));
+      const Input& in = inputs[sent++];
+      if (in.signal != 0)
+        kill(pid, in.signal);
+      else
+        EXPECT_EQ(write(master, in.bytes.data(), in.bytes.size()),
+                  static_cast<ssize_t>(in.bytes.size()));
     }
     // Far more than a busy machine needs: a hung program fails, not blocks.
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
@@ -117,8 +130,10 @@ Outcome run_on_pty(const std::vector<std::string>& args, const std::vector<Input
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  outcome.cooked_at_end = !reads_keys(master);
   close(master);
   if (WIFEXITED(status)) outcome.code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
   return outcome;
 }
 
@@ -151,6 +166,54 @@ TEST_F(MurvanOnPty, MouseMovesTheMenuBarAndClicks) {
   EXPECT_NE(o.output.find("\x1b[?1003l", on), std::string::npos);
 }
 
+TEST_F(MurvanOnPty, AClickOnAnItemChoosesItAndAPressAloneChoosesNothing) {
+  // The terminal answers row 5: the items stand on rows 5 to 7 from column 38.
+  const std::vector<std::string> menu = {"MENU", "\"First\"", "\"Second\"", "\"Third\""};
+  const std::string on = "\x1b[?1003h";
+  const struct {
+    const char* what;
+    std::vector<Input> inputs;
+    int code;
+  } cases[] = {
+      {"a click on Third", {{"\x1b[<0;39;7M\x1b[<0;39;7m", on}}, 3},
+      {"a right click on Second", {{"\x1b[<2;40;6M\x1b[<2;40;6m", on}}, 2},
+      {"a click beside the items", {{"\x1b[<0;10;7M\x1b[<0;10;7m", on}}, 1},
+      {"a press never released, then keys", {{"\x1b[<0;39;7M", on}, {"\x1b[B\r", on}}, 2},
+      {"a drag, then Enter", {{"\x1b[<0;39;5M\x1b[<32;39;6M\x1b[<0;39;6m", on}, {"\r", on}}, 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = run_on_pty(menu, c.inputs, dir.file("run"));
+    EXPECT_EQ(o.code, c.code) << c.what;
+  }
+}
+
+TEST_F(MurvanOnPty, KeysKeptByAnEarlierCallAnswerTheNextQuestion) {
+  // Where the kernel refuses to give typed-ahead keys back, a call keeps them
+  // in the terminal's .keys file; the next call that reads keys takes them,
+  // if they were kept in this session of the terminal.
+  const struct {
+    const char* session;  // the session the file names
+    std::vector<Input> inputs;
+    const char* shown;
+  } cases[] = {
+      {"$(ps -o sid= -p $$ | tr -d ' ')", {}, "ask=1 taken"},
+      {"1", {{"n", "Go"}}, "ask=2 taken"},  // another login's: dropped
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.session);
+    PtyOptions options;
+    options.shell = std::string(
+                        "set -- $(stat -L -c '%t %T' \"$(tty)\"); mkdir -m 700 -p "
+                        "\"$XDG_RUNTIME_DIR/murvan\"; keys=\"$XDG_RUNTIME_DIR/murvan/tty-"
+                        "$((0x$1))-$((0x$2)).keys\"; printf '%s\\ny' \"") +
+                    c.session +
+                    "\" > \"$keys\"; $M ASK '\"Go\"', '\"yn\"'; a=$?; "
+                    "[ -e \"$keys\" ] && k=kept || k=taken; echo \"ask=$a $k\"";
+    const Outcome o = run_on_pty({}, c.inputs, dir.file("run"), options);
+    EXPECT_NE(o.output.find(c.shown), std::string::npos) << testing::PrintToString(o.output);
+  }
+}
+
 TEST_F(MurvanOnPty, KeysAndClicksEndAWait) {
   const struct {
     std::vector<std::string> args;
@@ -161,13 +224,43 @@ TEST_F(MurvanOnPty, KeysAndClicksEndAWait) {
       {{"PAUSE"}, {{"\x1b[B", "\x1b[?1000h"}}, 0},
       {{"ASK", "\"Go\",", "\"xP\""}, {{"\x1b[B", "Go "}}, 2},  // down arrow answers as P
       {{"ASK", "\"Go\",", "\"ab\""}, {{"\x1b", "Go "}, {"b", "Go "}}, 2},  // a lone Esc
-      {{"WINDASK", "\"Sure?\",", "\"yn\""}, {{"\x03", "Sure?"}}, 130},
       {{"SOUND", "440,", "1,R"}, {{"q", ""}}, 0},
-      {{"SOUND", "440,", "30"}, {{"\x03", ""}}, 130},  // Ctrl-C during a long tone
+      {{"MENU", "\"a\"", "\"b\""}, {{"\x1b[B\n", "b"}}, 2},  // a line end is Enter
   };
   for (const auto& c : cases) {
     const Outcome o = run_on_pty(c.args, c.inputs, dir.file("run"));
     EXPECT_EQ(o.code, c.code) << c.args[0];
+  }
+}
+
+TEST_F(MurvanOnPty, CtrlCAndSignalsEndTheCallByTheirSignalWithTheTerminalBack) {
+  // Ctrl-C typed in raw mode is a byte: murvan sends the SIGINT the terminal
+  // would have sent, to its foreground group (here the program alone), and
+  // dies of it; signals sent to it end it by themselves. Either way after the
+  // terminal is cooked again and the window gone.
+  const std::vector<std::string> windask = {"WINDASK", "\"Sure?\",", "\"yn\""};
+  const struct {
+    std::vector<std::string> args;
+    Input input;
+    int signal;
+  } cases[] = {
+      {windask, {"\x03", "Sure?"}, SIGINT},
+      {{"SOUND", "440,", "30"}, {"\x03", ""}, SIGINT},  // during a long tone
+      {{"MENU", "\"a\"", "\"b\""}, {"\x03", "b"}, SIGINT},
+      {windask, {"", "Sure?", 1, true, SIGTERM}, SIGTERM},
+      {windask, {"", "Sure?", 1, true, SIGHUP}, SIGHUP},
+      {windask, {"", "Sure?", 1, true, SIGQUIT}, SIGQUIT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + std::to_string(c.signal));
+    const Outcome o = run_on_pty(c.args, {c.input}, dir.file("run"));
+    EXPECT_EQ(o.code, -1);
+    EXPECT_EQ(o.signal, c.signal);
+    EXPECT_TRUE(o.cooked_at_end);
+    if (c.args[0] == "WINDASK") {
+      EXPECT_NE(o.output.find("\x1b[?1049l"), std::string::npos)
+          << testing::PrintToString(o.output);
+    }
   }
 }
 
@@ -179,24 +272,30 @@ TEST_F(MurvanOnPty, WritesWhereTheTerminalSaysTheCursorIs) {
   EXPECT_NE(o.output.find("\x1b[6;1H"), std::string::npos);
 }
 
-TEST_F(MurvanOnPty, AStreamWithoutKeysEndsLikeTheEndOfInput) {
-  // Standard input of endless zero bytes: no key ever comes, so each waiting
-  // command answers as at the end of its input instead of waiting forever.
-  PtyOptions zeros;
-  zeros.stdin_path = "/dev/zero";
+TEST_F(MurvanOnPty, WhenNoKeyCanComeAQuestionHasNoAnswer) {
+  // Standard input at its end, or endless zero bytes that never make a key:
+  // a question ends with the program's no-answer code 0, never with a choice
+  // nobody made, and says why on stderr (here the terminal too).
   const struct {
     std::vector<std::string> args;
     int code;
   } cases[] = {
-      {{"MENU", "\"a\"", "\"b\""}, 1},
-      {{"WINDMENU", "\"a\"", "\"b\""}, 1},
-      {{"ASK", "\"Go\",", "\"yn\""}, 1},
-      {{"WINDASK", "\"Go\",", "\"yn\""}, 1},
+      {{"MENU", "\"a\"", "\"b\""}, 0},
+      {{"WINDMENU", "\"a\"", "\"b\""}, 0},
+      {{"ASK", "\"Go\",", "\"yn\""}, 0},
+      {{"WINDASK", "\"Go\",", "\"yn\""}, 0},
       {{"PAUSE"}, 0},
   };
-  for (const auto& c : cases) {
-    const Outcome o = run_on_pty(c.args, {}, dir.file("run"), zeros);
-    EXPECT_EQ(o.code, c.code) << c.args[0];
+  for (const char* input : {"/dev/zero", "/dev/null"}) {
+    PtyOptions options;
+    options.stdin_path = input;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.args[0] + " < " + input);
+      const Outcome o = run_on_pty(c.args, {}, dir.file("run"), options);
+      EXPECT_EQ(o.code, c.code);
+      EXPECT_EQ(o.output.find("no answer") != std::string::npos, c.args[0] != "PAUSE")
+          << testing::PrintToString(o.output);
+    }
   }
 }
 
@@ -279,8 +378,8 @@ TEST_F(MurvanOnPty, TerminalsWithoutTheAbilitiesAreNotAskedForThem) {
   for (const auto& c : cases) {
     PtyOptions options;
     options.term = c.term;
-    const Outcome o = run_on_pty({"WINDASK", "\"Go\",", "\"yn\""}, {{"y", "Go"}}, dir.file("run"),
-                                 options);
+    const Outcome o =
+        run_on_pty({"WINDASK", "\"Go\",", "\"yn\""}, {{"y", "Go"}}, dir.file("run"), options);
     EXPECT_EQ(o.code, 1) << c.term;
     EXPECT_EQ(count_of(o.output, "\x1b[6n"), c.queries) << c.term;
     EXPECT_EQ(o.output.find("\x1b[?1049h") != std::string::npos, c.alternate_screen) << c.term;
@@ -300,13 +399,22 @@ TEST_F(MurvanOnPty, ATerminalWithoutCursorMovesGetsPlainText) {
   } cases[] = {
       {"dumb", "$M 'PRINT \"x\", RED'", {}, "x\r\n", false},
       {"dumb", "$M 'PRINT \"x\", RED' | cat", {}, "x\r\n", false},
-      {"dumb", "$M ASK '\"Go\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
-       {{"n", "Go"}}, "code=2", false},
-      {"dumb", "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"", {{"y", "Sure?"}},
-       "code=1", false},
       {"dumb",
-       "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
-       {{"\x03", "Sure?"}}, "code=130", false},
+       "$M ASK '\"Go\",' '\"yn\"'; echo \"code=$?\"; stty -a | grep -o -- '-icanon'; true",
+       {{"n", "Go"}},
+       "code=2",
+       false},
+      {"dumb",
+       "$M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"",
+       {{"y", "Sure?"}},
+       "code=1",
+       false},
+      {"dumb",
+       "trap 'echo trapped' INT; $M WINDASK '\"Sure?\",' '\"yn\"'; echo \"code=$?\"; "
+       "stty -a | grep -o -- '-icanon'; true",
+       {{"\x03", "Sure?"}},
+       "trapped\r\ncode=130",
+       false},
       {"vt100", "$M 'PRINT \"x\", RED'", {}, "x", true},
   };
   for (const auto& c : cases) {
@@ -322,6 +430,49 @@ TEST_F(MurvanOnPty, ATerminalWithoutCursorMovesGetsPlainText) {
     // No colour on either.
     EXPECT_EQ(o.output.find("\x1b[0;"), std::string::npos) << testing::PrintToString(o.output);
     EXPECT_EQ(o.output.find("-icanon"), std::string::npos) << "left in raw mode";
+  }
+}
+
+TEST_F(MurvanOnPty, TheLocaleTheTerminalAndTheMenuCapAreRespected) {
+  // Outside UTF-8 the locale's characters (ASCII for C); on dumb a '>' marks
+  // the item the bar is on; an eleventh item is named on stderr.
+  std::string eleven;
+  for (char item = 'A'; item <= 'K'; ++item) eleven += std::string(" '\"") + item + "\"'";
+  const struct {
+    const char* term;
+    const char* locale;
+    std::string shell;
+    std::vector<Input> inputs;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"xterm", "C", "$M FRAME '\"ab\"'", {}, {"+====+", "| ab |"}},
+      {"xterm", "C.UTF-8", "$M FRAME '\"ab\"'", {}, {"\xE2\x95\x94\xE2\x95\x90"}},
+      {"dumb",
+       "C.UTF-8",
+       "$M MENU '\"Apple\"' '\"Banana\"'; echo \"menu=$?\"",
+       {{"\x1b[B", ">Apple"}, {"\r", ">Banana"}},
+       {">Apple", " Banana", ">Banana", "menu=2"}},
+      {"xterm",
+       "C.UTF-8",
+       "$M MENU" + eleven + "; echo \"menu=$?\"",
+       {{"\r", "J"}},
+       {"not shown: \"K\"\r\n", "menu=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + c.locale + ": " + c.shell);
+    PtyOptions options;
+    options.term = c.term;
+    options.locale = c.locale;
+    options.shell = c.shell;
+    const Outcome o = run_on_pty({}, c.inputs, dir.file("run"), options);
+    EXPECT_EQ(o.code, 0);
+    for (const std::string& text : c.shown)
+      EXPECT_NE(o.output.find(text), std::string::npos) << text << testing::PrintToString(o.output);
+    if (std::string(c.locale) == "C") {
+      EXPECT_EQ(std::count_if(o.output.begin(), o.output.end(), [](char ch) { return ch & 0x80; }),
+                0)
+          << testing::PrintToString(o.output);
+    }
   }
 }
 
@@ -375,19 +526,31 @@ TEST_F(MurvanOnPty, WhileAWindowWaitsTheCursorStandsWhereTheModelSaysAndCtrlZRed
 
 TEST_F(MurvanOnPty, WithNoTerminalAtAllTextComesAsPlainLines) {
   // A new session without a controlling terminal, as under cron: text
-  // commands write lines without escape codes, a menu answers its default.
+  // commands write lines without escape codes; a question with no input
+  // left has no answer, and keys piped as a terminal sends them are keys.
   const std::string program = std::string(VPC_DISK_DIR) + "/murvan";
+  ASSERT_TRUE(dir.write("cron.sh", R"SH(M="$1"
+"$M" PRINT '"hi"' > print.txt
+"$M" CENTER '"mid"' > center.txt
+"$M" MENU '"a"' '"b"' > menu.txt 2> /dev/null; echo $? > menu_code.txt
+"$M" 'ASK "Delete all?", "yn"' > ask.txt 2> ask_err.txt; echo $? > ask_code.txt
+for keys in '\033[B\r' '\033OB\n' '\0P\r' 'b\n'; do
+  printf "$keys" | "$M" MENU '"a"' '"b"' '"c"' > /dev/null; echo $? >> piped_codes.txt
+done
+printf 'x\033[Bn' | "$M" ASK '"Go"', '"yPn"' > /dev/null; echo $? >> piped_codes.txt
+)SH"));
   const std::string command = "cd '" + dir.path() + "' && XDG_RUNTIME_DIR='" + dir.file("run") +
-                              "' setsid -w sh -c '\"$0\" PRINT \\\"hi\\\" > print.txt; "
-                              "\"$0\" CENTER \\\"mid\\\" > center.txt; "
-                              "\"$0\" MENU \\\"a\\\" \\\"b\\\" > menu.txt; echo $? > menu_code.txt' '" +
-                              program + "' < /dev/null";
+                              "' setsid -w sh cron.sh '" + program + "' < /dev/null";
   ASSERT_EQ(vpc::testkit::shell(command).exit_code, 0);
   EXPECT_EQ(dir.read("print.txt"), "hi\n");
   // Centred on 80 columns: column (80 - 3) / 2 = 38.
   EXPECT_EQ(dir.read("center.txt"), std::string(37, ' ') + "mid\n");
-  EXPECT_EQ(dir.read("menu_code.txt"), "1\n");
+  EXPECT_EQ(dir.read("menu_code.txt"), "0\n");
   EXPECT_EQ(dir.read("menu.txt").find('\x1b'), std::string::npos) << dir.read("menu.txt");
+  EXPECT_EQ(dir.read("ask_code.txt"), "0\n");
+  EXPECT_NE(dir.read("ask_err.txt").find("no answer"), std::string::npos)
+      << dir.read("ask_err.txt");
+  EXPECT_EQ(dir.read("piped_codes.txt"), "2\n2\n2\n2\n2\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "glyph_text.h"
 #include "key_decoder.h"
 #include "shadow_file.h"
 #include "vpc/testkit.h"
@@ -14,8 +15,8 @@
 namespace murvan {
 namespace {
 
-std::string decode(const std::string& bytes, bool flush = true) {
-  KeyDecoder d;
+std::string decode(const std::string& bytes, bool flush = true, bool redirected = false) {
+  KeyDecoder d(redirected);
   d.feed(bytes.data(), bytes.size());
   if (flush) d.flush_partial();
   std::string out;
@@ -45,8 +46,43 @@ TEST(MurvanKeyDecoder, TerminalSequencesBecomePcKeys) {
       {"\x1b[99~", ""},                      // unknown sequences vanish
       {"\x1b[<0;10;5M\x1b[<0;10;5mq", "q"},  // mouse reports are not keys
       {"\x1b[M !!q", "q"},
+      {"\n", "\r"},  // Enter typed before raw mode, made a line end
   };
   for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+}
+
+TEST(MurvanKeyDecoder, RedirectedBytesAreKeysAndTerminalSequencesToo) {
+  const std::string z(1, '\0');
+  const struct {
+    std::string bytes;
+    std::string keys;
+  } cases[] = {
+      {"\x1b[B\x1bOB", z + "P" + z + "P"},
+      {z + "P" + z + z + "q", z + "P" + "q"},        // 0 and 0 is no key
+      {"\x03\x1a\x7f\xe9\n", "\x03\x1a\x7f\xe9\r"},  // bytes as they are, a line end as Enter
+      {z, z},
+  };
+  // Ctrl-C and Ctrl-Z there are keys, not requests: they come out as bytes.
+  for (const auto& c : cases)
+    EXPECT_EQ(decode(c.bytes, true, true), c.keys) << testing::PrintToString(c.bytes);
+}
+
+TEST(MurvanGlyphText, OutsideUtf8TheLocalesCharactersOrAsciiStandIns) {
+  const struct {
+    const char* codeset;
+    uint8_t code;
+    std::string text;
+  } cases[] = {
+      {"UTF-8", 0xC9, "\xE2\x95\x94"},  // the frame's corner
+      {"ISO-8859-1", 0x82, "\xE9"},     // e acute, the locale's own
+      {"ISO-8859-1", 0xC9, "+"},        // no box drawing: stand-ins
+      {"ISO-8859-1", 0xCD, "="},       {"ISO-8859-1", 0xBA, "|"},     {"ISO-8859-1", 0xC4, "-"},
+      {"ISO-8859-1", 0xDB, "#"},       {"ANSI_X3.4-1968", 0x82, "?"}, {"ANSI_X3.4-1968", 'A', "A"},
+      {"ANSI_X3.4-1968", 0xFF, " "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GlyphText(c.codeset).text_of(c.code), c.text) << c.codeset << " " << int{c.code};
+  }
 }
 
 TEST(MurvanKeyDecoder, WaitsForTheRestOfASequence) {
@@ -307,8 +343,9 @@ TEST(MurvanConsoleCells, TheLinuxConsolesScreenImageIsReadWithItsCursor) {
   EXPECT_EQ(column, 2);
   ASSERT_EQ(cells.size(), 6u);
   EXPECT_EQ(cells[4], (Cell{'e', 0x1E}));
-  for (const std::string& bad : {image.substr(0, 15), image + "x", std::string{3, 3, 1, 1} + image.substr(4),
-                                 std::string{2, 3, 3, 1} + image.substr(4)})
+  for (const std::string& bad :
+       {image.substr(0, 15), image + "x", std::string{3, 3, 1, 1} + image.substr(4),
+        std::string{2, 3, 3, 1} + image.substr(4)})
     EXPECT_FALSE(parse_console_cells(bad, 2, 3, cells, row, column)) << testing::PrintToString(bad);
 }
 

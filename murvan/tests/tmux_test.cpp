@@ -87,6 +87,17 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// The pane's top rows, without trailing blanks, are these.
+void expect_top_rows(const std::string& screen, const std::vector<std::string>& expected) {
+  const std::vector<std::string> shown = lines_of(screen);
+  ASSERT_GE(shown.size(), expected.size()) << screen;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::string line = shown[i];
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    EXPECT_EQ(line, expected[i]) << "row " << i + 1 << "\n" << screen;
+  }
+}
+
 class MurvanInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,7 +108,7 @@ class MurvanInTmux : public ::testing::Test {
   // The script runs with its own runtime folder, so the shadow is private.
   std::string script(const std::string& body) {
     const std::string path = dir.file("script.sh");
-    dir.write("script.sh", "export XDG_RUNTIME_DIR=" + dir.file("runtime") +
+    dir.write("script.sh", "export LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=" + dir.file("runtime") +
                                "\nM=" + std::string(VPC_DISK_DIR) + "/murvan\ncd " + dir.path() +
                                "\n" + body + "\necho finished >> codes\nexec sleep 600\n");
     return path;
@@ -164,13 +175,8 @@ $M PRINT '"x"', MAUVE; echo "mauve=$?" >> codes)SH"));
       "Undefined command.",
       "Undefined color.",
   };
+  expect_top_rows(screen, expected);
   const std::vector<std::string> shown = lines_of(screen);
-  ASSERT_GE(shown.size(), expected.size()) << screen;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    std::string line = shown[i];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    EXPECT_EQ(line, expected[i]) << "row " << i + 1 << "\n" << screen;
-  }
   for (size_t i = expected.size(); i < shown.size(); ++i)
     EXPECT_EQ(shown[i].find_first_not_of(' '), std::string::npos) << "row " << i + 1;
 
@@ -181,7 +187,9 @@ $M PRINT '"x"', MAUVE; echo "mauve=$?" >> codes)SH"));
 }
 
 TEST_F(MurvanInTmux, RedirectedInputCtrlCAndTheTerminalLeftAsFound) {
+  // The script's trap sees each Ctrl-C typed to murvan, as it would in line mode.
   TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(before=$(stty -g)
+trap 'echo "trap=INT" >> codes' INT
 echo n | $M ASK '"Piped"', '"yn"' > /dev/null; echo "piped=$?" >> codes
 $M PAUSE < /dev/null; echo "pause_null=$?" >> codes
 $M MENU '"a"' '"b"' < /dev/null > /dev/null; echo "menu_null=$?" >> codes
@@ -200,13 +208,62 @@ $M WINDASK '"Stop?"', '"yn"'; echo "windask_ctrl_c=$?" >> codes
   tmux.keys("C-c");
   ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished"));
   EXPECT_EQ(read_file(dir.file("codes")),
-            "piped=2\npause_null=0\nmenu_null=1\nsound=0 long_enough=1\nrepeat=0\n"
-            "ask_ctrl_c=130\nwindask_ctrl_c=130\n"
+            "piped=2\npause_null=0\nmenu_null=0\nsound=0 long_enough=1\nrepeat=0\n"
+            "trap=INT\nask_ctrl_c=130\ntrap=INT\nwindask_ctrl_c=130\n"
             "stty=same\nfinished\n");
   // The window went with the alternate screen, and sound libraries said nothing.
   const std::string screen = tmux.capture();
   EXPECT_EQ(screen.find("Stop?"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("ALSA"), std::string::npos) << screen;
+}
+
+TEST_F(MurvanInTmux, CtrlCEndsTheLoopThatCallsTheMenu) {
+  // Raw mode takes Ctrl-C as a byte: unless murvan signals the script, its
+  // loop draws the menu again and its trap never runs.
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(trap 'stop=1' INT
+while [ -z "$stop" ]; do $M WINDMENU '"One"' '"Two"'; echo "loop=$?" >> codes; done
+echo "trapped" >> codes)SH"));
+  ASSERT_TRUE(tmux.wait_for_keys("Two"));
+  tmux.keys("C-c");
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << read_file(dir.file("codes"));
+  EXPECT_EQ(read_file(dir.file("codes")), "loop=130\ntrapped\nfinished\n");
+}
+
+TEST_F(MurvanInTmux, AfterCtrlZOrCtrlCTheShellWritesBelowTheMenu) {
+  TmuxSession tmux(dir.file("tmux.sock"),
+                   script("export M; clear; PS1='ready> ' exec bash --norc --noprofile -i"));
+  ASSERT_TRUE(tmux.wait_for("ready>"));
+  tmux.keys("'$M MENU \"\\\"Apple\\\"\" \"\\\"Banana\\\"\" \"\\\"Cherry\\\"\"' Enter");
+  ASSERT_TRUE(tmux.wait_for_keys("Cherry"));
+  // The row whose text starts with `text` (the menu's items stand alone on theirs).
+  auto row_of = [](const std::vector<std::string>& shown, const std::string& text) {
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const size_t start = shown[i].find_first_not_of(' ');
+      if (start != std::string::npos && shown[i].compare(start, text.size(), text) == 0)
+        return static_cast<int>(i);
+    }
+    return -1;
+  };
+  const int cherry = row_of(lines_of(tmux.capture()), "Cherry");
+  ASSERT_GT(cherry, 0) << tmux.capture();
+  tmux.keys("C-z");
+  ASSERT_TRUE(tmux.wait_for("Stopped")) << tmux.capture();
+  std::vector<std::string> shown = lines_of(tmux.capture());
+  EXPECT_EQ(row_of(shown, "Cherry"), cherry) << tmux.capture();
+  EXPECT_GT(row_of(shown, "[1]+  Stopped"), cherry) << tmux.capture();
+  tmux.keys("fg Enter");
+  ASSERT_TRUE(tmux.wait_for_keys("Cherry")) << tmux.capture();
+  tmux.keys("C-c");
+  tmux.keys("'echo \"code=$?\"' Enter");
+  ASSERT_TRUE(tmux.wait_for("code=")) << tmux.capture();
+  shown = lines_of(tmux.capture());
+  const int apple = row_of(shown, "Apple");
+  const int code = row_of(shown, "code=130");
+  ASSERT_GE(apple, 0) << tmux.capture();
+  // Every item still whole, the prompt below the last.
+  EXPECT_GT(code, row_of(shown, "Cherry")) << tmux.capture();
+  EXPECT_GT(row_of(shown, "Cherry"), apple) << tmux.capture();
+  EXPECT_GE(row_of(shown, "Banana"), 0) << tmux.capture();
 }
 
 TEST_F(MurvanInTmux, AKeyTypedDuringOtherCallsWaitsForTheNextQuestion) {
@@ -222,6 +279,111 @@ $M ASK '"Again"', '"yn"'; echo "ask=$?" >> codes)SH"));
   ASSERT_TRUE(dir.write("go", ""));
   ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
   EXPECT_EQ(read_file(dir.file("codes")), "ask=2\nfinished\n");
+}
+
+TEST_F(MurvanInTmux, AKeyTypedAheadLeavesTheScreenAsWithoutItAndAnswersTheQuestion) {
+  // The y is typed while the shell runs, before calls that do not read keys:
+  // each still asks the terminal where its cursor is, and the key goes on to
+  // the question.
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(clear
+$M 'PRINT "murvan line 1"'
+while [ ! -e go ]; do sleep 0.05; done
+echo 'shell line 2'
+$M 'PRINT "murvan line 3"'
+echo 'shell line 4'
+$M ASK '"ok"', '"yn"'; echo "ask=$?" >> codes)SH"));
+  ASSERT_TRUE(tmux.wait_for("murvan line 1"));
+  tmux.keys("y");
+  ASSERT_TRUE(tmux.wait_for("murvan line 1\ny"));
+  ASSERT_TRUE(dir.write("go", ""));
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "ask=1\nfinished\n");
+  const std::vector<std::string> expected = {"murvan line 1", "yshell line 2", "murvan line 3",
+                                             "shell line 4", std::string(37, ' ') + "ok Y"};
+  expect_top_rows(tmux.capture(), expected);
+}
+
+TEST_F(MurvanInTmux, AWindowShowsNoTextThatIsNoLongerThere) {
+  // The shell cleared or scrolled the screen after murvan drew: behind the
+  // window stands the terminal's own blank (no colour of murvan's), never
+  // the old text; closing it gives back what the shell wrote.
+  const struct {
+    const char* before;
+    const char* ghost;
+    const char* after_close;  // the last line the shell wrote
+  } cases[] = {
+      {"clear; $M LOCATE 5; $M 'PRINT \"GHOST FROM BEFORE CLEAR\"'; clear; seq 1 20", "GHOST",
+       "20"},
+      {"clear; $M LOCATE 3; $M FRAME '\"Framed\"'; seq 1 40", "Framed", "40"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    vpc::testkit::TempDir scratch;
+    ASSERT_TRUE(scratch.write("runtime/.keep", ""));
+    run("chmod 700 " + scratch.file("runtime"));
+    ASSERT_TRUE(scratch.write(
+        "script.sh", "export LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=" + scratch.file("runtime") +
+                         "\nM=" + std::string(VPC_DISK_DIR) + "/murvan\ncd " + scratch.path() +
+                         "\n" + c.before +
+                         "\n$M WINDMENU '\"One\"' '\"Two\"'; echo \"menu=$?\" >> codes\n"
+                         "exec sleep 600\n"));
+    TmuxSession tmux(scratch.file("tmux.sock"), scratch.file("script.sh"));
+    ASSERT_TRUE(tmux.wait_for_keys("Two"));
+    const std::string behind = tmux.capture();
+    EXPECT_EQ(behind.find(c.ghost), std::string::npos) << behind;
+    // Row 1 is outside the window: blank, in the terminal's colours.
+    EXPECT_EQ(lines_of(tmux.capture(true)).at(0), "") << testing::PrintToString(tmux.capture(true));
+    tmux.keys("Enter");
+    ASSERT_TRUE(wait_for_file_text(scratch.file("codes"), "menu=1")) << tmux.capture();
+    const std::string after = tmux.capture();
+    EXPECT_EQ(after.find(c.ghost), std::string::npos) << after;
+    EXPECT_NE(after.find(std::string("\n") + c.after_close + "\n"), std::string::npos) << after;
+  }
+}
+
+TEST_F(MurvanInTmux, ATerminalThatNeverAnswersGetsTheLinesInOrder) {
+  // Under script(1) with its input from a pipe, tmux's answers to the cursor
+  // question never reach murvan (tmux's own terminal, unechoed, keeps them):
+  // murvan draws from where the cursor is. Then the same without TERM, where
+  // murvan does not ask at all.
+  ASSERT_TRUE(dir.write("inner.sh", R"SH(lines() {
+  printf 'one\r\ntwo\r\n'; $M 'PRINT "X"'; echo three
+  $M 'PRINT "Y"'; echo four
+  printf '\033[B\r' | $M MENU '"Apple"' '"Banana"'; echo "menu=$?" >> codes
+  echo five
+}
+lines; unset TERM; lines; echo done >> codes)SH"));
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(clear
+export M TERM=xterm
+stty -echo
+sleep 600 | script -q -c 'bash inner.sh' /dev/null)SH"));
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "done")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "menu=2\nmenu=2\ndone\n");
+  const std::vector<std::string> shown = lines_of(tmux.capture());
+  const std::vector<std::string> expected = {"one",  "two",   "X",      "three", "Y",
+                                             "four", "Apple", "Banana", "",      "five"};
+  ASSERT_GE(shown.size(), 2 * expected.size()) << tmux.capture();
+  for (size_t i = 0; i < 2 * expected.size(); ++i) {
+    const std::string& want = expected[i % expected.size()];
+    const size_t start = shown[i].find_first_not_of(' ');
+    const std::string text = start == std::string::npos ? "" : shown[i].substr(start);
+    EXPECT_EQ(want.empty() ? text : text.substr(0, want.size()), want) << "row " << i + 1 << "\n"
+                                                                       << tmux.capture();
+  }
+}
+
+TEST_F(MurvanInTmux, EnterTypedBeforeTheMenuChooses) {
+  // Typed while the script still runs in line mode: the terminal turns the
+  // Enter into a line end before murvan reads it.
+  TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(echo ready
+while [ ! -e go ]; do sleep 0.05; done
+$M MENU '"Apple"' '"Banana"' '"Cherry"'; echo "menu=$?" >> codes)SH"));
+  ASSERT_TRUE(tmux.wait_for("ready"));
+  tmux.keys("Down Down Enter");
+  ASSERT_TRUE(tmux.wait_for("^[[B^[[B"));
+  ASSERT_TRUE(dir.write("go", ""));
+  ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
+  EXPECT_EQ(read_file(dir.file("codes")), "menu=3\nfinished\n");
 }
 
 TEST_F(MurvanInTmux, WithoutAnAlternateScreenAWindowGivesBackWhatItKnows) {
@@ -281,10 +443,10 @@ $M WINDMENU '"One"' '"Two"'; echo "windmenu=$?" >> codes)SH"));
 }
 
 TEST_F(MurvanInTmux, BehindAWindowStandsWhatMurvanDrewAndNotWhatTheShellWrote) {
-  // Calls in one session, the shell writing between them: where the terminal
-  // says its cursor is decides which cells the shadow still knows. A pop-up
-  // window's alternate screen shows those, blank where the shell wrote;
-  // closing it gives back the real screen.
+  // Calls in one session, the shell writing between them: once the terminal's
+  // cursor is not where the last call left it, the shadow knows no cell. A
+  // pop-up window's alternate screen shows what the calls since drew, blank
+  // elsewhere; closing it gives back the real screen.
   TmuxSession tmux(dir.file("tmux.sock"), script(R"SH(clear
 $M LOCATE 2, 1
 $M PRINT '"first line"'
@@ -295,27 +457,12 @@ $M PRINT '"third"'
 $M PRINT '"fourth"', YELLOW
 $M WINDMENU '"Alpha"' '"Beta"'; echo "windmenu=$?" >> codes)SH"));
   ASSERT_TRUE(tmux.wait_for_keys("Beta"));
-  const std::vector<std::string> behind = lines_of(tmux.capture());
-  ASSERT_GE(behind.size(), 7u);
-  const std::vector<std::string> expected_behind = {"", "first line", "", "second line",
-                                                    "       third", "fourth"};
-  for (size_t i = 0; i < expected_behind.size(); ++i) {
-    std::string line = behind[i];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    EXPECT_EQ(line, expected_behind[i]) << "row " << i + 1;
-  }
+  expect_top_rows(tmux.capture(), {"", "", "", "", "       third", "fourth"});
   tmux.keys("Enter");
   ASSERT_TRUE(wait_for_file_text(dir.file("codes"), "finished")) << tmux.capture();
   EXPECT_EQ(read_file(dir.file("codes")), "windmenu=1\nfinished\n");
-  const std::vector<std::string> shown = lines_of(tmux.capture());
-  const std::vector<std::string> expected = {"", "first line", "echo one", "second line",
-                                             "partialthird", "fourth"};
-  ASSERT_GE(shown.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    std::string line = shown[i];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    EXPECT_EQ(line, expected[i]) << "row " << i + 1;
-  }
+  expect_top_rows(tmux.capture(),
+                  {"", "first line", "echo one", "second line", "partialthird", "fourth"});
   EXPECT_EQ(tmux.capture().find("Alpha"), std::string::npos);
   EXPECT_NE(tmux.capture(true).find("\x1b[93mfourth"), std::string::npos)
       << testing::PrintToString(tmux.capture(true));
