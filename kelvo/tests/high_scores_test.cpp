@@ -2,6 +2,7 @@
 #include "front/high_scores.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -227,6 +228,13 @@ TEST_F(HighScoreStore, PathFollowsTheEnvironment) {
   EXPECT_EQ(highScoreFilePath(), dir.file("data/kelvo/ZUBSCORE.DAT"));
   setenv("KELVO_SCORE_FILE", (dir.file("mine.dat")).c_str(), 1);
   EXPECT_EQ(highScoreFilePath(), dir.file("mine.dat"));
+  // A relative home is no home: the password database's counts.
+  unsetenv("KELVO_SCORE_FILE");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "relative/home", 1);
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(highScoreFilePath(), std::string(pw->pw_dir) + "/.local/share/kelvo/ZUBSCORE.DAT");
 }
 
 TEST_F(HighScoreStore, SaveCreatesTheFolderAndLoadReadsItBack) {

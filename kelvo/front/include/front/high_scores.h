@@ -25,12 +25,11 @@ struct ScoreBoard {
   bool highScoresLoaded = false;
   // The file is a regular one, or there is none yet: saves may write it.
   bool keep = false;
-  // The table came from the file (there was one) and is asLoaded.
-  bool fromFile = false;
-  // The file held lines the game could not read: kept as NAME.bad when replaced.
-  bool damaged = false;
-  // The table as the file gave it (or the last save wrote it).
+  // The table as the file gave it (or the last save left it): what is in
+  // highScores and not here was entered in this session.
   HighScore asLoaded[kHighScoreCount] = {};
+  // The player emptied the table (R) since: a save empties the file's too.
+  bool cleared = false;
 };
 extern ScoreBoard scoreBoard;
 
@@ -50,9 +49,12 @@ std::string highScoreFilePath();
 // read is neither used nor written: said once on stderr, the session plays
 // with the default table.
 void loadHighScores();
-// Only a changed table is written, through a temporary file and a rename, its
-// folder created; temporaries of killed saves go first, and a damaged file is
-// first kept as NAME.bad. A failure leaves the old file as it was and is silent.
+// Saves the entries of this session: under a lock beside the file, the file is
+// read again (another kelvo may have saved meanwhile) and the new entries are
+// put into its table, which becomes this session's. Only a changed table is
+// written, through a temporary file and a rename, its folder created;
+// temporaries of killed saves go first, and a damaged file is first kept as
+// NAME.bad. A failure leaves the old file as it was and is silent.
 void saveHighScores();
 void showHighScores();
 void clearHighScores();
