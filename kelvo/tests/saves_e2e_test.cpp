@@ -153,3 +153,22 @@ TEST(KelvoSaves, TwoGamesAtOnceLoseNoEntry) {
     EXPECT_FALSE(scores.exists("ZUBSCORE.DAT.lock")) << "the lock file goes with the lock";
   }
 }
+
+// A settings.ini too big to be one (77 KB of the player's notes) is not
+// replaced by the one switch changed on the options page; the game says so.
+TEST(KelvoSaves, ASettingsFileThatCannotBeReadIsNotReplaced) {
+  tk::TempDir dir;
+  const std::string big = "# notes\n" + std::string(77 * 1024, '#') + "\njoystick=yes\n";
+  ASSERT_TRUE(dir.write(".vpc/config/kelvo/settings.ini", big));
+  tk::RunOptions o;
+  o.script = "at 0.5 press O\nat 1 press J\nat 2 press Space\nat 3 press Q\n";
+  o.limit_seconds = 20;
+  o.env = {{"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")}, {"VPC_JOYSTICK", "1"}};
+  const tk::RunResult r = tk::run(kKelvo, dir, o);
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_EQ(dir.read(".vpc/config/kelvo/settings.ini"), big);
+  EXPECT_NE(r.err.find("Settings are not kept: " + dir.file(".vpc/config/kelvo/settings.ini") +
+                       " is too big\n"),
+            std::string::npos)
+      << r.err;
+}
