@@ -3,7 +3,7 @@
 #   ./setup.sh          starts the disk (installs and builds only what playing needs)
 #   ./setup.sh test     runs every test: a -Werror build, the sanitizer build and the fuzzers
 #   ./setup.sh build    only builds what playing needs (into build/)
-#   ./setup.sh package  builds the Debian package (build/tandrell-disk_*.deb)
+#   ./setup.sh package  builds the Debian packages from debian/ (into build/debian-packages/)
 #   ./setup.sh web      builds the disk for the browser (into build/web/site/)
 #   ./setup.sh serve    builds it and serves it on 127.0.0.1
 #   ./setup.sh bench    installs what only the benchmarks' anchors need (not run by CI)
@@ -28,13 +28,13 @@ test_packages=(
   clang libclang-rt-dev
   libx11-dev libxfixes-dev libsdl2-image-dev
   xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps appstream
-  dpkg-dev fakeroot file lintian
+  dpkg-dev debhelper devscripts fakeroot file lintian
 )
 # Only the play benchmark's anchor (tools/perf/idle_cpu.sh anchor-mode13):
 # an emulator running a small mode-13h loop, and the assembler for that loop.
 bench_packages=(dosbox nasm)
-# Making the .deb: dpkg-shlibdeps finds the runtime dependencies.
-package_packages=(dpkg-dev fakeroot file)
+# Building the Debian packages: dpkg-buildpackage with debhelper, from what git tracks.
+package_packages=(dpkg-dev debhelper fakeroot file git)
 
 install_missing() { # packages...
   local missing=()
@@ -74,13 +74,12 @@ play_build() {
 web_packages=(emscripten nodejs dpkg-dev chromium firefox-esr python3-websocket python3-pil)
 prepare_web() {
   install_missing "${web_packages[@]}"
-  # The web build compiles libadplug's OPL emulator from Debian's source package.
+  # The web build compiles libadplug's OPL emulator from Debian's source package,
+  # fetched from the archive the machine's own deb entries name.
   if ! apt-cache showsrc adplug 2>/dev/null | grep -q '^Package:'; then
-    local sudo=() codename
+    local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      "$codename" "$codename" | "${sudo[@]}" tee /etc/apt/sources.list.d/vpcdisk-src.sources >/dev/null
+    "${sudo[@]}" "$here/web/deb-src.sh" /
     "${sudo[@]}" apt-get update -qq
   fi
   # Into the build folder, where the site target looks for them (cmake/web_build.cmake).
@@ -118,8 +117,7 @@ case "$what" in
     ;;
   package)
     install_missing "${play_packages[@]}" "${package_packages[@]}"
-    play_build
-    (cd "$build_dir" && cpack -G DEB)
+    packaging/build-debs.sh "$here" "$build_dir/debian-packages" "$jobs"
     ;;
   bench)
     install_missing "${bench_packages[@]}"

@@ -76,31 +76,80 @@ function(vpc_add_layer_probe test_name)
     return()
   endif()
   set(fail "Built target ${P_PROBE}")
-  add_test(NAME ${test_name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${P_PROBE})
-  set_tests_properties(${test_name} PROPERTIES
-    PASS_REGULAR_EXPRESSION "${P_PASS}" FAIL_REGULAR_EXPRESSION "${fail}")
+  vpc_add_test(NAME ${test_name}
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${P_PROBE}
+    PROPERTIES PASS_REGULAR_EXPRESSION "${P_PASS}" FAIL_REGULAR_EXPRESSION "${fail}")
   # web/native_tests.cmake builds the same probe in the browser build.
   set_property(GLOBAL APPEND PROPERTY VPC_LAYER_PROBES ${test_name})
   set_property(GLOBAL PROPERTY VPC_LAYER_PROBE_${test_name} ${P_PROBE} "${P_PASS}" "${fail}")
 endfunction()
 
-# vpc_add_gtest(name SOURCES ... LIBS ... [LABELS ...])
-# Tests find the built disk through VPC_DISK_DIR and the source tree through VPC_SOURCE_DIR.
+# --- Tests, fuzzers and benchmarks ---
+# Every test program, fuzzer and benchmark is registered through these
+# functions, and every ctest test gets a label: the component it belongs to
+# (the kit's name under kits/, else the top folder: platform, kelvo, disk, ...)
+# and any further LABELS (window: needs an X server; fuzz; web). `ctest -L kelvo`
+# runs one component's tests, `ctest -LE 'fuzz|web'` the everyday set.
+
+# The component label of the calling folder.
+function(vpc_component_label out)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" ";" parts "${rel}")
+  list(GET parts 0 top)
+  if(top STREQUAL "kits")
+    list(GET parts 1 top)
+  endif()
+  set(${out} ${top} PARENT_SCOPE)
+endfunction()
+
+# Defines a test program's build: where the disk and the sources are.
+function(vpc_test_definitions target)
+  target_compile_definitions(${target} PRIVATE
+    VPC_DISK_DIR="${VPC_DISK_DIR}" VPC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VPC_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
+# vpc_add_test(NAME name COMMAND ... [LABELS ...] [PROPERTIES key value ...])
+# A ctest test that is not a test program of ours (a script, a build probe).
+function(vpc_add_test)
+  cmake_parse_arguments(T "" "NAME" "COMMAND;LABELS;PROPERTIES" ${ARGN})
+  if(NOT VPC_TESTS)
+    return()
+  endif()
+  vpc_component_label(component)
+  set(labels ${component} ${T_LABELS})
+  add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${labels}" ${T_PROPERTIES})
+endfunction()
+
+# vpc_add_gtest(name SOURCES ... LIBS ... [LABELS ...] [DEPENDS target ...])
+# Tests find the built disk through VPC_DISK_DIR and the source tree through
+# VPC_SOURCE_DIR; DEPENDS names the programs they run.
 function(vpc_add_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   if(NOT VPC_TESTS)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    VPC_DISK_DIR="${VPC_DISK_DIR}" VPC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VPC_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(test_env "")
-  if(VPC_SANITIZE)
-    set(test_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+  vpc_test_definitions(${name})
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${test_env}")
+  set(properties "")
+  if(VPC_SANITIZE)
+    set(properties PROPERTIES ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${properties})
+  # The labels, set once the discovered tests exist: discovery's own
+  # PROPERTIES cannot carry a list such as two labels.
+  vpc_component_label(component)
+  set(labels ${component} ${T_LABELS})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${script} "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # vpc_add_fuzzer(name SOURCES ... LIBS ... CORPUS dir [SECONDS n])
@@ -120,22 +169,66 @@ function(vpc_add_fuzzer name)
   set(work ${CMAKE_BINARY_DIR}/fuzz-work/${name})
   # The seeds and the program are in the environment so that tools/tests/fuzz-long.sh
   # can read them from ctest's listing.
-  add_test(NAME fuzz.${name}
-    COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && cp -r \"$VPC_FUZZ_SEEDS\"/. '${work}'/ && \"$VPC_FUZZ_TARGET\" -max_total_time=${F_SECONDS} -rss_limit_mb=2048 '${work}'")
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 120
+  vpc_add_test(NAME fuzz.${name}
+    COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && cp -r \"$VPC_FUZZ_SEEDS\"/. '${work}'/ && \"$VPC_FUZZ_TARGET\" -max_total_time=${F_SECONDS} -rss_limit_mb=2048 '${work}'"
+    LABELS fuzz PROPERTIES TIMEOUT 120)
+  set_tests_properties(fuzz.${name} PROPERTIES
     ENVIRONMENT "VPC_FUZZ_SEEDS=${F_CORPUS};VPC_FUZZ_TARGET=$<TARGET_FILE:${name}>")
 endfunction()
 
-# vpc_add_benchmark(name SOURCES ... LIBS ...)
+# vpc_add_benchmark(name SOURCES ... LIBS ... [DEPENDS target ...])
 function(vpc_add_benchmark name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
   if(NOT VPC_BENCH)
     return()
   endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
-  target_compile_definitions(${name} PRIVATE
-    VPC_DISK_DIR="${VPC_DISK_DIR}" VPC_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VPC_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  vpc_test_definitions(${name})
+  if(B_DEPENDS)
+    add_dependencies(${name} ${B_DEPENDS})
+  endif()
+endfunction()
+
+# vpc_add_each(TESTS|FUZZERS|BENCHMARKS PREFIX p LIBS ... [FOLDER f] [EXCLUDE regex]
+#              [DEPENDS ...] [LABELS ...])
+# One program per source of the calling folder: tests/*_test.cpp,
+# fuzz/*_fuzz.cpp (seeded from fuzz/corpus/<name>) or bench/*_bench.cpp,
+# named PREFIX then the source's name. FOLDER names another folder than
+# tests, fuzz or bench, relative to the calling one.
+function(vpc_add_each kind)
+  cmake_parse_arguments(E "" "PREFIX;EXCLUDE;FOLDER" "LIBS;DEPENDS;LABELS" ${ARGN})
+  if(kind STREQUAL "TESTS")
+    set(folder tests)
+    set(suffix _test)
+  elseif(kind STREQUAL "FUZZERS")
+    set(folder fuzz)
+    set(suffix _fuzz)
+  elseif(kind STREQUAL "BENCHMARKS")
+    set(folder bench)
+    set(suffix _bench)
+  else()
+    message(FATAL_ERROR "vpc_add_each: TESTS, FUZZERS or BENCHMARKS, not ${kind}")
+  endif()
+  if(E_FOLDER)
+    set(folder ${E_FOLDER})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*${suffix}.cpp)
+  if(E_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${E_EXCLUDE}")
+  endif()
+  foreach(source ${sources})
+    get_filename_component(stem ${source} NAME_WE)
+    if(kind STREQUAL "TESTS")
+      vpc_add_gtest(${E_PREFIX}${stem} SOURCES ${source} LIBS ${E_LIBS} DEPENDS ${E_DEPENDS}
+        LABELS ${E_LABELS})
+    elseif(kind STREQUAL "FUZZERS")
+      vpc_add_fuzzer(${E_PREFIX}${stem} SOURCES ${source} LIBS ${E_LIBS}
+        CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/corpus/${stem})
+    else()
+      vpc_add_benchmark(${E_PREFIX}${stem} SOURCES ${source} LIBS ${E_LIBS} DEPENDS ${E_DEPENDS})
+    endif()
+  endforeach()
 endfunction()
 
 # vpc_allow_false_restrict(target source ...)

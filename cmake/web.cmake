@@ -45,11 +45,13 @@ function(vpc_web_program name)
   add_dependencies(${name} web_disk_data)
 endfunction()
 
-# The pages, their style and script. The index's screenshots are the native
+# The pages, their style and script, and the licence. The index's screenshots are the native
 # programs', taken by the native build's `site` target.
 file(GLOB VPC_SITE_PAGES CONFIGURE_DEPENDS ${VPC_WEB_DIR}/site/*)
 add_custom_target(site_pages ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VPC_SITE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${VPC_SITE_PAGES} ${VPC_SITE_DIR}
-  DEPENDS ${VPC_SITE_PAGES}
+  # The licence the pages link, served as text.
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/COPYING ${VPC_SITE_DIR}/COPYING.txt
+  DEPENDS ${VPC_SITE_PAGES} ${CMAKE_SOURCE_DIR}/COPYING
   COMMENT "Copying the site's pages")

@@ -2,6 +2,12 @@
 # web toolchain, Chromium and the Python modules the driver needs are here. A
 # fixture builds the site first (the `site` target, cmake/web_site.cmake) in
 # this build's web/; the adplug sources it needs are fetched by ./setup.sh.
+
+# The deb-src entry setup.sh adds for those sources, on fixture machines.
+add_test(NAME setup.deb_src_entry
+  COMMAND bash ${CMAKE_SOURCE_DIR}/web/tests/deb_src_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(setup.deb_src_entry PROPERTIES LABELS setup)
+
 find_program(VPC_EMCMAKE emcmake)
 find_program(VPC_CHROMIUM chromium)
 execute_process(COMMAND /usr/bin/python3 -c "import websocket, PIL"

@@ -1,10 +1,7 @@
 // The program's real loaders on files that are not what they should be: a
 // folder, a FIFO, an empty file, a cut one, one far too big, one the user may
 // not read. None may crash, hang or take the wrong file for another.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include "settings_file.h"
 #include "temp_folder.h"
 #include "toolkit_fixture.h"
+#include "vpc/testkit.h"
 
 using namespace azmel;
 
@@ -26,95 +24,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { valid, folder, fifo, empty, truncated, oversize, forbidden, readError };
-
-const char* kindName(Kind k) {
-  switch (k) {
-    case Kind::valid:
-      return "valid";
-    case Kind::folder:
-      return "folder";
-    case Kind::fifo:
-      return "FIFO";
-    case Kind::empty:
-      return "empty";
-    case Kind::truncated:
-      return "truncated";
-    case Kind::oversize:
-      return "oversize";
-    case Kind::forbidden:
-      return "permission denied";
-    case Kind::readError:
-      return "read error";
-  }
-  return "?";
-}
-
-// Puts a file of the kind at name in the current folder. Oversize files are
-// sparse: several gigabytes that take no room.
-void make(Kind kind, const std::string& name, const std::string& valid, size_t cut) {
-  switch (kind) {
-    case Kind::folder:
-      ASSERT_TRUE(fs::create_directory(name));
-      ASSERT_TRUE(fs::create_directory(name + "/inside"));
-      return;
-    case Kind::fifo:
-      ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
-      return;
-    case Kind::readError:
-      // A regular file whose read fails: this process's memory at address 0.
-      ASSERT_EQ(symlink("/proc/self/mem", name.c_str()), 0);
-      return;
-    case Kind::oversize: {
-      const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ASSERT_GE(fd, 0);
-      ASSERT_EQ(ftruncate(fd, 3LL << 30), 0);
-      close(fd);
-      return;
-    }
-    default:
-      break;
-  }
-  const std::string bytes = kind == Kind::empty       ? std::string()
-                            : kind == Kind::truncated ? valid.substr(0, cut)
-                                                      : valid;
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  close(fd);
-  if (kind == Kind::forbidden) {
-    ASSERT_EQ(chmod(name.c_str(), 0), 0);
-  }
-}
+using vpc::testkit::FileKind;
 
 // Runs the loader; a file the user may not read is read by a user without
 // rights over it (root reads everything), in a child process.
-std::string outcome(Kind kind, const std::function<std::string()>& load) {
-  if (kind != Kind::forbidden || geteuid() != 0) return load();
-  int fds[2];
-  if (pipe(fds) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    const std::string text = load();
-    const ssize_t n = write(fds[1], text.data(), text.size());
-    _exit(n == static_cast<ssize_t>(text.size()) ? 0 : 3);
-  }
-  close(fds[1]);
-  std::string text;
-  char buf[512];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-    text.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
-  return text;
+std::string outcome(FileKind kind, const std::function<std::string()>& load) {
+  if (kind != FileKind::unreadable) return load();
+  const vpc::testkit::ChildResult r = vpc::testkit::as_nobody(load);
+  return r.ok() ? r.text : "child failed: " + r.err;
 }
 
 struct Expected {
-  Kind kind;
+  FileKind kind;
   std::string result;
 };
 
@@ -136,12 +57,14 @@ class FileKinds : public toolkit_test::ToolkitTest {
   void forEach(const std::vector<Expected>& cases, const std::string& name,
                const std::string& valid, size_t cut, const std::function<std::string()>& load) {
     for (const Expected& c : cases) {
-      SCOPED_TRACE(std::string(kindName(c.kind)) + " " + name);
-      const fs::path at = folder_->root() / kindName(c.kind);
+      SCOPED_TRACE(std::string(vpc::testkit::name(c.kind)) + " " + name);
+      const fs::path at = folder_->root() / vpc::testkit::name(c.kind);
       fs::create_directory(at);
       fs::permissions(at, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
       fs::current_path(at);
-      make(c.kind, name, valid, cut);
+      // Oversize files are sparse: several gigabytes that take no room.
+      ASSERT_EQ(vpc::testkit::make_file(c.kind, name, valid, {.cut = cut, .oversize = 3ull << 30}),
+                "");
       EXPECT_EQ(outcome(c.kind, load), c.result);
     }
   }
@@ -156,14 +79,14 @@ TEST_F(FileKinds, AwardDatabase) {
   const std::string cannotOpen = "Can not open azmel_bp.dat, aborting ...";
   forEach(
       {
-          {Kind::valid, ""},
-          {Kind::folder, cannotOpen},
-          {Kind::fifo, cannotOpen},
-          {Kind::empty, "azmel_bp.dat is short: 0 of 68 records, aborting ..."},
-          {Kind::truncated, "azmel_bp.dat is short: 40 of 68 records, aborting ..."},
-          {Kind::oversize, "azmel_bp.dat is damaged: over 1048576 bytes, aborting ..."},
-          {Kind::forbidden, cannotOpen},
-          {Kind::readError, cannotOpen},
+          {FileKind::good, ""},
+          {FileKind::folder, cannotOpen},
+          {FileKind::fifo, cannotOpen},
+          {FileKind::empty, "azmel_bp.dat is short: 0 of 68 records, aborting ..."},
+          {FileKind::truncated, "azmel_bp.dat is short: 40 of 68 records, aborting ..."},
+          {FileKind::oversize, "azmel_bp.dat is damaged: over 1048576 bytes, aborting ..."},
+          {FileKind::unreadable, cannotOpen},
+          {FileKind::read_error, cannotOpen},
       },
       kAwardFileName, diskFile(kAwardFileName), diskFile(kAwardFileName).find("\n1968"), [] {
         const bool loaded = loadAwardDatabase();
@@ -183,14 +106,14 @@ TEST_F(FileKinds, SettingsThatCannotBeReadAreTheDefaults) {
   firstTwoLines.soundEffectsOn = false;
   forEach(
       {
-          {Kind::valid, formatSettings(own)},
-          {Kind::folder, defaults},
-          {Kind::fifo, defaults},
-          {Kind::empty, defaults},
-          {Kind::truncated, formatSettings(firstTwoLines)},
-          {Kind::oversize, defaults},
-          {Kind::forbidden, defaults},
-          {Kind::readError, defaults},
+          {FileKind::good, formatSettings(own)},
+          {FileKind::folder, defaults},
+          {FileKind::fifo, defaults},
+          {FileKind::empty, defaults},
+          {FileKind::truncated, formatSettings(firstTwoLines)},
+          {FileKind::oversize, defaults},
+          {FileKind::unreadable, defaults},
+          {FileKind::read_error, defaults},
       },
       kSettingsFileName, formatSettings(own), 6, [] {
         settings.playerCount = 2;  // what a failed load must not keep
@@ -205,14 +128,14 @@ TEST_F(FileKinds, Picture) {
   };
   forEach(
       {
-          {Kind::valid, status(true, pictureOk)},
-          {Kind::folder, status(false, pictureCannotOpen)},
-          {Kind::fifo, status(false, pictureCannotOpen)},
-          {Kind::empty, status(true, pictureOk)},  // a header-less file draws nothing
-          {Kind::truncated, status(true, pictureOk)},
-          {Kind::oversize, status(false, pictureTooBig)},
-          {Kind::forbidden, status(false, pictureCannotOpen)},
-          {Kind::readError, status(false, pictureCannotOpen)},
+          {FileKind::good, status(true, pictureOk)},
+          {FileKind::folder, status(false, pictureCannotOpen)},
+          {FileKind::fifo, status(false, pictureCannotOpen)},
+          {FileKind::empty, status(true, pictureOk)},  // a header-less file draws nothing
+          {FileKind::truncated, status(true, pictureOk)},
+          {FileKind::oversize, status(false, pictureTooBig)},
+          {FileKind::unreadable, status(false, pictureCannotOpen)},
+          {FileKind::read_error, status(false, pictureCannotOpen)},
       },
       "azmel4.pic", diskFile("azmel4.pic"), 2000, [&status] {
         const bool shown = showPicture("azmel4.pic");
@@ -226,13 +149,13 @@ TEST_F(FileKinds, Song) {
   };
   forEach(
       {
-          {Kind::valid, result(true, 0)},
-          {Kind::folder, result(false, 200)},
-          {Kind::fifo, result(false, 200)},
-          {Kind::empty, result(false, 220)},
-          {Kind::truncated, result(true, 0)},  // its header words past the end read as 0
-          {Kind::oversize, result(false, 210)},
-          {Kind::forbidden, result(false, 200)},
+          {FileKind::good, result(true, 0)},
+          {FileKind::folder, result(false, 200)},
+          {FileKind::fifo, result(false, 200)},
+          {FileKind::empty, result(false, 220)},
+          {FileKind::truncated, result(true, 0)},  // its header words past the end read as 0
+          {FileKind::oversize, result(false, 210)},
+          {FileKind::unreadable, result(false, 200)},
       },
       "azmel1.cmf", diskFile("azmel1.cmf"), 40, [&result] {
         music.error = 0;

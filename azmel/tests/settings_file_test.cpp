@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "game_state.h"
 #include "temp_folder.h"
+#include "vpc/testkit.h"
 
 using namespace azmel;
 
@@ -193,29 +195,26 @@ TEST_F(SettingsInFolder, TwoGamesSavingAtOnceLeaveOneWholeFile) {
     b.playerNames[p] = std::string(250, static_cast<char>('P' + p));
   }
   const std::string textA = formatSettings(a), textB = formatSettings(b);
-  pid_t games[2];
+  std::vector<std::unique_ptr<vpc::testkit::Child>> games;
   for (int g = 0; g < 2; ++g) {
-    games[g] = fork();
-    ASSERT_GE(games[g], 0);
-    if (games[g] == 0) {
+    games.push_back(std::make_unique<vpc::testkit::Child>([&, g] {
       settings = g == 0 ? a : b;
       for (int i = 0; i < 300; ++i) {
-        if (!saveSettings()) _exit(1);
+        if (!saveSettings()) return std::string("a save failed");
       }
-      _exit(0);
-    }
+      return std::string();
+    }));
   }
-  int mixed = 0, reads = 0, running = 2, status[2] = {-1, -1};
-  while (running > 0) {
+  int mixed = 0, reads = 0;
+  for (bool running = true; running;) {
     const std::string text = fileText();
     ++reads;
     if (!text.empty() && text != textA && text != textB) ++mixed;
-    for (int g = 0; g < 2; ++g) {
-      if (status[g] == -1 && waitpid(games[g], &status[g], WNOHANG) == games[g]) --running;
-    }
+    running = games[0]->running() || games[1]->running();
   }
   for (int g = 0; g < 2; ++g) {
-    EXPECT_TRUE(WIFEXITED(status[g]) && WEXITSTATUS(status[g]) == 0) << "game " << g;
+    const vpc::testkit::ChildResult r = games[g]->wait();
+    EXPECT_TRUE(r.ok() && r.text.empty()) << "game " << g << ": " << r.text << r.err;
   }
   EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
   const std::string last = fileText();

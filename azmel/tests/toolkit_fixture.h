@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bgi_test/screen.h"
 #include "graphics_startup.h"
 #include "input_source.h"
 #include "pointer.h"
@@ -137,13 +138,8 @@ enum : uint8_t {
   kF1 = 59
 };
 
-// A copy of the four planes.
-using Screen = std::array<std::vector<uint8_t>, 4>;
-inline Screen snapshot() {
-  Screen s;
-  for (int p = 0; p < 4; ++p) s[p].assign(vpc::vga::plane(p), vpc::vga::plane(p) + 38400);
-  return s;
-}
+using bgi_test::Screen;
+using bgi_test::snapshot;
 
 // The headless screen in graphics mode with the platform's input replaced.
 class ToolkitTest : public ::testing::Test {
@@ -157,13 +153,7 @@ class ToolkitTest : public ::testing::Test {
     (void)started;
     fake() = FakeInput{};
     setInputSource(&kFakeSource);
-    bgi::register_driver();
-    for (int f : {bgi::kGothicFont, bgi::kSansSerifFont, bgi::kSmallFont, bgi::kTriplexFont,
-                  bgi::kTriplexScriptFont})
-      bgi::register_font(f);
-    int driver = bgi::kVga, mode = bgi::kVgaHi;
-    bgi::init_graph(&driver, &mode, "");
-    ASSERT_EQ(bgi::graph_result(), bgi::grOk);
+    ASSERT_EQ(bgi_test::open_screen(), bgi::grOk);
     detectEgaVga();
   }
   void TearDown() override { setInputSource(nullptr); }

@@ -71,7 +71,7 @@ tk::Rgb rgb(const diskcheck::Rgb& c) {
 }  // namespace
 
 TEST(KelvoDiskPlay, EveryLevelLoadsAndFliesTwentySecondsOfFiring) {
-  if (!fs::exists(kDisk + "/kelvo")) GTEST_SKIP() << "the game is not built";
+  ASSERT_TRUE(fs::exists(kDisk + "/kelvo")) << "the game is built with its test";
   const std::vector<std::string> lines = levelLines();
   ASSERT_EQ(lines.size(), 5u);
   for (size_t level = 0; level < lines.size(); ++level) {
@@ -128,7 +128,7 @@ TEST(KelvoDiskPlay, EveryLevelLoadsAndFliesTwentySecondsOfFiring) {
 }
 
 TEST(KelvoDiskPlay, TheFourSoundsLoadAndTheShotsAreHeard) {
-  if (!fs::exists(kDisk + "/kelvo")) GTEST_SKIP() << "the game is not built";
+  ASSERT_TRUE(fs::exists(kDisk + "/kelvo")) << "the game is built with its test";
   tk::TempDir dir;
   copyDisk(dir);
   tk::RunOptions o;

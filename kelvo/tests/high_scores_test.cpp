@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "disk_fixture.h"
+#include "vpc/testkit.h"
 
 using namespace kelvo;
 
@@ -250,8 +251,8 @@ TEST_F(HighScoreStore, SaveCreatesTheFolderAndLoadReadsItBack) {
   EXPECT_EQ(text.substr(0, 27), "Ann-B. 9             40000\n");
   EXPECT_EQ(text.substr(27, 27), "Orla Brenholt        16000\n");
   // Nothing but the file is left in its folder.
-  EXPECT_EQ(std::system(
-                ("test \"$(ls -A '" + dir.file("deep/data/kelvo") + "')\" = ZUBSCORE.DAT").c_str()),
+  EXPECT_EQ(vpc::testkit::shell(
+                ("test \"$(ls -A '" + dir.file("deep/data/kelvo") + "')\" = ZUBSCORE.DAT")).exit_code,
             0);
 
   setDefaultHighScores();
@@ -350,24 +351,29 @@ TEST_F(HighScoreStore, NoScoresAreKeptInWhatIsNotARegularFile) {
     ASSERT_EQ(stat(c.path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & S_IFMT, c.type);
   }
-  EXPECT_EQ(std::system(("test \"$(ls -A '" + dir.file("folder") + "')\" = ''").c_str()), 0)
+  EXPECT_EQ(vpc::testkit::shell("test \"$(ls -A '" + dir.file("folder") + "')\" = ''").exit_code, 0)
       << "nothing was written into the folder";
 }
 
-// A score file the game may not read is not replaced either.
+// A score file the game may not read is not replaced either. Its owner may
+// write it but not read it; a child of another user plays the owner, as root
+// reads everything.
 TEST_F(HighScoreStore, AFileThatCannotBeReadIsNotReplaced) {
   const std::string path = dir.file("ZUBSCORE.DAT");
   disk_fixture::writeText(path, tenLines());
   ASSERT_EQ(chmod(path.c_str(), 0200), 0);
-  if (access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "root reads it all the same";
-  setenv("KELVO_SCORE_FILE", path.c_str(), 1);
-  testing::internal::CaptureStderr();
-  loadHighScores();
-  insertHighScore(50000);
-  saveHighScores();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "High scores are not kept: " + path + " cannot be read\n");
-  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  dir.hand_over();
+  const vpc::testkit::ChildResult r = vpc::testkit::as_nobody(
+      [&] {
+        setenv("KELVO_SCORE_FILE", path.c_str(), 1);
+        testing::internal::CaptureStderr();
+        loadHighScores();
+        insertHighScore(50000);
+        saveHighScores();
+        return testing::internal::GetCapturedStderr();
+      });
+  ASSERT_TRUE(r.ok()) << r.err;
+  EXPECT_EQ(r.text, "High scores are not kept: " + path + " cannot be read\n");
   EXPECT_EQ(readFile(path), tenLines());
 }
 
@@ -379,21 +385,25 @@ TEST_F(HighScoreStore, FailedSaveIsSilentAndKeepsTheOldFile) {
   saveHighScores();
   EXPECT_FALSE(std::ifstream(dir.file("blocker/ZUBSCORE.DAT")).good());
 
-  // A folder that cannot be written keeps the old file untouched (root may
-  // write anyway, so this half runs only where permissions hold).
+  // A folder its owner may not write keeps the old file untouched (a child of
+  // another user plays the owner, as root writes anywhere).
   const std::string locked = dir.file("locked");
   ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
   disk_fixture::writeText(locked + "/ZUBSCORE.DAT", tenLines());
   ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
-  setenv("KELVO_SCORE_FILE", (locked + "/ZUBSCORE.DAT").c_str(), 1);
-  loadHighScores();
-  clearHighScores();
-  saveHighScores();
-  const bool writable = access(locked.c_str(), W_OK) == 0;
+  dir.hand_over();
+  const vpc::testkit::ChildResult r = vpc::testkit::as_nobody(
+      [&] {
+        setenv("KELVO_SCORE_FILE", (locked + "/ZUBSCORE.DAT").c_str(), 1);
+        loadHighScores();
+        clearHighScores();
+        saveHighScores();
+        return std::string();
+      });
+  EXPECT_TRUE(r.ok()) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(readFile(locked + "/ZUBSCORE.DAT"), tenLines());
   chmod(locked.c_str(), 0755);
-  if (!writable) {
-    EXPECT_EQ(readFile(locked + "/ZUBSCORE.DAT"), tenLines());
-  }
 }
 
 TEST_F(HighScoreStore, SaveKeepsALinkAndThePermissionsOfTheFile) {

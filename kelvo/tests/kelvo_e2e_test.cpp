@@ -199,18 +199,7 @@ std::string squareWave(int bits, int rate, double seconds) {
       data.push_back(static_cast<char>((v >> 8) & 0xFF));
     }
   }
-  auto u32 = [](uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-    return s;
-  };
-  auto u16 = [](unsigned v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
-  };
-  const std::string fmt =
-      u16(1) + u16(1) + u32(rate) + u32(rate * bits / 8) + u16(bits / 8) + u16(bits);
-  const std::string body = "WAVEfmt " + u32(16) + fmt + "data" + u32(data.size()) + data;
-  return "RIFF" + u32(body.size()) + body;
+  return tk::wav_bytes(1, bits, rate, data);
 }
 
 double energy(const tk::Wav& w, double from, double to) {

@@ -53,23 +53,29 @@ double now_us() {
   return duration<double, std::micro>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Runs argv with its output thrown away; returns the wall time in microseconds.
+// Runs argv with its output thrown away, in a session of its own: without a
+// terminal, as murvan would otherwise draw on the one the bench runs in.
+// Returns the wall time in microseconds.
 double run_to_null(const Command& command) {
   const std::vector<const char*>& argv = command.argv;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   const double start = now_us();
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv.data()),
-                  const_cast<char**>(command.env.data())) != 0)
-    return -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes,
+                                  const_cast<char**>(argv.data()),
+                                  const_cast<char**>(command.env.data()));
   int status = 0;
-  waitpid(pid, &status, 0);
+  if (spawned == 0) waitpid(pid, &status, 0);
   const double spent = now_us() - start;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  return spent;
+  return spawned == 0 ? spent : -1;
 }
 
 // Runs argv on a fresh 80 x 25 pseudo-terminal whose cursor stands at 1,1.

@@ -382,7 +382,7 @@ TEST_F(MurvanOnPty, WithNoTerminalAtAllTextComesAsPlainLines) {
                               "\"$0\" CENTER \\\"mid\\\" > center.txt; "
                               "\"$0\" MENU \\\"a\\\" \\\"b\\\" > menu.txt; echo $? > menu_code.txt' '" +
                               program + "' < /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(vpc::testkit::shell(command).exit_code, 0);
   EXPECT_EQ(dir.read("print.txt"), "hi\n");
   // Centred on 80 columns: column (80 - 3) / 2 = 38.
   EXPECT_EQ(dir.read("center.txt"), std::string(37, ' ') + "mid\n");

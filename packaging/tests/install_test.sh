@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The install a packager takes: DESTDIR into a scratch root with a prefix that
 # is not where the files end up, stripped. The layout, the manifest and each
-# program run headless from there; then the uninstall target leaves nothing.
+# program run headless from there; then the uninstall target leaves nothing, and
+# in a root where some of the folders were there before, leaves just those.
 #   install_test.sh BUILD
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -29,9 +30,14 @@ done
 for f in game.dat azmel_bp.dat main.pcx neon2.pic sbfmdrv.com; do
   [ -f "$data/$f" ] || fail "data file $f is not in share/tandrell-disk"
 done
-for f in README.md copyright HERSHEY-FONTS-NOTICE.txt changelog.gz; do
+# A player's documents, not the developers'.
+for f in README.md COPYING HERSHEY-FONTS-NOTICE.txt changelog.gz docs/screenshots/kelvo-title.png; do
   [ -f "$top/share/doc/tandrell-disk/$f" ] || fail "$f is not in share/doc/tandrell-disk"
 done
+cmp -s "$top/share/doc/tandrell-disk/COPYING" "$here/../../COPYING" || fail "the installed COPYING is not the licence"
+extra=$(cd "$top/share/doc/tandrell-disk" && find . -type f ! -path './docs/screenshots/*.png' \
+  ! -name README.md ! -name COPYING ! -name HERSHEY-FONTS-NOTICE.txt ! -name changelog.gz)
+[ -z "$extra" ] || fail "share/doc/tandrell-disk holds more than a player's documents: $extra"
 for f in man/man6/kelvo.6.gz man/man6/azmel.6.gz man/man6/tandrell-disk.6.gz man/man1/murvan.1.gz \
          man/man1/picshow.1.gz applications/tandrell-kelvo.desktop applications/tandrell-azmel.desktop \
          icons/hicolor/scalable/apps/tandrell-kelvo.svg icons/hicolor/scalable/apps/tandrell-azmel.svg; do
@@ -52,24 +58,26 @@ done < <(find "$top" -type f -print0)
 sort -u "$build/install_manifest.txt" > "$work/manifest"
 diff "$work/manifest" "$work/tree" > "$work/diff" || { cat "$work/diff"; fail "install_manifest.txt and the installed files differ"; }
 
-# Each program from the install, started through bin/ from a folder without
-# data, shows the same frame as from the built disk.
-disk=$build/disk
-run_headless "$disk/kelvo" title.png 2.0 "$work/ref-kelvo"
-run_headless "$top/bin/kelvo" title.png 2.0 "$work/kelvo"
-same_shot title.png "$work/ref-kelvo" "$work/kelvo"
-run_headless "$disk/azmel" title.png 3.0 "$work/ref-azmel"
-run_headless "$top/bin/azmel" title.png 3.0 "$work/azmel" || fail "azmel ended with $?: $(cat "$work/azmel/output")"
-same_shot title.png "$work/ref-azmel" "$work/azmel"
-run_headless "$disk/picshow" pic.png 1.0 "$work/ref-picshow" 1 "$disk/neon2.pic"
-run_headless "$top/bin/picshow" pic.png 1.0 "$work/picshow" 1 "$data/neon2.pic"
-same_shot pic.png "$work/ref-picshow" "$work/picshow"
-# murvan's tones come from the speaker module beside it in libexec.
-(cd "$work" && VPC_HEADLESS=1 VPC_AUDIO="$work/murvan.wav" "$top/bin/murvan" SOUND 440, .2 < /dev/null > "$work/murvan.out" 2>&1) \
-  || fail "murvan SOUND: $(cat "$work/murvan.out")"
-[ "$(stat -c %s "$work/murvan.wav" 2>/dev/null || echo 0)" -gt 10000 ] || fail "murvan played no tone from the install"
+# Each program from the install, started through bin/.
+installed_programs_run "$build/disk" "$top/bin" "$top/bin" "$data" "$work" || exit 1
 
 DESTDIR=$dest cmake --build "$build" --target uninstall > "$work/uninstall.log"
-left=$(find "$dest" \( -type f -o -type l \) -print; find "$dest" -name 'tandrell-disk*' -print)
+left=$(find "$dest" -mindepth 1 -print)
 [ -z "$left" ] || fail "left after uninstall: $left"
+
+# Folders that were there before the install stay, empty or not, and so does a
+# created one that gained a file of someone else's; installing twice changes nothing.
+dest=$work/dest2
+top=$dest$prefix
+mkdir -p "$top/share/man/man1" "$top/share/applications"
+echo other > "$top/share/applications/other.desktop"
+(cd "$dest" && find . | sort) > "$work/before"
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" > "$work/install2.log"
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >> "$work/install2.log"
+echo mine > "$top/share/tandrell-disk/notes.txt"
+DESTDIR=$dest cmake --build "$build" --target uninstall > "$work/uninstall2.log"
+(cd "$dest" && find . | sort) > "$work/after"
+{ cat "$work/before"; printf '%s\n' ./opt/tandrell/share/tandrell-disk ./opt/tandrell/share/tandrell-disk/notes.txt; } \
+  | sort > "$work/expected"
+diff "$work/expected" "$work/after" > "$work/diff" || { cat "$work/diff"; fail "uninstall over folders that were there"; }
 echo "install, headless runs and uninstall: ok"

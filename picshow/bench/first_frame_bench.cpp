@@ -116,20 +116,19 @@ void ensureSetup() {
     pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 128};
   gfxkit_test::writeFile(setup->picture("p16"), gfxkit_test::pcx16(640, 480, p16, pal));
   gfxkit_test::writeFile(setup->picture("p256"), gfxkit_test::pcx256(320, 200, p256, pal));
-  // Our own X server, so the run does not depend on the caller's display. It
-  // takes a free display and writes its number once it accepts connections,
-  // so two runs (or a run beside the window tests) do not meet.
+  // Our own X server, so the run does not depend on the caller's display; it
+  // takes a free display number and says which once it accepts clients.
+  // A desktop's server outlives its clients; one that resets when the last
+  // client leaves would charge each start for the previous run's reset.
   int fds[2];
   if (pipe(fds) == 0) {
-    // A desktop's server outlives its clients; one that resets when the last
-    // client leaves would charge each start for the previous run's reset.
     setup->xvfb = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                          "1280x1024x24", "-nolisten", "tcp", "-noreset"},
                         {});
     close(fds[1]);
     std::string number;
     char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (setup->xvfb > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     if (!number.empty()) setup->display = ":" + number;
   }

@@ -270,7 +270,7 @@ struct ForeignPicture {
 };
 
 bool have(const char* command) {
-  return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
+  return vpc::testkit::shell(std::string("command -v ") + command + " >/dev/null 2>&1").exit_code == 0;
 }
 
 // Half the distance between two levels of the fixed palette (6 x 8 x 5), and
@@ -333,7 +333,7 @@ TEST(Picshow, ShowsPicturesThatOtherToolsWrite) {
     tk::TempDir dir;
     // The system's own tools, where they are (Debian's python3 has Pillow).
     const std::string cmd = "cd '" + dir.path() + "' && PATH=/usr/bin:$PATH && " + f.write;
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_EQ(vpc::testkit::shell(cmd).exit_code, 0) << cmd;
     const std::string rgb = dir.read("pic.rgb");
     ASSERT_EQ(rgb.size(), static_cast<size_t>(f.w * f.h * 3));
     const ShotRun r = runWithShot(dir, {f.flag, "pic.pcx"});

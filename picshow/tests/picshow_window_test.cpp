@@ -2,7 +2,6 @@
 // screen, and the keys that end a show the start menu asked for, typed
 // through the X server as a user types them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -11,12 +10,11 @@
 #include "gfxkit_test/pcx_writer.h"
 #include "vpc/testkit.h"
 // Last: the X headers' macros (None, Bool, Status) clash with the test framework.
-#include "vpc/x_display.h"
+#include "vpc/x_display_test.h"
 
 namespace {
 
 namespace tk = vpc::testkit;
-using x_display::eventually;
 
 const std::string kPicshow = std::string(VPC_DISK_DIR) + "/picshow";
 // Full 8-bit components survive the DAC's 6 bits unchanged.
@@ -30,29 +28,16 @@ unsigned long pixel(Display* d, Window w, int x, int y) {
   return p;
 }
 
-class PicshowWindow : public testing::Test {
+class PicshowWindow : public x_display::Fixture {
  protected:
-  void SetUp() override {
-    if (access(x_display::kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
-  }
-  int xdotool(const std::string& args) {
-    return std::system(("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).c_str());
-  }
   // The window once it shows the picture: the show's wait has begun.
   Window wait_for_picture() {
-    Display* d = x_.dpy();
-    Window w = 0;
-    eventually([&] {
-      w = x_display::find_window(d, DefaultRootWindow(d), "picshow - pic.pcx");
+    return wait_for_window("picshow - pic.pcx", [&](Window w) {
       XWindowAttributes a{};
-      return w != 0 && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable &&
-             pixel(d, w, a.width / 2, a.height / 2) == kMagenta;
+      XGetWindowAttributes(x_.dpy(), w, &a);
+      return pixel(x_.dpy(), w, a.width / 2, a.height / 2) == kMagenta;
     });
-    return w;
   }
-  x_display::Server x_;
 };
 
 TEST_F(PicshowWindow, KeysTypedInTheWindowEndTheShowTheStartMenuAskedFor) {
@@ -80,11 +65,8 @@ TEST_F(PicshowWindow, KeysTypedInTheWindowEndTheShowTheStartMenuAskedFor) {
     ASSERT_TRUE(dir.write(
         "pic.pcx",
         gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, uint8_t{7}), palette)));
-    tk::RunOptions o;
-    o.args = {"0", "pic.pcx"};
-    o.headless = false;
-    o.timeout_seconds = 120;
-    o.env = {{"DISPLAY", x_.name()}, {"SDL_AUDIODRIVER", "dummy"}, {"PICSHOW_KEY_ENDS", "1"}};
+    tk::RunOptions o = in_window({"0", "pic.pcx"});
+    o.env.push_back({"PICSHOW_KEY_ENDS", "1"});
     if (c.composeTable) {
       ASSERT_TRUE(dir.write("compose", c.composeTable));
       o.env.push_back({"XCOMPOSEFILE", dir.file("compose")});

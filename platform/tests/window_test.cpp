@@ -17,7 +17,7 @@
 
 #include "vpc/testkit.h"
 // Last: the X headers' macros (None, Bool, Status) clash with the test framework.
-#include "vpc/x_display.h"
+#include "vpc/x_display_test.h"
 
 namespace {
 
@@ -28,36 +28,9 @@ using vpc::testkit::Rgb;
 using vpc::testkit::RunOptions;
 using vpc::testkit::TempDir;
 
-using Xvfb = x_display::Server;
-using x_display::kXvfb;
+using x_display::find_window;
 
-// Waits for a condition; the limit is far above what a busy machine needs, and
-// costs nothing when the condition comes true.
-bool eventually(const std::function<bool()>& f, std::chrono::milliseconds limit = 60000ms) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (f()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return f();
-}
-
-Window find_window(Display* d, Window w, const std::string& title) {
-  char* name = nullptr;
-  if (XFetchName(d, w, &name) && name) {
-    bool match = title == name;
-    XFree(name);
-    if (match) return w;
-  }
-  Window root, parent, *kids = nullptr;
-  unsigned n = 0;
-  Window found = 0;
-  if (XQueryTree(d, w, &root, &parent, &kids, &n)) {
-    for (unsigned i = 0; i < n && !found; ++i) found = find_window(d, kids[i], title);
-    if (kids) XFree(kids);
-  }
-  return found;
-}
+using vpc::testkit::eventually;
 
 Rgb pixel(Display* d, Window w, int x, int y) {
   XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
@@ -74,48 +47,26 @@ void window_size(Display* d, Window w, int* width, int* height) {
   *height = a.height;
 }
 
-RunOptions in_window(const Xvfb& x, std::vector<std::string> args) {
-  RunOptions o;
-  o.args = std::move(args);
-  o.headless = false;
-  o.timeout_seconds = 120;
-  o.env = {{"DISPLAY", x.name()}, {"SDL_AUDIODRIVER", "dummy"}};
-  return o;
-}
-
-class WindowTest : public testing::Test {
+class WindowTest : public x_display::Fixture {
  protected:
-  void SetUp() override {
-    if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
-  }
   // The probe's window once `ready` holds for it, with the keyboard focus;
   // 0 (and a failure) when it does not come.
   Window focused_probe(Process& p, const std::function<bool(Window)>& ready) {
-    Display* d = x_.dpy();
-    Window w = 0;
-    if (!eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; })) {
-      ADD_FAILURE() << describe(p.wait());
-      return 0;
-    }
-    if (!eventually([&] { return ready(w); })) {
-      ADD_FAILURE() << "the probe's window is not ready";
+    const Window w = wait_for_window("probe", ready);
+    if (w == 0) {
+      ADD_FAILURE() << "the probe's window did not come:\n" << describe(p.wait());
       return 0;
     }
     EXPECT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
     return w;
   }
-  int xdotool(const std::string& args) {
-    return std::system(("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).c_str());
-  }
-  Xvfb x_;
 };
 
 const Rgb kBlue{0, 0, 170}, kRed{170, 0, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
 
 TEST_F(WindowTest, ShowsTheFrameScaledAtFourThirdsAndMapsTheMouseBack) {
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"window"}));
+  Process p(VPC_PROBE, dir, in_window({"window"}));
   Display* d = x_.dpy();
   Window w = 0;
   ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
@@ -170,7 +121,7 @@ TEST_F(WindowTest, ShowsTheFrameScaledAtFourThirdsAndMapsTheMouseBack) {
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheDemoThroughItsExitRoutine) {
   TempDir dir;
-  Process p(VPC_DEMO, dir, in_window(x_, {}));
+  Process p(VPC_DEMO, dir, in_window());
   Display* d = x_.dpy();
   Window w = 0;
   ASSERT_TRUE(eventually([&] {
@@ -186,7 +137,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheDemoThroughItsExitRoutine) {
 
 TEST_F(WindowTest, SigtermRunsTheExitRoutine) {
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"window"}));
+  Process p(VPC_PROBE, dir, in_window({"window"}));
   Display* d = x_.dpy();
   ASSERT_TRUE(eventually([&] { return find_window(d, DefaultRootWindow(d), "probe") != 0; }))
       << describe(p.wait());
@@ -199,7 +150,7 @@ TEST_F(WindowTest, SigtermRunsTheExitRoutine) {
 TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
   // SDL's file-writing audio driver stands in for a sound card, in real time.
   TempDir dir;
-  RunOptions o = in_window(x_, {"speaker"});
+  RunOptions o = in_window({"speaker"});
   o.env = {{"DISPLAY", x_.name()},
            {"SDL_AUDIODRIVER", "disk"},
            {"SDL_DISKAUDIOFILE", dir.file("out.raw")}};
@@ -233,9 +184,8 @@ TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
 }
 
 TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
+  Process p(VPC_PROBE, dir, in_window({"keys"}));
   Display* d = x_.dpy();
   // A key stays down until the probe has read it: no repeats meanwhile.
   XAutoRepeatOff(d);
@@ -311,7 +261,7 @@ TEST_F(WindowTest, TypedCharactersArriveAsTheirCodePageBytes) {
   Display* d = x_.dpy();
   ASSERT_TRUE(bind_keysyms(d, syms));
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"keys"}));
+  Process p(VPC_PROBE, dir, in_window({"keys"}));
   ASSERT_NE(focused_probe(p, [&](Window w) { return pixel(d, w, 10, 10) == kBlack; }), 0u);
   ASSERT_EQ(xdotool("key --delay 30 " + names + "Escape"), 0);
   auto r = p.wait();
@@ -327,9 +277,8 @@ TEST_F(WindowTest, TypedCharactersArriveAsTheirCodePageBytes) {
 // Alt held since the program captured the keys: Y and Enter arrive plain
 // (Enter does not switch to full screen); pressed again, Alt modifies.
 TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"captured"}));
+  Process p(VPC_PROBE, dir, in_window({"captured"}));
   Display* d = x_.dpy();
   const Window w = focused_probe(p, [&](Window w) { return pixel(d, w, 30, 30) == kBlack; });
   ASSERT_NE(w, 0u);
@@ -347,9 +296,8 @@ TEST_F(WindowTest, AltHeldSinceCaptureDoesNotModifyKeystrokes) {
 // Alt pressed to end a pause and held into a dialog (fire held on): the same
 // rule as a press the program's handler took, so Y and Enter arrive plain.
 TEST_F(WindowTest, AltThatEndedAPauseDoesNotModifyKeystrokes) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"pausable"}));
+  Process p(VPC_PROBE, dir, in_window({"pausable"}));
   Display* d = x_.dpy();
   const Window w = focused_probe(p, [&](Window w) { return pixel(d, w, 10, 10) != kBlack; });
   ASSERT_NE(w, 0u);
@@ -371,7 +319,7 @@ TEST_F(WindowTest, AltThatEndedAPauseDoesNotModifyKeystrokes) {
 
 TEST_F(WindowTest, NoAudioDeviceMeansNoSoundCard) {
   TempDir dir;
-  RunOptions o = in_window(x_, {"tone"});
+  RunOptions o = in_window({"tone"});
   o.env = {{"DISPLAY", x_.name()}, {"SDL_AUDIODRIVER", "no-such-driver"}};
   auto r = vpc::testkit::run(VPC_PROBE, dir, o);
   EXPECT_EQ(r.exit_code, 0) << describe(r);
@@ -380,7 +328,7 @@ TEST_F(WindowTest, NoAudioDeviceMeansNoSoundCard) {
 
 TEST_F(WindowTest, NoDisplayIsAClearError) {
   TempDir dir;
-  RunOptions o = in_window(x_, {"window"});
+  RunOptions o = in_window({"window"});
   o.env = {{"DISPLAY", ":99999"}, {"WAYLAND_DISPLAY", ""}};
   auto r = vpc::testkit::run(VPC_PROBE, dir, o);
   EXPECT_EQ(r.exit_code, 125) << describe(r);

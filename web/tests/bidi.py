@@ -1,7 +1,13 @@
 """Debian's headless Firefox driven over WebDriver BiDi (its own websocket, no
 driver program in between), with the same calls as cdp.Browser so that the
 cases run in either browser: a fresh profile that reaches no network but
-127.0.0.1, console errors collected, waits on conditions with bounds."""
+127.0.0.1, console errors collected, waits on conditions with bounds.
+
+VPC_FIREFOX, the path of a Firefox, runs that one instead of firefox-esr (or
+firefox) from PATH, so that the cases run against another version, directly or
+through ctest:
+    VPC_FIREFOX=/opt/ff140/firefox-esr browser_tests.py --browser firefox ...
+    VPC_FIREFOX=/opt/ff140/firefox-esr ctest -R web.firefox"""
 import json
 import math
 import os
@@ -13,7 +19,8 @@ import websocket  # python3-websocket
 
 from cdp import Failure, PageDriver, wait_for
 
-FIREFOX = shutil.which("firefox-esr") or shutil.which("firefox") or "/usr/bin/firefox-esr"
+FIREFOX = (os.environ.get("VPC_FIREFOX") or shutil.which("firefox-esr") or shutil.which("firefox")
+           or "/usr/bin/firefox-esr")
 
 # A test profile: nothing fetched from the net (updates, remote settings,
 # telemetry, safe browsing; every other host goes to a dead proxy), no first
@@ -57,6 +64,10 @@ PREFS = {
     "media.cubeb.force_mock_context": True,
 }
 
+# How long a context may take to start on a device that is there. Only which
+# check of the sound runs depends on it (see plays_audio), not a result.
+AUDIO_START_MS = 15000
+
 # WebDriver's key values for the keys that have no character, by their code.
 SPECIAL_KEYS = {
     "Escape": "\ue00c", "Enter": "\ue007", "Backspace": "\ue003", "AltLeft": "\ue00a",
@@ -79,6 +90,7 @@ class Browser(PageDriver):
             env=dict(os.environ, XDG_CACHE_HOME=os.path.join(self.profile, "cache")))
         self.next_id = 0
         self.errors = []
+        self._plays_audio = None
         self.ws = None
         try:
             self._connect(record_frames)
@@ -130,11 +142,32 @@ class Browser(PageDriver):
             self._event(msg)
 
     def preload(self, source):
-        """Runs source in every page of the tab before the page's own scripts."""
-        self.send("script.addPreloadScript", functionDeclaration="() => { %s }" % source)
+        """Runs source in every page of the tab before the page's own scripts.
+        Only in this tab, as in Chromium: Firefox 140 fails to run a preload
+        script in the blank page of a tab opened later (hide_behind_tab) and
+        logs 'Permission denied to access property "length"' there."""
+        self.send("script.addPreloadScript", functionDeclaration="() => { %s }" % source,
+                  contexts=[self.context])
 
     def pump(self):
         self.js("0")
+
+    def plays_audio(self):
+        """Whether this Firefox has somewhere to play to. The profile gives it a
+        mock audio device (media.cubeb.force_mock_context), but versions before
+        that pref (Debian 12's 140) have only the machine's devices; with none,
+        an AudioContext never leaves 'suspended' even on a user's key, the
+        same on every page. Asked once, of a context of its own."""
+        if self._plays_audio is None:
+            r = self.send("script.evaluate", target={"context": self.context}, awaitPromise=True,
+                          userActivation=True, resultOwnership="none", expression="""
+              (() => { const AC = window.AudioContext; if (!AC) return false;
+                const c = new AC();
+                const gone = new Promise(done => setTimeout(() => done(false), %d));
+                return Promise.race([c.resume().then(() => c.state === 'running'), gone])
+                  .then(ok => { c.close(); return ok; }); })()""" % (AUDIO_START_MS))
+            self._plays_audio = r.get("result", {}).get("value") is True
+        return self._plays_audio
 
     def js(self, expression):
         # Values come back as JSON text: BiDi's own serialisation of objects is not plain data.

@@ -75,6 +75,21 @@ def open_page(b, site, page):
               "Module.vpcFrames > 0", timeout=90)
 
 
+def wait_sound(b, what):
+    """Waits until the program's sound is heard: non-silent samples played by
+    the page's audio graph. A browser with no audio output here never runs a
+    graph (Firefox 140 on a machine without sound); then the test pulls the
+    samples from the program's mixer itself, as the graph would."""
+    if b.plays_audio():
+        b.wait_js(what + " in the audio graph",
+                  "Module.vpcAudioBlocks > 0 && Module.vpcAudioPeak > 0", timeout=60)
+        return
+    print("no audio output in this browser: %s taken from the mixer" % what, file=sys.stderr)
+    b.wait_js(what + " from the mixer", """(() => {
+      const s = Module.vpcRenderAudio(4096);
+      return s.some(v => v !== 0); })()""", timeout=60)
+
+
 def check_no_errors(b):
     b.pump()
     if b.errors:
@@ -101,11 +116,24 @@ def case_load(b, site, disk):
     title = b.js("document.querySelector('h1').textContent")
     if title != "THE TANDRELL DISK":
         raise Failure("index title %r" % title)
+    links = "['COPYING.txt', 'credits.html'].filter(h => !document.querySelector('a[href=\"' + h + '\"]'))"
+    if b.js(links):
+        raise Failure("the index does not link %s" % b.js(links))
     for page in ("kelvo.html", "azmel.html", "picshow.html"):
         open_page(b, site, page)
-        for sel in ("#canvas", "#full", "#mute", "#bar .controls"):
-            if not b.js("!!document.querySelector('%s')" % sel):
+        for sel in ("#canvas", "#full", "#mute", "#bar .controls", "#bar a[href='credits.html']"):
+            if not b.js("!!document.querySelector(\"%s\")" % sel):
                 raise Failure("%s has no %s" % (page, sel))
+    # The credits name what the pages are built with, and the licence is served whole.
+    b.goto(site.url + "credits.html")
+    text = b.js("document.body.textContent.replace(/\\s+/g, ' ')")
+    for needed in ("GPL-2.0-or-later", "A. V. Hershey", "James Hurt", "LGPL-2.1-or-later", "zlib"):
+        if needed not in text:
+            raise Failure("the credits lack %r" % needed)
+    licence = b.js("fetch(document.getElementById('licence').href).then(r => r.text())")
+    if "GNU GENERAL PUBLIC LICENSE" not in licence or "Version 2, June 1991" not in licence \
+            or "END OF TERMS AND CONDITIONS" not in licence:
+        raise Failure("the licence link does not lead to the GPL's text: %r" % licence[:200])
     check_no_errors(b)
 
 
@@ -191,8 +219,7 @@ def case_kelvo_play(b, site, disk):
     if differing_pixels(b.canvas_image(), first) == 0 or b.js("Module.vpcFrames") <= title_frames:
         raise Failure("the frame did not change in play")
     # Alt fires: the shots' sound reaches the audio graph.
-    b.wait_js("non-silent samples in the audio graph",
-              "Module.vpcAudioBlocks > 0 && Module.vpcAudioPeak > 0", timeout=60)
+    wait_sound(b, "the shots' sound")
     for k in ("AltLeft", "ArrowLeft", "ArrowUp"):
         b.key(k, False)
     check_no_errors(b)
@@ -567,7 +594,7 @@ def case_azmel(b, site, disk):
     wait_frame(b, "the player-count question", s["players.png"])
     b.press("Digit2")
     wait_frame(b, "the board with two players", s["board.png"])
-    b.wait_js("the FM music in the audio graph", "Module.vpcAudioPeak > 0", timeout=60)
+    wait_sound(b, "the FM music")
     check_no_errors(b)
 
 

@@ -66,6 +66,10 @@ class PageDriver:
     """What the tests ask of a page, the same over either browser's protocol:
     a subclass has js(), a process in self.proc and a profile folder."""
 
+    def plays_audio(self):
+        """Whether the browser has an audio output here (headless Chromium always has its own)."""
+        return True
+
     def wait_js(self, what, expression, timeout=60.0):
         return wait_for(what, lambda: self.js(expression), timeout=timeout)
 

@@ -1,4 +1,7 @@
-# cmake -DDIR=icons -DNAMES=a;b -DSIZES=16;32 -P check_icons.cmake
+# cmake -DDIR=icons -DNAMES=a,b -DSIZES=16,32 -P check_icons.cmake
+# (commas: the lists pass whole through a test's command line)
+string(REPLACE "," ";" NAMES "${NAMES}")
+string(REPLACE "," ";" SIZES "${SIZES}")
 # Every icon is a PNG of its folder's size, with an alpha channel.
 set(failures 0)
 foreach(name ${NAMES})

@@ -14,8 +14,10 @@ trap cleanup EXIT
 
 if [ "$1" = --install ]; then
   cmake --install "$2" --prefix "$work/prefix" >/dev/null
-  start="$work/prefix/bin/tandrell-disk"
-  [ -L "$work/prefix/bin/kelvo" ] || { echo "FAIL: no kelvo in bin/"; exit 1; }
+  # bin/, or games/ in the Debian package's build.
+  games=$(sed -n 's/^VPC_INSTALL_GAMESDIR:[A-Z]*=//p' "$2/CMakeCache.txt")
+  start="$work/prefix/${games:-bin}/tandrell-disk"
+  [ -L "$work/prefix/${games:-bin}/kelvo" ] || { echo "FAIL: no kelvo in ${games:-bin}/"; exit 1; }
   [ -f "$work/prefix/share/applications/tandrell-azmel.desktop" ] || { echo "FAIL: no desktop entry"; exit 1; }
   [ -f "$work/prefix/share/man/man6/kelvo.6.gz" ] || { echo "FAIL: no manual page"; exit 1; }
 else

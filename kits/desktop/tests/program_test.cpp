@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vpc/desktop.h>
 
 #include <cstdlib>
@@ -129,8 +127,8 @@ TEST_F(ProgramSettings, ASaveTakesTheSwitchAsTheNewStart) {
 
 // A settings.ini the game could not read whole is never written over, or the
 // player's other lines would be lost for the one switch of this run. Root
-// reads a file without read permission, so that case is a user's (65534) in a
-// child process, with the folders open to it.
+// reads a file without read permission, so that case runs as another user
+// who owns the folder.
 TEST_F(ProgramSettings, AFileThatCouldNotBeReadIsNeverReplaced) {
   const std::string big = "# notes\n" + std::string(77 * 1024, '#') + "\nsound=yes\n";
   struct Case {
@@ -152,17 +150,12 @@ TEST_F(ProgramSettings, AFileThatCouldNotBeReadIsNeverReplaced) {
     const std::string path = dir_.file("config/game/settings.ini");
     ASSERT_TRUE(dir_.write("config/game/settings.ini", c.bytes));
     ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
-    if (c.mode == 0 && geteuid() == 0) {
-      for (const std::string& folder : {dir_.path(), dir_.file("config"), dir_.file("config/game")})
-        ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
-      const pid_t child = fork();
-      if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        _exit(saves() ? 1 : 0);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save is refused";
+    if (c.mode == 0) {
+      // The folder is the player's own, so that only the refusal keeps the file.
+      dir_.hand_over();
+      const vpc::testkit::ChildResult r =
+          vpc::testkit::as_nobody([&] { return std::string(saves() ? "saved" : "refused"); });
+      EXPECT_EQ(r.text, "refused") << r.err;
     } else {
       EXPECT_FALSE(saves());
     }

@@ -43,14 +43,17 @@ TEST(ReadRegularFile, RefusesWhatIsNotAWholeRegularFileWithinTheCap) {
       {dir.file("folder"), ReadStatus::not_regular, ""},
       {dir.file("fifo"), ReadStatus::not_regular, ""},
       {"/dev/zero", ReadStatus::not_regular, ""},
-      // root reads anything, so the refusal shows only for other users
-      {dir.file("locked"), geteuid() == 0 ? ReadStatus::ok : ReadStatus::unreadable,
-       geteuid() == 0 ? "secret" : ""},
+      {dir.file("locked"), ReadStatus::unreadable, ""},
   };
+  // Read by their owner in a child of another user, as root reads anything.
+  dir.hand_over();
   for (const Case& c : cases) {
-    const filekit::ReadResult r = filekit::read_regular_file(c.path, 100);
-    EXPECT_EQ(r.status, c.status) << c.path;
-    EXPECT_EQ(r.bytes, c.bytes) << c.path;
+    const vpc::testkit::ChildResult r = vpc::testkit::as_nobody(
+        [&] {
+          const filekit::ReadResult read = filekit::read_regular_file(c.path, 100);
+          return std::to_string(static_cast<int>(read.status)) + " " + read.bytes;
+        });
+    EXPECT_EQ(r.text, std::to_string(static_cast<int>(c.status)) + " " + c.bytes) << c.path << r.err;
   }
 }
 

@@ -10,41 +10,13 @@
 
 namespace {
 
+// Every sample at full positive (8-bit) or full negative (16-bit).
 std::string writeWave(const std::string& path, int bits, int rate, int frames) {
-  std::vector<uint8_t> v;
-  auto u32 = [&](uint32_t x) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-  };
-  auto u16 = [&](unsigned x) {
-    v.push_back(static_cast<uint8_t>(x));
-    v.push_back(static_cast<uint8_t>(x >> 8));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(t[i]));
-  };
-  const uint32_t bytes = static_cast<uint32_t>(frames * bits / 8);
-  tag("RIFF");
-  u32(36 + bytes);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * bits / 8);
-  u16(bits / 8);
-  u16(bits);
-  tag("data");
-  u32(bytes);
-  for (int i = 0; i < frames; ++i) {
-    if (bits == 8) {
-      v.push_back(255);  // full positive
-    } else {
-      u16(0x8000);  // full negative
-    }
-  }
+  std::string data;
+  for (int i = 0; i < frames; ++i) data += bits == 8 ? std::string("\xFF") : std::string("\0\x80", 2);
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(v.data(), 1, v.size(), f);
+  const std::string file = vpc::testkit::wav_bytes(1, bits, rate, data);
+  std::fwrite(file.data(), 1, file.size(), f);
   std::fclose(f);
   return path;
 }

@@ -1,6 +1,7 @@
 #include "sndkit/wav.h"
 
 #include <gtest/gtest.h>
+#include <vpc/testkit.h>
 
 #include <cstring>
 #include <string>
@@ -8,41 +9,12 @@
 
 namespace {
 
-void put32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-}
-void put16(std::vector<uint8_t>& v, unsigned x) {
-  v.push_back(static_cast<uint8_t>(x));
-  v.push_back(static_cast<uint8_t>(x >> 8));
-}
-void tag(std::vector<uint8_t>& v, const char* t) {
-  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(t[i]));
-}
-
 // A WAVE file with an extra chunk before the data (as many editors write).
 std::vector<uint8_t> wave(int channels, int bits, int rate, const std::vector<uint8_t>& data,
                           int format = 1) {
-  std::vector<uint8_t> v;
-  tag(v, "RIFF");
-  put32(v, 0);
-  tag(v, "WAVE");
-  tag(v, "LIST");
-  put32(v, 3);
-  v.insert(v.end(), {'a', 'b', 'c', 0});  // odd length, padded
-  tag(v, "fmt ");
-  put32(v, 16);
-  put16(v, format);
-  put16(v, channels);
-  put32(v, rate);
-  put32(v, rate * channels * bits / 8);
-  put16(v, channels * bits / 8);
-  put16(v, bits);
-  tag(v, "data");
-  put32(v, static_cast<uint32_t>(data.size()));
-  v.insert(v.end(), data.begin(), data.end());
-  const uint32_t riff = static_cast<uint32_t>(v.size() - 8);
-  for (int i = 0; i < 4; ++i) v[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
-  return v;
+  const std::string bytes = vpc::testkit::wav_bytes(
+      channels, bits, rate, std::string(data.begin(), data.end()), format, true);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace

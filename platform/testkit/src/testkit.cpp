@@ -1,6 +1,7 @@
 #include "vpc/testkit.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <png.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -100,6 +101,24 @@ Wav Wav::load(const std::string& path) {
   return Wav{};
 }
 
+std::string wav_bytes(int channels, int bits, int rate, std::string_view data, int format,
+                      bool extra_chunk) {
+  auto u32 = [](uint32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s.push_back(char(v >> (8 * i)));
+    return s;
+  };
+  auto u16 = [](unsigned v) { return std::string{char(v), char(v >> 8)}; };
+  std::string body = "WAVE";
+  if (extra_chunk) body += "LIST" + u32(3) + std::string("abc\0", 4);
+  body += "fmt " + u32(16) + u16(unsigned(format)) + u16(unsigned(channels)) + u32(uint32_t(rate)) +
+          u32(uint32_t(rate * channels * bits / 8)) + u16(unsigned(channels * bits / 8)) +
+          u16(unsigned(bits));
+  body += "data" + u32(uint32_t(data.size()));
+  body += data;
+  return "RIFF" + u32(uint32_t(body.size())) + body;
+}
+
 // --- TempDir ---
 
 TempDir::TempDir() {
@@ -151,6 +170,83 @@ bool TempDir::exists(const std::string& rel) const {
 
 std::string TempDir::read(const std::string& rel) const {
   return read_file(file(rel));
+}
+
+void TempDir::open_to_others() const {
+  chmod(path_.c_str(), 0755);
+}
+
+void TempDir::hand_over() const {
+  if (geteuid() != 0) return;
+  if (lchown(path_.c_str(), kNobody, kNobody) != 0) std::perror(path_.c_str());
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(path_, ec))
+    if (lchown(e.path().c_str(), kNobody, kNobody) != 0) std::perror(e.path().c_str());
+}
+
+// --- bad files ---
+
+const char* name(FileKind kind) {
+  switch (kind) {
+    case FileKind::good:
+      return "good";
+    case FileKind::folder:
+      return "folder";
+    case FileKind::fifo:
+      return "FIFO";
+    case FileKind::empty:
+      return "empty";
+    case FileKind::truncated:
+      return "truncated";
+    case FileKind::oversize:
+      return "oversize";
+    case FileKind::unreadable:
+      return "permission denied";
+    case FileKind::read_error:
+      return "read error";
+    case FileKind::missing:
+      return "missing";
+  }
+  return "?";
+}
+
+std::string make_file(FileKind kind, const std::string& path, std::string_view good,
+                      const FileShape& shape) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  auto failed = [&](const char* what) { return std::string(what) + " " + path + ": " + std::strerror(errno); };
+  auto write_bytes = [&](std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+  };
+  switch (kind) {
+    case FileKind::missing:
+      return {};
+    case FileKind::folder:
+      if (mkdir(path.c_str(), 0755) != 0 || mkdir((path + "/inside").c_str(), 0755) != 0)
+        return failed("mkdir");
+      return {};
+    case FileKind::fifo:
+      return mkfifo(path.c_str(), 0644) == 0 ? std::string() : failed("mkfifo");
+    case FileKind::read_error:
+      return symlink("/proc/self/mem", path.c_str()) == 0 ? std::string() : failed("symlink");
+    case FileKind::empty:
+      return write_bytes({}) ? std::string() : failed("write");
+    case FileKind::truncated: {
+      const size_t cut = shape.cut == std::string::npos ? good.size() / 2 : shape.cut;
+      return write_bytes(good.substr(0, cut)) ? std::string() : failed("write");
+    }
+    case FileKind::oversize:
+      if (!write_bytes(good)) return failed("write");
+      return truncate(path.c_str(), off_t(shape.oversize)) == 0 ? std::string() : failed("truncate");
+    case FileKind::unreadable:
+      if (!write_bytes(good)) return failed("write");
+      return chmod(path.c_str(), 0) == 0 ? std::string() : failed("chmod");
+    case FileKind::good:
+      return write_bytes(good) ? std::string() : failed("write");
+  }
+  return "unknown kind";
 }
 
 // --- run ---
@@ -214,8 +310,11 @@ Process::Process(const std::string& program, const TempDir& dir, const RunOption
   start_ = std::chrono::steady_clock::now();
   pid_ = fork();
   if (pid_ == 0) {
-    // Output goes to files, so a chatty program can never block on a full pipe.
-    setpgid(0, 0);
+    // A session of its own: no controlling terminal, so a program that draws
+    // on /dev/tty when its output is a file cannot reach the terminal the
+    // tests were started from. Output goes to files, so a chatty program can
+    // never block on a full pipe.
+    setsid();
     int in = open(stdin_path.c_str(), O_RDONLY);
     int out = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -228,7 +327,6 @@ Process::Process(const std::string& program, const TempDir& dir, const RunOption
     std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(errno));
     _exit(127);
   }
-  if (pid_ > 0) setpgid(pid_, pid_);
 }
 
 Process::~Process() {
@@ -318,11 +416,134 @@ RunResult run(const std::string& program, const TempDir& dir, const RunOptions& 
 bool eventually(const std::function<bool()>& condition, double limit_seconds) {
   const auto limit = std::chrono::milliseconds(int64_t(limit_seconds * 1000));
   const auto end = std::chrono::steady_clock::now() + limit;
+  // Quick at first, then gentler on a busy machine when each look starts a
+  // program.
+  auto pause = std::chrono::milliseconds(5);
   while (std::chrono::steady_clock::now() < end) {
     if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
   return condition();
+}
+
+namespace {
+
+// An unnamed scratch file for a child's output.
+int scratch_file() {
+  const char* base = std::getenv("TMPDIR");
+  return open(base && *base ? base : "/tmp", O_TMPFILE | O_RDWR, 0600);
+}
+
+std::string read_all(int fd) {
+  std::string s;
+  char buf[4096];
+  lseek(fd, 0, SEEK_SET);
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, size_t(n));
+  return s;
+}
+
+void read_status(int status, int* exit_code, int* signal) {
+  *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+}  // namespace
+
+Child::Child(const ChildBody& body, const std::string& dir, bool unprivileged)
+    : text_(scratch_file()), out_(scratch_file()), err_(scratch_file()) {
+  if (text_ < 0 || out_ < 0 || err_ < 0) {
+    result_.err = "no scratch file for the child";
+    done_ = true;
+    return;
+  }
+  std::fflush(nullptr);
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();
+    dup2(out_, 1);
+    dup2(err_, 2);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+      std::fprintf(stderr, "cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
+      _exit(125);
+    }
+    if (unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      std::fprintf(stderr, "cannot become uid %d: %s\n", kNobody, std::strerror(errno));
+      _exit(125);
+    }
+    const std::string t = body();
+    const bool kept = write(text_, t.data(), t.size()) == ssize_t(t.size());
+    std::fflush(nullptr);
+    _exit(kept ? 0 : 124);
+  }
+  if (pid_ < 0) {
+    result_.err = "fork failed";
+    done_ = true;
+  }
+}
+
+Child::~Child() {
+  if (pid_ > 0 && !done_) {
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  for (int fd : {text_, out_, err_})
+    if (fd >= 0) close(fd);
+}
+
+void Child::finish(int status) {
+  done_ = true;
+  read_status(status, &result_.exit_code, &result_.signal);
+  result_.text = read_all(text_);
+  result_.out = read_all(out_);
+  result_.err = read_all(err_);
+}
+
+bool Child::running() {
+  int status = 0;
+  if (!done_ && waitpid(pid_, &status, WNOHANG) == pid_) finish(status);
+  return !done_;
+}
+
+ChildResult Child::wait() {
+  int status = 0;
+  if (!done_ && waitpid(pid_, &status, 0) == pid_) finish(status);
+  return result_;
+}
+
+ChildResult in_child(const ChildBody& body, const std::string& dir) {
+  return Child(body, dir).wait();
+}
+
+ChildResult as_nobody(const ChildBody& body, const std::string& dir) {
+  return Child(body, dir, true).wait();
+}
+
+ShellResult shell(const std::string& command) {
+  ShellResult r;
+  const int out = scratch_file();
+  if (out < 0) return r;
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(out, 1);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid > 0) {
+    int status = 0, signal = 0;
+    waitpid(pid, &status, 0);
+    read_status(status, &r.exit_code, &signal);
+    r.out = read_all(out);
+  }
+  close(out);
+  return r;
 }
 
 std::string describe(const RunResult& r) {

@@ -47,6 +47,12 @@ struct Wav {
   double seconds() const { return valid() ? double(samples.size()) / channels / rate : 0; }
 };
 
+// The bytes of a RIFF WAVE file for a test to load: data as stored (PCM frames,
+// not padded), with the format tag (1: PCM), and with an editor's LIST chunk of
+// odd length before the format when extra_chunk.
+std::string wav_bytes(int channels, int bits, int rate, std::string_view data, int format = 1,
+                      bool extra_chunk = false);
+
 // A scratch folder, removed with its contents at destruction (kept when the
 // environment variable VPC_KEEP_TEMP is set, for looking at a failure).
 class TempDir {
@@ -65,6 +71,13 @@ class TempDir {
   bool copy_from(const std::string& src, const std::string& rel = "") const;
   bool exists(const std::string& rel) const;
   std::string read(const std::string& rel) const;  // empty when missing
+  // Lets another user (as_nobody) into the folder: files written
+  // here can be read by anyone unless a test takes their rights away.
+  void open_to_others() const;
+  // Gives the folder and all it holds to the user as_nobody runs
+  // as, so that such a child is the owner, as a user is of their own files
+  // (a no-op unless the tests run as root).
+  void hand_over() const;
 
  private:
   std::string path_;
@@ -130,6 +143,83 @@ class Process {
   RunResult result_;
   void finish(int status);
 };
+
+// A piece of the test itself run in a forked child, for code that may end
+// its process (a loader that exits on a bad file) or must run as another user.
+// The child has a session of its own, and its stdout and stderr are captured.
+// Its assertions do not reach the test: body returns what the test checks.
+struct ChildResult {
+  int exit_code = -1;  // -1 when it ended by a signal
+  int signal = 0;
+  std::string text;  // what body returned, when it returned
+  std::string out, err;
+  bool ok() const { return exit_code == 0; }
+};
+using ChildBody = std::function<std::string()>;
+// dir: the folder it runs in; empty for the test's own.
+ChildResult in_child(const ChildBody& body, const std::string& dir = "");
+// The same as uid and gid kNobody when the tests run as root, so that a file's
+// permissions hold; the files it needs must be open to that user (TempDir's
+// open_to_others or hand_over). Another user's tests run it as themselves:
+// the permissions hold already.
+ChildResult as_nobody(const ChildBody& body, const std::string& dir = "");
+
+// The same, started in the background: for children that run at the same time
+// as each other or as the test. The destructor kills it if still running.
+class Child {
+ public:
+  Child(const ChildBody& body, const std::string& dir = "", bool unprivileged = false);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool running();
+  ChildResult wait();
+
+ private:
+  int pid_ = -1;
+  int text_ = -1, out_ = -1, err_ = -1;
+  bool done_ = false;
+  ChildResult result_;
+  void finish(int status);
+};
+
+// The uid and gid as_nobody takes.
+inline constexpr int kNobody = 65534;
+
+// Runs a shell command line (sh -c) in a session of its own with no input, and
+// returns its exit code (-1 when ended by a signal or not started) and what it
+// printed on stdout; stderr stays the test's.
+struct ShellResult {
+  int exit_code = -1;
+  std::string out;
+  bool ok() const { return exit_code == 0; }
+};
+ShellResult shell(const std::string& command);
+
+// What a data file can be instead of what a program expects, for the tests of
+// every loader.
+enum class FileKind {
+  good,        // the good contents
+  folder,      // a folder, not empty
+  fifo,        // a FIFO nobody writes to
+  empty,       // a regular file of no bytes
+  truncated,   // the good contents cut short
+  oversize,    // the good contents, then zeros far past any real file
+  unreadable,  // the good contents, mode 0 (read it through as_nobody)
+  read_error,  // opens, but reading fails (this process's memory at address 0)
+  missing,     // nothing there
+};
+const char* name(FileKind kind);
+
+struct FileShape {
+  size_t cut = std::string::npos;  // truncated keeps this many bytes; half by default
+  uint64_t oversize = 100ull << 20;  // a sparse file of this many bytes
+};
+
+// Puts a file of the kind at path in place of what is there. Returns what went
+// wrong, empty when it is made.
+std::string make_file(FileKind kind, const std::string& path, std::string_view good,
+                      const FileShape& shape = {});
 
 // Polls the condition until it holds or the real-time limit has passed. The
 // limit only ends a test that would hang: keep it far above what a busy

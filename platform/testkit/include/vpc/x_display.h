@@ -7,11 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Last: its macros (None, Bool, Status) clash with the test framework.
@@ -55,6 +52,7 @@ class Server {
     pid_ = fork();
     if (pid_ == 0) {
       close(fds[0]);
+      setsid();  // away from the terminal the tests were started from
       const int null = open("/dev/null", O_RDWR);
       dup2(null, 1);
       dup2(err >= 0 ? err : null, 2);
@@ -94,17 +92,6 @@ class Server {
     pid_ = -1;
   }
 };
-
-// Waits for a condition, with a generous bound for a loaded machine.
-inline bool eventually(const std::function<bool()>& f,
-                       std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (f()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return f();
-}
 
 // Asks the window to close, as a window manager's close button does.
 inline void close_window(Display* d, Window w) {

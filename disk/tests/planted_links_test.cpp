@@ -17,21 +17,6 @@ namespace {
 
 namespace tk = vpc::testkit;
 
-constexpr uid_t kNobody = 65534;
-
-// Runs `act` in a child process as user 65534 (the test runs as root); true
-// when it succeeded there.
-bool asNobody(const std::function<bool()>& act) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
-    _exit(act() ? 0 : 1);
-  }
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
 struct Save {
   const char* what;
   const char* program;
@@ -109,8 +94,10 @@ TEST(PlantedLinks, ASaveDoesNotFollowAnotherUsersLinkInASharedFolder) {
       const std::string link = shared + "/" + s.linkName;
       if (planted) {
         // The folders above must let the other user reach the shared one.
-        ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-        ASSERT_TRUE(asNobody([&] { return symlink(target.c_str(), link.c_str()) == 0; }));
+        dir.open_to_others();
+        const tk::ChildResult planter = tk::as_nobody(
+            [&] { return std::string(symlink(target.c_str(), link.c_str()) == 0 ? "made" : ""); });
+        ASSERT_EQ(planter.text, "made");
       } else {
         ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
       }

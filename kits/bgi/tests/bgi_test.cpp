@@ -1,15 +1,17 @@
 // The graphics layer's drawing semantics on the planar screen.
 #include <bgi/graphics.h>
+#include <gtest/gtest.h>
+#include <vpc/lifecycle.h>
 
+#include "bgi_test/screen.h"
+#include <vpc/video.h>
+
+#include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "toolkit_fixture.h"
-
-using namespace azmel;
-
-using namespace toolkit_test;
+#include <vector>
 
 namespace {
 
@@ -36,7 +38,22 @@ Box boxOf(int c) {
   return b;
 }
 
-class BgiTest : public ToolkitTest {};
+using bgi_test::Screen;
+using bgi_test::snapshot;
+
+// The headless screen in the 640 x 480 mode with every font registered.
+class BgiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const bool started = [] {
+      setenv("VPC_HEADLESS", "1", 1);
+      vpc::init("bgi tests");
+      return true;
+    }();
+    (void)started;
+    ASSERT_EQ(bgi_test::open_screen(), bgi::grOk);
+  }
+};
 
 TEST_F(BgiTest, ResultsAndTheirMessages) {
   EXPECT_EQ(bgi::register_font(99), bgi::grInvalidFontNum);

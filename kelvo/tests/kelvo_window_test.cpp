@@ -1,94 +1,32 @@
-// The games in real windows under a private Xvfb server, read as a window
-// manager and a dock would: title, class (against the desktop entry), icon,
-// the desktop pointer, pause on a real loss of focus, F12 in the title.
+// kelvo in a real window under a private Xvfb server, read as a window
+// manager would: its size from the options and the settings, the desktop
+// pointer, pause on a real loss of focus, F12 in the title.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "vpc/testkit.h"
 // Last: the X headers' macros (None, Bool, Status) clash with the test framework.
-#include "vpc/x_display.h"
+#include "vpc/x_display_test.h"
 #include <X11/extensions/Xfixes.h>
 
 namespace {
 
 namespace tk = vpc::testkit;
-using x_display::eventually;
+using vpc::testkit::eventually;
 
-constexpr unsigned long kLetters = 0xFFFF55;  // the platform's notices
-
-std::string desktop_entry_class(const std::string& entry) {
-  std::ifstream in(std::string(VPC_SOURCE_DIR) + "/disk/launcher/" + entry);
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("StartupWMClass=", 0) == 0) return line.substr(15);
-  return {};
-}
-
-class DesktopWindow : public testing::Test {
+// The scores go to the test's folder.
+class DesktopWindow : public x_display::Fixture {
  protected:
-  void SetUp() override {
-    if (access(x_display::kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-    ASSERT_NE(x_.dpy(), nullptr) << "Xvfb did not start:\n" << x_.why();
-  }
-  tk::RunOptions in_window(const tk::TempDir& dir, std::vector<std::string> args = {}) {
-    tk::RunOptions o;
-    o.args = std::move(args);
-    o.headless = false;
-    o.timeout_seconds = 120;
-    o.env = {{"DISPLAY", x_.name()},
-             {"SDL_AUDIODRIVER", "dummy"},
-             {"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")}};
+  tk::RunOptions in_window(const tk::TempDir& dir, std::vector<std::string> args = {}) const {
+    tk::RunOptions o = Fixture::in_window(std::move(args));
+    o.env.push_back({"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")});
     return o;
   }
-  int xdotool(const std::string& args) {
-    return std::system(("DISPLAY=" + x_.name() + " /usr/bin/xdotool " + args).c_str());
-  }
-  Window wait_for_window(const std::string& title) {
-    Display* d = x_.dpy();
-    Window w = 0;
-    eventually([&] {
-      w = x_display::find_window(d, DefaultRootWindow(d), title);
-      XWindowAttributes a{};
-      return w != 0 && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
-    });
-    return w;
-  }
-  void close_window(Window w) { x_display::close_window(x_.dpy(), w); }
-  x_display::Server x_;
 };
 
-TEST_F(DesktopWindow, TheGamesNameTheirClassAsTheirDesktopEntriesDoAndShowTheirIcon) {
-  const struct {
-    const char* program;
-    const char* title;
-    const char* entry;
-  } cases[] = {{"kelvo", "Kelvo", "tandrell-kelvo.desktop"},
-               {"azmel", "All About Azmel", "tandrell-azmel.desktop"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.program);
-    tk::TempDir dir;
-    tk::Process p(std::string(VPC_DISK_DIR) + "/" + c.program, dir, in_window(dir));
-    const Window w = wait_for_window(c.title);
-    ASSERT_NE(w, 0u) << tk::describe(p.wait());
-    Display* d = x_.dpy();
-    EXPECT_EQ(x_display::window_name(d, w), c.title);
-    const std::string cls = desktop_entry_class(c.entry);
-    ASSERT_FALSE(cls.empty()) << c.entry << " has no StartupWMClass";
-    EXPECT_EQ(x_display::window_class(d, w), cls + "/" + cls);
-    // The icon is set just after the window appears.
-    EXPECT_TRUE(eventually([&] {
-      return x_display::window_icon_size(d, w) == std::pair<long, long>{64, 64};
-    })) << x_display::window_icon_size(d, w).first;
-    close_window(w);
-    const tk::RunResult r = p.wait();
-    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
-  }
-}
+constexpr unsigned long kLetters = 0xFFFF55;  // the platform's notices
 
 TEST_F(DesktopWindow, TheWindowsSizeFollowsTheOptionsAndTheSettingsFile) {
   // Without a window manager a full-screen window keeps its size; it asks the
@@ -125,28 +63,10 @@ TEST_F(DesktopWindow, TheWindowsSizeFollowsTheOptionsAndTheSettingsFile) {
     if (c.fullscreen) {
       EXPECT_TRUE(eventually([&] { return wm.asked_for_fullscreen(w); }));
     }
-    close_window(w);
+    close(w);
     EXPECT_EQ(wm.asked_for_fullscreen(w), c.fullscreen);
     EXPECT_EQ(p.wait().exit_code, 0);
   }
-}
-
-TEST_F(DesktopWindow, FullScreenChosenWithAltEnterLasts) {
-  // azmel: no keyboard handler of its own, so Alt+Enter reaches the platform on
-  // every screen.
-  tk::TempDir dir;
-  Display* d = x_.dpy();
-  x_display::RootWatcher wm(d);
-  tk::Process p(std::string(VPC_DISK_DIR) + "/azmel", dir, in_window(dir));
-  const Window w = wait_for_window("All About Azmel");
-  ASSERT_NE(w, 0u) << tk::describe(p.wait());
-  ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
-  ASSERT_EQ(xdotool("key alt+Return"), 0);
-  EXPECT_TRUE(eventually([&] { return wm.asked_for_fullscreen(w); }));
-  close_window(w);
-  const tk::RunResult r = p.wait();
-  EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
-  EXPECT_EQ(dir.read(".vpc/config/azmel/settings.ini"), "fullscreen=yes\n");
 }
 
 TEST_F(DesktopWindow, KelvoHidesTheDesktopPointerPausesWithoutFocusAndSaysWhereF12Wrote) {
@@ -209,7 +129,7 @@ TEST_F(DesktopWindow, KelvoHidesTheDesktopPointerPausesWithoutFocusAndSaysWhereF
   EXPECT_EQ(shot.height(), 200);
   EXPECT_TRUE(eventually([&] { return x_display::window_name(d, w) == "Kelvo"; }));
 
-  close_window(w);
+  close(w);
   const tk::RunResult r = p.wait();
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
 }

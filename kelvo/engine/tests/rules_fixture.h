@@ -7,7 +7,7 @@
 #include "engine/actor.h"
 #include "engine/ship.h"
 #include "engine/tile_map.h"
-#include "front/startup.h"
+#include "services_double.h"
 
 using namespace kelvo;
 
@@ -25,6 +25,7 @@ class PlayTest : public ::testing::Test {
   Actor ship{}, banner{}, panel{}, hudA{}, hudB{}, digit{};
 
   void SetUp() override {
+    services_double::reset();
     play = {};
     play.randomSeed = 1234;
     playClock = {};
