@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "engine/data_files.h"
 #include "front/startup.h"
@@ -161,6 +162,7 @@ bool keepDamagedFile(const std::string& path) {
 void loadHighScores() {
   scoreBoard.highScoresLoaded = true;
   scoreBoard.keep = false;
+  scoreBoard.fromFile = false;
   scoreBoard.cleared = false;
   setDefaultHighScores();
   const std::string path = highScoreFilePath();
@@ -172,6 +174,7 @@ void loadHighScores() {
         break;
       case DataRead::ok:
         scoreBoard.keep = true;
+        scoreBoard.fromFile = true;
         parseHighScores(file.bytes.data(), file.bytes.size(), scoreBoard.highScores);
         break;
       case DataRead::notAFile:
@@ -189,8 +192,30 @@ void loadHighScores() {
   std::memcpy(scoreBoard.asLoaded, scoreBoard.highScores, sizeof scoreBoard.asLoaded);
 }
 
+namespace {
+
+// The entries of the session: those of its table that the file did not give it.
+std::vector<HighScore> newEntries() {
+  std::vector<HighScore> added;
+  bool fromFile[kHighScoreCount] = {};
+  for (const HighScore& e : scoreBoard.highScores) {
+    bool old = false;
+    for (int i = 0; i < kHighScoreCount && !old; ++i) {
+      old = !fromFile[i] && sameEntry(e, scoreBoard.asLoaded[i]);
+      fromFile[i] = fromFile[i] || old;
+    }
+    if (!old) added.push_back(e);
+  }
+  return added;
+}
+
+}  // namespace
+
 void saveHighScores() {
   if (!scoreBoard.keep) return;
+  const std::vector<HighScore> added = newEntries();
+  // Nothing of this session's to add: the file, if there is one, is not touched.
+  if (added.empty() && !scoreBoard.cleared && scoreBoard.fromFile) return;
   const std::string path = highScoreFilePath();
   if (path.empty() || !filekit::make_parent_folders(path)) return;
   // Another kelvo may have saved since this one read the file: the table is
@@ -212,15 +237,7 @@ void saveHighScores() {
   if (scoreBoard.cleared) {
     for (HighScore& e : merged) e = HighScore{};
   }
-  // The session's own entries: those of its table that the file did not give it.
-  bool fromFile[kHighScoreCount] = {};
-  for (const HighScore& e : scoreBoard.highScores) {
-    bool old = false;
-    for (int i = 0; i < kHighScoreCount && !old; ++i) {
-      old = !fromFile[i] && sameEntry(e, scoreBoard.asLoaded[i]);
-      fromFile[i] = fromFile[i] || old;
-    }
-    if (old) continue;
+  for (const HighScore& e : added) {
     const int place = insertInto(merged, e.score);
     if (place >= 0) std::memcpy(merged[place].name, e.name, sizeof e.name);
   }
@@ -235,6 +252,7 @@ void saveHighScores() {
   }
   std::memcpy(scoreBoard.highScores, merged, sizeof merged);
   std::memcpy(scoreBoard.asLoaded, merged, sizeof merged);
+  scoreBoard.fromFile = true;
   scoreBoard.cleared = false;
 }
 

@@ -25,6 +25,8 @@ struct ScoreBoard {
   bool highScoresLoaded = false;
   // The file is a regular one, or there is none yet: saves may write it.
   bool keep = false;
+  // The table came from the file (there was one), or the last save wrote it.
+  bool fromFile = false;
   // The table as the file gave it (or the last save left it): what is in
   // highScores and not here was entered in this session.
   HighScore asLoaded[kHighScoreCount] = {};
