@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstddef>
-#include <type_traits>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace murvan {
 namespace {
@@ -89,7 +89,8 @@ std::string shadow_folder() {
     }
   }
   const char* tmp = std::getenv("TMPDIR");
-  const std::optional<std::string> base = filekit::path_to_save((tmp && tmp[0] == '/') ? tmp : "/tmp");
+  const std::optional<std::string> base =
+      filekit::path_to_save((tmp && tmp[0] == '/') ? tmp : "/tmp");
   if (!base) return std::string();
   const std::string folder = *base + "/murvan-" + std::to_string(getuid());
   return private_folder(folder) ? folder : std::string();

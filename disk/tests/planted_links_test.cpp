@@ -6,10 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "vpc/testkit.h"
 
@@ -23,10 +22,11 @@ struct Save {
   std::vector<std::string> args;
   std::string script;
   std::vector<std::pair<std::string, std::string>> env;  // values may name "SHARED"
-  const char* linkName;  // in the shared folder
-  const char* target;    // in the player's own folder, holding `before`
+  // In the shared folder, naming the same in the player's own folder.
+  const char* linkName;
+  const char* target;  // in the player's own folder, holding `before`
   std::string before;
-  const char* notice;    // on stderr when the link is refused
+  const char* notice;  // on stderr when the link is refused
 };
 
 // Ten entries below any score, so that a game quit at once enters a name.
@@ -86,11 +86,8 @@ TEST(PlantedLinks, ASaveDoesNotFollowAnotherUsersLinkInASharedFolder) {
       ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
       ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
       ASSERT_TRUE(mine.write(s.target, s.before));
-      // The link names the folder or the file, as the save's path goes through it.
-      const std::string target = mine.file(std::string(s.target).substr(
-          0, std::string(s.target).find('/') == std::string::npos
-                 ? std::string::npos
-                 : std::string(s.target).find('/')));
+      // The link names the file, or the folder the save's path goes through.
+      const std::string target = mine.file(s.linkName);
       const std::string link = shared + "/" + s.linkName;
       if (planted) {
         // The folders above must let the other user reach the shared one.

@@ -1,12 +1,11 @@
 // What kelvo keeps on disk, on the built disk and headless: the high-score
 // table and the options saved as soon as they change (a kill afterwards loses
 // nothing), and two games sharing one score file losing no entry.
+#include <filekit/files.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <vpc/testkit.h>
-
-#include <filekit/files.h>
 
 #include <fstream>
 #include <memory>

@@ -1,7 +1,8 @@
 #include "desktopkit/user_settings.h"
 
-#include <cstdlib>
 #include <filekit/files.h>
+
+#include <cstdlib>
 
 namespace desktopkit {
 

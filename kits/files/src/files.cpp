@@ -285,7 +285,8 @@ SaveLock::SaveLock(const std::string& path) : lock_path_(path + ".lock") {
     int locked;
     while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
     }
-    struct stat held {}, named {};
+    struct stat held {};
+    struct stat named {};
     if (locked == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
         lstat(lock_path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino) {

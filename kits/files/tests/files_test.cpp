@@ -3,13 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 #include <vpc/testkit.h>
-
-#include <sys/wait.h>
-#include <pwd.h>
 
 #include <cerrno>
 #include <cstdio>

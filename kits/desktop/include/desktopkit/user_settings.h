@@ -1,10 +1,10 @@
 #pragma once
+#include <filekit/files.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <filekit/files.h>
 
 // A program's own settings that last: key=value lines in
 // $XDG_CONFIG_HOME/<program>/settings.ini (default ~/.config/<program>/).

@@ -50,10 +50,11 @@ std::optional<std::string> path_to_save(const std::string& path);
 // Writes `bytes` to `path` through a temporary file in the same folder (mkstemp,
 // fsync, rename), so a reader sees the old file or the new one, never a mix. A
 // link stays a link (its target is replaced, as path_to_save finds it, so a
-// planted link is refused) and only a regular file or a missing one is replaced. The file gets `mode` when one is given; else an
-// existing file keeps its permissions and a new one is the user's alone (0600).
-// On failure errno says why. The temporary's name ends in ".tmp", which keeps
-// one left by a killed save out of an install.
+// planted link is refused) and only a regular file or a missing one is
+// replaced. The file gets `mode` when one is given; else an existing file keeps
+// its permissions and a new one is the user's alone (0600). On failure errno
+// says why. The temporary's name ends in ".tmp", which keeps one left by a
+// killed save out of an install.
 bool save_atomically(const std::string& path, std::string_view bytes,
                      std::optional<mode_t> mode = std::nullopt);
 
