@@ -49,7 +49,8 @@ std::string highScoreFilePath();
 
 // A file that is not a regular one (a device, a FIFO, a folder) or cannot be
 // read is neither used nor written: said once on stderr, the session plays
-// with the default table.
+// with the default table. So is one that only another user's link in a shared
+// folder leads to (filekit::path_to_save refuses it).
 void loadHighScores();
 // Saves the entries of this session: under a lock beside the file, the file is
 // read again (another kelvo may have saved meanwhile) and the new entries are
