@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "picshow.h"
+#include "sixteen_colours.h"
 #include "wait_clock.h"
 
 namespace {
@@ -55,12 +57,13 @@ void skipComposeTable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  desktopkit::Options options = desktopkit::parse_options(
-      argc, argv,
-      {"picshow", "[MODE [FILE]]",
-       "Shows one PCX picture for about two seconds (MODE 1: 640 x 480, 16 colours; else 320 x 200).",
-       "F12 takes a screenshot into the pictures folder.\n"},
-      {});
+  desktopkit::Options options =
+      desktopkit::parse_options(argc, argv,
+                                {"picshow", "[MODE [FILE]]",
+                                 "Shows one PCX picture for about two seconds (MODE 1: 640 x 480, "
+                                 "16 colours; else 320 x 200).",
+                                 "F12 takes a screenshot into the pictures folder.\n"},
+                                {});
   argc = static_cast<int>(options.rest.size()) - 1;
   argv = options.rest.data();
   // Arguments are taken whole: a long path names its own picture, not another
@@ -77,11 +80,15 @@ int main(int argc, char** argv) {
   vpc::init("picshow");
   vpc::set_exit_handler(onExit);
   foundMode = gfx_get_mode();
-  gfx_set_mode(modeForFlag(flag));
+  const int mode = modeForFlag(flag);
+  gfx_set_mode(mode);
   std::string failure;
   if (!file.empty()) {
     PcxImage picture;
-    failure = loadPicture(file, &picture);
+    std::vector<uint8_t> trueColours;
+    failure = loadPicture(file, &picture, &trueColours);
+    if (failure.empty() && mode == vpc::kMode640x16 && picture.kind == PcxKind::colours256)
+      picture = shownInSixteenColours(picture, trueColours);
     if (failure.empty()) gfx_show_pcx_image(picture, 0);
   }
   reportFirstFrame();

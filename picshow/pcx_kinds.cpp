@@ -50,9 +50,12 @@ uint8_t nearestFixedColour(uint8_t r, uint8_t g, uint8_t b) {
       nearestLevel(b, kBlueLevels));
 }
 
-bool decodeOtherPcx(const uint8_t* data, size_t size, PcxImage* out) {
+bool decodeOtherPcx(const uint8_t* data, size_t size, PcxImage* out,
+                    std::vector<uint8_t>* trueColours, PcxFault* why) {
+  PcxFault ignored;
+  PcxFault& fault = why ? *why : ignored;
   PcxHeader header;
-  if (!readPcxHeader(data, size, &header)) return false;
+  if (!readPcxHeader(data, size, &header, &fault)) return false;
   const uint8_t* h = data;
   const int bits = header.bits, planes = header.planes;
   const size_t bytesPerLine = header.bytesPerLine;
@@ -60,8 +63,11 @@ bool decodeOtherPcx(const uint8_t* data, size_t size, PcxImage* out) {
   // A fourth plane is alpha (ImageMagick writes one for pictures with a matte).
   const bool trueColour = bits == 8 && (planes == 3 || planes == 4);
   const bool packed = planes == 1 && (bits == 1 || bits == 2 || bits == 4);
-  if (!trueColour && !packed) return false;
-  if (bytesPerLine * 8 < static_cast<size_t>(width) * (trueColour ? 8 : bits)) return false;
+  if (!trueColour && !packed)
+    fault = PcxFault::other_kind;
+  else if (bytesPerLine * 8 < static_cast<size_t>(width) * (trueColour ? 8 : bits))
+    fault = PcxFault::bad_line_length;
+  if (fault != PcxFault::none) return false;
 
   const size_t lineBytes = bytesPerLine * planes;
   const std::vector<uint8_t> lines = unpack(data, size, lineBytes * height);
@@ -81,14 +87,24 @@ bool decodeOtherPcx(const uint8_t* data, size_t size, PcxImage* out) {
           c[1] = levelValue(g, kGreenLevels);
           c[2] = levelValue(b, kBlueLevels);
         }
+    if (trueColours) trueColours->resize(static_cast<size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y) {
       const uint8_t* line = &lines[y * lineBytes];
-      for (int x = 0; x < width; ++x)
-        out->pixels[static_cast<size_t>(y) * width + x] =
-            nearestFixedColour(line[x], line[bytesPerLine + x], line[2 * bytesPerLine + x]);
+      for (int x = 0; x < width; ++x) {
+        const uint8_t r = line[x], g = line[bytesPerLine + x], b = line[2 * bytesPerLine + x];
+        const size_t at = static_cast<size_t>(y) * width + x;
+        out->pixels[at] = nearestFixedColour(r, g, b);
+        if (trueColours) {
+          uint8_t* c = &(*trueColours)[at * 3];
+          c[0] = r;
+          c[1] = g;
+          c[2] = b;
+        }
+      }
     }
     return true;
   }
+  if (trueColours) trueColours->clear();
   out->kind = PcxKind::colours16;
   if (bits == 1) {
     out->palette[1][0] = out->palette[1][1] = out->palette[1][2] = 255;

@@ -12,8 +12,53 @@ disk=$(cd -- "$(dirname -- "$self")" && pwd) || exit 1
 data_from_here=.
 cd "$disk/$data_from_here" || exit 1
 
-murvan() { "$disk/murvan" "$@"; }
+# Ctrl-C typed while murvan reads the keys ends murvan with 130 and no signal
+# reaches this script: the menu ends as if it had been sent one.
+murvan() {
+  "$disk/murvan" "$@"
+  set -- $?
+  [ "$1" -ne 130 ] || stop_by INT
+  return "$1"
+}
 
+# The menu draws on the terminal's alternate screen where terminfo names one,
+# and gives back the user's screen and scrollback at the end; clearing never
+# sends the sequence that also wipes the scrollback.
+screen_on=$(tput smcup 2>/dev/null) || screen_on=
+screen_off=$(tput rmcup 2>/dev/null) || screen_off=
+cursor_keep=$(tput sc 2>/dev/null) || cursor_keep=
+cursor_back=$(tput rc 2>/dev/null) || cursor_back=
+[ -n "$screen_off" ] || screen_on=
+clear_seq=$(tput -x clear 2>/dev/null) || clear_seq=
+[ -n "$clear_seq" ] || clear_seq=$(printf '\033[H\033[2J')
+on_screen='' left_once=''
+enter_screen() {
+  [ -n "$screen_on" ] && [ -z "$on_screen" ] || return 0
+  # The user's cursor is kept apart from the alternate screen's own saved one,
+  # which murvan's windows take over (see after_window).
+  if [ -n "$left_once" ]; then printf '%s' "$cursor_back"; else printf '%s' "$cursor_keep"; fi
+  printf '%s' "$screen_on"
+  on_screen=1
+}
+# murvan's window opened on the alternate screen and left it, and murvan then
+# put its cursor on the user's screen: back to the menu's screen with the
+# user's cursor saved again.
+after_window() {
+  on_screen='' left_once=1
+  enter_screen
+}
+clear_screen() {
+  enter_screen
+  printf '%s' "$clear_seq"
+}
+leave_screen() {
+  if [ -n "$on_screen" ]; then
+    printf '%s%s' "$screen_off" "$cursor_back"
+  else
+    printf '%s' "$clear_seq"
+  fi
+  on_screen=
+}
 # The terminal's settings while the show watches for a key, to put back.
 saved_tty=
 restore_tty() {
@@ -26,13 +71,24 @@ pid=
 cleanup() {
   # A picture shown in the background ignores the terminal's Ctrl-C.
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  pid=
   restore_tty
+  [ -n "$on_screen" ] && leave_screen
   [ -n "$errors" ] && rm -f -- "$errors"
+  errors=
+}
+# A signal ends the menu by that signal, as the caller's shell expects (the
+# code is only for a shell that started it with the signal ignored).
+stop_by() { # signal name
+  cleanup
+  trap - EXIT "$1"
+  kill -s "$1" $$
+  case $1 in HUP) exit 129 ;; INT) exit 130 ;; *) exit 143 ;; esac
 }
 trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'stop_by HUP' HUP
+trap 'stop_by INT' INT
+trap 'stop_by TERM' TERM
 
 # The screen is laid out for the terminal's size: rows and cols, with the DOS
 # screen's 25 x 80 when the terminal does not say.
@@ -59,7 +115,10 @@ descriptions() {
   azmel_text="All About Azmel  -  a trivia board game of the film academy awards"
   lines=$( { printf '%s\n' "$kelvo_text" | fold -s -w "$width"
              printf '%s\n' "$azmel_text" | fold -s -w "$width"; } | sed 's/ *$//')
-  [ "$(printf '%s\n' "$lines" | wc -l)" -le "$text_rows" ] || return 0
+  # (Counts are taken into variables and defaulted: a signal that ends the
+  # counting command leaves it empty, and the test must not complain first.)
+  n=$(printf '%s\n' "$lines" | wc -l)
+  [ "${n:-0}" -le "$text_rows" ] || return 0
   murvan LOCATE "$text_row"
   printf '%s\n' "$lines" | while IFS= read -r line; do
     murvan CENTER "\"$line\"", LIGHT CYAN
@@ -68,7 +127,7 @@ descriptions() {
 
 titles() {
   measure
-  clear
+  clear_screen
   murvan LOCATE "$frame_row"
   murvan FRAME '"THE TANDRELL DISK"', YELLOW
   descriptions
@@ -93,9 +152,17 @@ display_missing() {
   return 0
 }
 
+# Below the menu's window and above the hint: as many rows up from the hint
+# as the message takes once broken to the screen's width.
 no_display() {
-  printf '%s\n' "No display: the games need a graphical session (X11 or Wayland)." \
-    "DISPLAY and WAYLAND_DISPLAY are not set. Press a key." | centred $((rows - 5)) LIGHT RED
+  titles
+  message=$(printf '%s\n' "No display: the games need a graphical session (X11 or Wayland)." \
+    "DISPLAY and WAYLAND_DISPLAY are not set. Press a key." | fold -s -w "$width")
+  n=$(printf '%s\n' "$message" | wc -l)
+  row=$((hint_row - ${n:-2}))
+  [ "$row" -le $((rows - 5)) ] || row=$((rows - 5))
+  [ "$row" -gt $((menu_top + 5)) ] || row=$((menu_top + 6))
+  printf '%s\n' "$message" | centred "$row" LIGHT RED
   murvan PAUSE
 }
 
@@ -103,7 +170,7 @@ no_display() {
 # last lines, without escape sequences or other control characters) until a
 # key is pressed.
 report_failure() { # name, code
-  clear
+  clear_screen
   printf '%s\n' "$1 ended with exit code $2." | centred 2 LIGHT RED
   if [ -n "$errors" ] && [ -s "$errors" ]; then
     esc=$(printf '\033')
@@ -134,10 +201,14 @@ run() { # name, program
 
 # True when a key was typed on the terminal; it is taken, with the rest of
 # what came with it (the bytes of an arrow key).
+# (A count taken by a command that a signal ends is empty: case, not [ -gt ],
+# which would complain before the signal's trap ends the menu.)
 key_typed() {
-  [ "$(dd bs=1 count=1 2>/dev/null | wc -c)" -gt 0 ] || return 1
+  case $(dd bs=1 count=1 2>/dev/null | wc -c) in *[1-9]*) ;; *) return 1 ;; esac
   stty min 0 time 0
-  while [ "$(dd bs=64 count=1 2>/dev/null | wc -c)" -gt 0 ]; do :; done
+  while :; do
+    case $(dd bs=64 count=1 2>/dev/null | wc -c) in *[1-9]*) ;; *) break ;; esac
+  done
   stty min 0 time 1
   return 0
 }
@@ -181,8 +252,25 @@ show() {
   [ "$failed" -eq 0 ] || report_failure "The picture show" "$failed"
 }
 
+# A program as the user starts it: by its name when that is what PATH finds,
+# else by the link beside the menu's own (bin/ of an install), else its path.
+as_started() { # name
+  found=$(command -v "$1" 2>/dev/null) &&
+    [ "$(readlink -f -- "$found")" = "$(readlink -f -- "$disk/$1")" ] && {
+    printf '%s' "$1"
+    return
+  }
+  beside=$(dirname -- "$0")/$1
+  if [ "$beside" != "$disk/$1" ] && [ -x "$beside" ] &&
+    [ "$(readlink -f -- "$beside")" = "$(readlink -f -- "$disk/$1")" ]; then
+    printf '%s' "$beside"
+  else
+    printf '%s' "$disk/$1"
+  fi
+}
+
 if ! [ -t 0 ] || ! [ -t 1 ]; then
-  echo "The disk's menu needs a terminal; start $disk/kelvo or $disk/azmel directly." >&2
+  echo "The disk's menu needs a terminal; start $(as_started kelvo) or $(as_started azmel) directly." >&2
   exit 1
 fi
 
@@ -192,6 +280,7 @@ while :; do
   titles
   murvan WINDMENU '"Kelvo"' '"All About Azmel"' '"Picture show"' '"Quit"'
   choice=$?
+  after_window
   case $choice in
     1) run Kelvo kelvo ;;
     2) run "All About Azmel" azmel ;;
@@ -199,4 +288,4 @@ while :; do
     *) break ;;
   esac
 done
-clear
+leave_screen

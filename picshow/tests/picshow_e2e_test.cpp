@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <vpc/testkit.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -123,8 +125,8 @@ TEST(Picshow, ShowsBothKindsOfPictureInBothModes) {
       {"0", "pic256.pcx", [&](int x) { return p256[(x / 8) % 40]; }},
       // A 16-colour picture in the 320 x 200 mode: its top-left part, in its colours.
       {"0", "pic16.pcx", [&](int x) { return p16[(x / 8) % 16]; }},
-      // A 256-colour picture in the 16-colour mode: 16 of its 40 colours, each
-      // stripe in the nearest of them; the picture keeps its 320 x 200 place.
+      // A 256-colour picture in the 16-colour mode: 16 colours chosen for its 40,
+      // each stripe in the nearest of them; the picture keeps its 320 x 200 place.
       {"1", "pic256.pcx", [&](int x) { return p256[(x / 8) % 40]; }},
   };
   for (const Case& c : cases) {
@@ -132,12 +134,11 @@ TEST(Picshow, ShowsBothKindsOfPictureInBothModes) {
     const Show s = show({c.flag, c.file});
     ASSERT_TRUE(s.during.valid()) << tk::describe(s.result);
     const bool reduced = std::string(c.flag) == "1" && std::string(c.file) == "pic256.pcx";
-    int exact = 0, stripesSeen = 0;
+    std::vector<tk::Rgb> shown;
     for (int x = 4; x < 320; x += 8) {
       const tk::Rgb got = s.during.at(x, 100);
       const Rgb want = c.colour(x);
-      ++stripesSeen;
-      if (got == seen(want)) ++exact;
+      if (std::find(shown.begin(), shown.end(), got) == shown.end()) shown.push_back(got);
       if (reduced) {
         // Nearest of the kept colours: within a few palette steps.
         EXPECT_NEAR(got.r, want.r, 4 * 255 / 39 + 4) << x;
@@ -147,9 +148,11 @@ TEST(Picshow, ShowsBothKindsOfPictureInBothModes) {
       }
     }
     if (reduced) {
-      EXPECT_GE(exact, 16) << "the 16 kept colours show exactly";
-      EXPECT_LT(exact, stripesSeen);
-      EXPECT_EQ(s.during.at(400, 100), seen(p256[0])) << "right of the picture: the darkest kept";
+      auto luminance = [](tk::Rgb c) { return 30 * c.r + 59 * c.g + 11 * c.b; };
+      const tk::Rgb darkest =
+          *std::min_element(shown.begin(), shown.end(),
+                            [&](tk::Rgb a, tk::Rgb b) { return luminance(a) < luminance(b); });
+      EXPECT_EQ(s.during.at(400, 100), darkest) << "right of the picture: the darkest shown";
     }
   }
 }
@@ -159,9 +162,10 @@ TEST(Picshow, MissingOrBrokenPicturesShowABlankScreenForTheSameTimeThenFail) {
     const char* file;
     const char* message;
   };
-  const Case cases[] = {{"none.pcx", "picshow: none.pcx: no such file\n"},
-                        {"broken.pcx", "picshow: broken.pcx: not a PCX picture picshow can show\n"},
-                        {".", "picshow: .: not a regular file\n"}};
+  const Case cases[] = {
+      {"none.pcx", "picshow: none.pcx: no such file\n"},
+      {"broken.pcx", "picshow: broken.pcx: damaged: the file ends before the picture does\n"},
+      {".", "picshow: .: not a regular file\n"}};
   for (const Case& c : cases) {
     for (const char* flag : {"1", "0"}) {
       SCOPED_TRACE(std::string(flag) + " " + c.file);
@@ -180,6 +184,144 @@ TEST(Picshow, MissingOrBrokenPicturesShowABlankScreenForTheSameTimeThenFail) {
   EXPECT_EQ(s.result.err, "");
   ASSERT_TRUE(s.during.valid());
   EXPECT_EQ(s.during.count(tk::Rgb{}), 640 * 480);
+}
+
+// Files that are not pictures picshow shows, each with its reason on stderr.
+TEST(Picshow, EachKindOfDamageHasItsOwnReason) {
+  const auto pal = palette(256);
+  const std::vector<uint8_t> picture = gfxkit_test::pcx256(320, 4, stripes(320, 4, 40), pal);
+  auto changed = [&](size_t at, uint8_t v) {
+    std::vector<uint8_t> f = picture;
+    f[at] = v;
+    return f;
+  };
+  auto cut = [&](size_t n) { return std::vector<uint8_t>(picture.begin(), picture.end() - n); };
+  std::vector<uint8_t> lineTooShort = picture;
+  gfxkit_test::putWord(lineTooShort, 66, 300);
+  std::vector<uint8_t> backwards = picture;
+  gfxkit_test::putWord(backwards, 4, 400);  // left beyond right
+  const auto p16 = palette(16);
+  const std::vector<uint8_t> planes = gfxkit_test::pcx16(64, 30, stripes(64, 30, 16), p16);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", {}, "too short for a PCX picture"},
+      {"a header cut short", std::vector<uint8_t>(picture.begin(), picture.begin() + 100),
+       "too short for a PCX picture"},
+      {"another format", changed(0, 0x89), "not a PCX picture"},
+      {"no run-length encoding", changed(2, 0),
+       "a PCX picture stored without run-length encoding, which picshow does not read"},
+      {"a window ending before it starts", backwards,
+       "damaged: its header's picture ends before it starts"},
+      {"well formed and too big",
+       gfxkit_test::pcx256(4097, 2, std::vector<uint8_t>(4097 * 2, 3), pal),
+       "too big: 4097 x 2 pixels, more than picshow shows (4096 x 4096)"},
+      {"16 bits a pixel", changed(3, 16),
+       "a kind of PCX picture picshow does not show (16 bits in 1 plane)"},
+      {"lines shorter than the width", lineTooShort,
+       "damaged: its header's line length does not fit the picture's width"},
+      {"the palette cut off", cut(769),
+       "damaged: the 256-colour palette after the picture is missing"},
+      {"cut in the pixels", cut(1000), "damaged: the file ends before the picture does"},
+      {"16 colours cut in the pixels", std::vector<uint8_t>(planes.begin(), planes.end() - 40),
+       "damaged: the file ends before the picture does"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::TempDir dir;
+    ASSERT_TRUE(dir.write("pic.pcx", c.file));
+    tk::RunOptions o;
+    o.args = {"0", "pic.pcx"};
+    o.limit_seconds = 10;
+    const tk::RunResult r = tk::run(kPicshow, dir, o);
+    EXPECT_EQ(r.exit_code, 1) << tk::describe(r);
+    EXPECT_EQ(r.err, std::string("picshow: pic.pcx: ") + c.reason + "\n");
+  }
+}
+
+// Mean distance in RGB between what is shown and the picture's own colours,
+// over a rectangle of the screen.
+template <typename ColourAt>
+double meanError(const tk::Image& shown, ColourAt want, int x0, int y0, int x1, int y1) {
+  double total = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Rgb w = want(x, y);
+      const tk::Rgb g = shown.at(x, y);
+      const double dr = g.r - w.r, dg = g.g - w.g, db = g.b - w.b;
+      total += std::sqrt(dr * dr + dg * dg + db * db);
+    }
+  return total / ((x1 - x0) * (y1 - y0));
+}
+
+// In the 16-colour mode a picture of more colours gets a palette chosen for
+// the part the screen shows, by its colours' spread rather than their counts.
+TEST(Picshow, SixteenColoursAreChosenForThePartShown) {
+  // 16 colours the DAC shows exactly, in stripes.
+  auto exact = [](int i) {
+    const uint8_t v[4] = {0, 85, 170, 255};
+    return Rgb{v[i & 3], v[i >> 2], v[(i + 1) & 3]};
+  };
+  struct Case {
+    const char* what;
+    int w, h;
+    std::function<Rgb(int, int)> colour;
+    double bound;  // of the mean error over the screen
+  };
+  const Case cases[] = {
+      // A big picture whose off-screen part, most of its pixels, is all reds:
+      // the 16 colours of the shown part show exactly.
+      {"3000 x 2000, the shown part in 16 colours", 3000, 2000,
+       [&](int x, int y) {
+         if (x < 640 && y < 480) return exact(x / 40);
+         return Rgb{static_cast<uint8_t>(128 + (x + y) % 128), 20, 30};
+       },
+       0.0},
+      // A band of greens, each used little, above 16 flat colours used much
+      // more: the greens keep colours of their own (the 16 most used colours
+      // came to a mean error of 26).
+      {"a band of greens", 640, 480,
+       [&](int x, int y) {
+         if (y < 60) return Rgb{20, static_cast<uint8_t>(96 + x * 159 / 639), 40};
+         const int i = (x / 40 + y / 105) % 16;
+         return Rgb{static_cast<uint8_t>(60 + i * 12), static_cast<uint8_t>(i * 4),
+                    static_cast<uint8_t>(250 - i * 10)};
+       },
+       12.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::TempDir dir;
+    ASSERT_TRUE(dir.write("pic.pcx", gfxkit_test::pcx24(c.w, c.h, c.colour)));
+    const ShotRun r = runWithShot(dir, {"1", "pic.pcx"});
+    EXPECT_EQ(r.result.exit_code, 0) << tk::describe(r.result);
+    ASSERT_TRUE(r.during.valid());
+    // The display's 6-bit colour steps count as no error.
+    auto seenColour = [&](int x, int y) {
+      const tk::Rgb s = seen(c.colour(x, y));
+      return Rgb{s.r, s.g, s.b};
+    };
+    EXPECT_LE(meanError(r.during, seenColour, 0, 0, 640, 480), c.bound);
+  }
+}
+
+// Without any window system (nor XDG_RUNTIME_DIR, as from a cron job) the one
+// line on stderr is picshow's own.
+TEST(Picshow, WithoutAWindowSystemOnlyItsOwnMessageReachesStderr) {
+  tk::TempDir dir;
+  tk::RunOptions o;
+  o.args = {"0"};
+  o.headless = false;
+  o.env = {
+      {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}, {"SDL_VIDEODRIVER", ""}};
+  const tk::RunResult r = tk::run(kPicshow, dir, o);
+  EXPECT_EQ(r.exit_code, 125) << tk::describe(r);
+  EXPECT_EQ(r.err,
+            "vpc: no window system to show a window on (DISPLAY is not usable); set "
+            "VPC_HEADLESS=1 to run without one\n");
 }
 
 TEST(Picshow, LastsFortyTicksAcrossMidnightAndKeysDoNotEndIt) {

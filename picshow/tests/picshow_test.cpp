@@ -5,6 +5,7 @@
 
 #include "gfxkit_test/pcx_writer.h"
 #include "pcx_kinds.h"
+#include "sixteen_colours.h"
 #include "wait_clock.h"
 
 TEST(PicshowMode, OnlyExactlyOneChoosesTheSixteenColourMode) {
@@ -68,4 +69,40 @@ TEST(PicshowKinds, TrueColourTakesTheNearestFixedColourAndAShortFileEndsBlack) {
   EXPECT_EQ(grey[2], 128);
   EXPECT_EQ(image.pixels[2], 0);
   EXPECT_EQ(image.palette[0][0] + image.palette[0][1] + image.palette[0][2], 0);
+}
+
+// Of a 256-colour picture reaching past the screen's right edge only the part
+// on the screen chooses the colours, and it comes back cut to that part.
+TEST(PicshowSixteenColours, OnlyThePartOnTheScreenCounts) {
+  PcxImage picture;
+  picture.kind = PcxKind::colours256;
+  picture.left = 600;
+  picture.top = 470;
+  picture.width = 100;
+  picture.height = 20;
+  for (int i = 0; i < 256; ++i) {
+    picture.palette[i][0] = static_cast<uint8_t>(i);
+    picture.palette[i][1] = static_cast<uint8_t>(i < 16 ? 200 : 0);
+    picture.palette[i][2] = static_cast<uint8_t>(255 - i);
+  }
+  // On the screen colours 0 to 15; off it 240 others, most of the pixels.
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 100; ++x)
+      picture.pixels.push_back(
+          static_cast<uint8_t>(x < 40 ? (x + y) % 16 : 16 + (x * 20 + y) % 240));
+  const PcxImage shown = shownInSixteenColours(picture, {});
+  EXPECT_EQ(shown.kind, PcxKind::colours16);
+  EXPECT_EQ(shown.left, 600);
+  EXPECT_EQ(shown.top, 470);
+  ASSERT_EQ(shown.width, 40);
+  ASSERT_EQ(shown.height, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const uint8_t* want = picture.palette[(x + y) % 16];
+      const uint8_t* got = shown.palette[shown.pixels[static_cast<size_t>(y) * 40 + x]];
+      ASSERT_EQ(std::vector<int>(got, got + 3), std::vector<int>(want, want + 3)) << x << "," << y;
+    }
+  // Colour 0, which the rest of the screen shows, is the darkest of them.
+  EXPECT_EQ(shown.palette[0][0], 0);
+  EXPECT_EQ(shown.palette[0][2], 255);
 }

@@ -38,6 +38,15 @@ class PicshowWindow : public x_display::Fixture {
       return pixel(x_.dpy(), w, a.width / 2, a.height / 2) == kMagenta;
     });
   }
+  // A picture all magenta in dir, and the options that show it in the window.
+  tk::RunOptions showInWindow(const tk::TempDir& dir) {
+    std::vector<gfxkit_test::Rgb> palette(256, {0, 0, 0});
+    palette[7] = {255, 0, 255};
+    EXPECT_TRUE(dir.write(
+        "pic.pcx",
+        gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, uint8_t{7}), palette)));
+    return in_window({"0", "pic.pcx"});
+  }
 };
 
 TEST_F(PicshowWindow, KeysTypedInTheWindowEndTheShowTheStartMenuAskedFor) {
@@ -60,12 +69,7 @@ TEST_F(PicshowWindow, KeysTypedInTheWindowEndTheShowTheStartMenuAskedFor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.keys) + (c.composeTable ? " with the user's compose table" : ""));
     tk::TempDir dir;
-    std::vector<gfxkit_test::Rgb> palette(256, {0, 0, 0});
-    palette[7] = {255, 0, 255};
-    ASSERT_TRUE(dir.write(
-        "pic.pcx",
-        gfxkit_test::pcx256(320, 200, std::vector<uint8_t>(320 * 200, uint8_t{7}), palette)));
-    tk::RunOptions o = in_window({"0", "pic.pcx"});
+    tk::RunOptions o = showInWindow(dir);
     o.env.push_back({"PICSHOW_KEY_ENDS", "1"});
     if (c.composeTable) {
       ASSERT_TRUE(dir.write("compose", c.composeTable));
@@ -80,6 +84,29 @@ TEST_F(PicshowWindow, KeysTypedInTheWindowEndTheShowTheStartMenuAskedFor) {
     ASSERT_EQ(xdotool(std::string("key ") + c.keys), 0);
     const tk::RunResult r = p.wait();
     EXPECT_EQ(r.exit_code, c.exitCode) << tk::describe(r);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// Started where a Wayland compositor cannot be reached (no XDG_RUNTIME_DIR,
+// as under su or from a cron job): the window opens on X and stderr stays
+// empty, also when the user's SDL_VIDEODRIVER tries Wayland first.
+TEST_F(PicshowWindow, AnUnreachableWaylandLeavesStderrEmpty) {
+  const struct {
+    const char* runtimeDir;  // "": not set
+    const char* drivers;     // SDL_VIDEODRIVER; "": not set
+  } cases[] = {{"", "wayland,x11"}, {"relative/run", "wayland,x11"}, {"", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("XDG_RUNTIME_DIR=") + c.runtimeDir + " SDL_VIDEODRIVER=" + c.drivers);
+    tk::TempDir dir;
+    tk::RunOptions o = showInWindow(dir);
+    o.env.insert(o.env.end(), {{"WAYLAND_DISPLAY", "wayland-0"},
+                               {"XDG_RUNTIME_DIR", c.runtimeDir},
+                               {"SDL_VIDEODRIVER", c.drivers}});
+    tk::Process p(kPicshow, dir, o);
+    ASSERT_NE(wait_for_picture(), 0u) << tk::describe(p.wait());
+    const tk::RunResult r = p.wait();
+    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
     EXPECT_EQ(r.err, "");
   }
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "desktop_state.h"
 #include "mouse_state.h"
@@ -11,6 +13,47 @@
 #include "vpc/video.h"
 
 namespace vpc::detail {
+
+namespace {
+
+// The Wayland client library needs WAYLAND_SOCKET, an absolute WAYLAND_DISPLAY
+// or an absolute XDG_RUNTIME_DIR; without them it writes an error line of its
+// own on stderr, and SDL then tries the next driver all the same.
+bool wayland_reachable() {
+  const char* socket = std::getenv("WAYLAND_SOCKET");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return (socket && *socket) || (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
+
+// The drivers SDL would try, the user's or all it has, less a Wayland it
+// cannot reach; empty when that changes nothing or leaves none.
+std::string drivers_without_unreachable_wayland() {
+  if (wayland_reachable()) return "";
+  std::vector<std::string> names;
+  if (const char* wanted = SDL_getenv("SDL_VIDEODRIVER"); wanted && *wanted) {
+    std::string list = wanted;
+    for (size_t at = 0; at <= list.size();) {
+      const size_t comma = std::min(list.find(',', at), list.size());
+      names.push_back(list.substr(at, comma - at));
+      at = comma + 1;
+    }
+  } else {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) names.push_back(SDL_GetVideoDriver(i));
+  }
+  std::string kept;
+  bool dropped = false;
+  for (const std::string& name : names) {
+    if (SDL_strcasecmp(name.c_str(), "wayland") == 0) {
+      dropped = true;
+    } else if (!name.empty()) {
+      kept += (kept.empty() ? "" : ",") + name;
+    }
+  }
+  return dropped ? kept : "";
+}
+
+}  // namespace
 
 void SdlVideo::start() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -23,6 +66,9 @@ void SdlVideo::start() {
   const std::string cls = app().window_class.empty() ? app().id : app().window_class;
   setenv("SDL_VIDEO_X11_WMCLASS", cls.c_str(), 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", cls.c_str(), 0);
+  const std::string drivers = drivers_without_unreachable_wayland();
+  if (!drivers.empty())
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   // A program that sets a graphics mode without a window system is stopped there.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     video_error_ = std::string("cannot open a window (") + SDL_GetError() +

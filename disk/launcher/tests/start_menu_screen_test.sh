@@ -3,6 +3,8 @@
 #   start_menu_screen_test.sh --sizes DISK     laid out without overlaps from 60x20 to 200x60
 #   start_menu_screen_test.sh --failures DISK  a program that fails leaves its message until a key
 #   start_menu_screen_test.sh --show DISK      a key skips the rest of the picture show
+#   start_menu_screen_test.sh --signals DISK   Ctrl-C and TERM end it by the signal, quietly;
+#                                              the user's screen and scrollback come back
 # The last two run the menu from a copy of the disk whose programs are stand-ins
 # (or, for the failure of a real program, the built one).
 set -euo pipefail
@@ -25,7 +27,7 @@ start_menu() { # cols, rows, start.sh, environment...
   starts=$((starts + 1))
   sock="startscreen-$$-$starts"
   tmux -L "$sock" -f /dev/null new-session -d -s menu -x "$cols" -y "$rows" \
-    "env VPC_HEADLESS=1 VPC_LIMIT=3 $* '$start'; echo MENU-EXIT=\$?; sleep 60"
+    "${before_menu:-} exec perl '$ended_how' env VPC_HEADLESS=1 VPC_LIMIT=3 $* '$start'"
 }
 keys() { tmux -L "$sock" send-keys -t menu "$@"; }
 fail() { echo "FAIL: $*; the screen was:"; screen; exit 1; }
@@ -40,6 +42,7 @@ fake_disk() {
   # $work/window-key exists.
   cat >"$work/disk/picshow" <<PICSHOW
 #!/bin/sh
+echo \$\$ >"$work/picture-pid"
 echo "\$2" >>"$work/shown"
 [ "\$2" = neon2.pic ] && [ -e "$work/window-key" ] && exit 2
 [ -e "$work/hold" ] && exec sleep 120
@@ -175,5 +178,56 @@ AZMEL
   keys q Enter
   wait_for "MENU-EXIT=0"
   echo "start menu: a key skips the rest of the picture show"
+  ;;
+
+--signals)
+  fake_disk
+  # The user's screen before the menu: more lines than the pane has rows.
+  before_menu='seq 1 60 | sed "s/^/history line /";'
+  start_menu 80 25 "$work/disk/start.sh"
+  wait_menu
+  keys q Enter
+  wait_for "MENU-EXIT=0"
+  history=$(tmux -L "$sock" capture-pane -p -S - -t menu)
+  grep -qx "history line 1" <<<"$history" || fail "the scrollback was wiped"
+  s=$(screen)
+  grep -qx "history line 60" <<<"$s" || fail "the user's screen did not come back"
+  [ "$(grep -A1 -x "history line 60" <<<"$s" | tail -n 1)" = MENU-EXIT=0 ] ||
+    fail "the user's cursor did not come back"
+  grep -qF "TANDRELL" <<<"$history" && fail "the menu was drawn over the user's screen"
+  before_menu=
+
+  # Ctrl-C in the menu's window (murvan reads it as a key).
+  start_menu 80 25 "$work/disk/start.sh"
+  wait_menu
+  keys C-c
+  wait_for "MENU-SIGNAL=2"
+
+  # Ctrl-C and TERM while a picture is shown: the menu ends by the signal, says
+  # nothing, stops the picture and gives the terminal's settings back.
+  touch "$work/hold"
+  for sig in INT TERM; do
+    : >"$work/shown"
+    rm -f "$work/picture-pid"
+    start_menu 80 25 "$work/disk/start.sh"
+    wait_shown 1
+    pane=$(tmux -L "$sock" list-panes -t menu -F '#{pane_pid}')
+    script=$(pgrep -P "$pane" | head -n 1)
+    if [ "$sig" = INT ]; then keys C-c; else kill -TERM "$script"; fi
+    [ "$sig" = INT ] && code=2 || code=15
+    wait_for "MENU-SIGNAL=$code"
+    s=$(screen)
+    grep -qF "Illegal number" <<<"$s" && fail "$sig during the show printed an error"
+    grep -qF "TANDRELL" <<<"$s" && fail "$sig during the show left the menu on the screen"
+    stty -F "$(tmux -L "$sock" list-panes -t menu -F '#{pane_tty}')" -a | grep -qE '(^| )icanon( |$)' ||
+      fail "$sig during the show left the terminal in raw mode"
+    picture=$(cat "$work/picture-pid")
+    for ((i = 0; i < 300; i++)); do
+      kill -0 "$picture" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$picture" 2>/dev/null && fail "$sig during the show left the picture running"
+  done
+  echo "start menu: Ctrl-C and TERM end it by the signal and give the screen back"
   ;;
 esac

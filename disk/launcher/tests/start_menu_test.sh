@@ -51,17 +51,41 @@ choose() { # keys...
 
 cd "$work/home"
 if [ "$1" = --no-display ]; then
-  tmux -L "$sock" -f /dev/null new-session -d -s menu -x 80 -y 25 \
-    "env -u DISPLAY -u WAYLAND_DISPLAY -u VPC_HEADLESS '$start'; echo MENU-EXIT=\$?; sleep 60"
-  wait_menu
-  choose Enter
-  wait_for "No display"
-  choose x
-  wait_menu
-  choose q Enter
-  wait_for "MENU-EXIT=0"
+  hint="Arrow keys or the first letter of a choice, then Enter"
+  for size in 80x25 60x20; do
+    tmux -L "$sock" kill-server 2>/dev/null || true
+    tmux -L "$sock" -f /dev/null new-session -d -s menu -x "${size%x*}" -y "${size#*x}" \
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u VPC_HEADLESS '$start'; echo MENU-EXIT=\$?; sleep 60"
+    wait_menu
+    choose Enter
+    wait_for "No display"
+    wait_pause
+    # The message, however it is broken, leaves the hint whole.
+    s=$(screen)
+    grep -qF -- "$hint" <<<"$s" || { echo "FAIL: at $size the message covers the hint:"; echo "$s"; exit 1; }
+    grep -qF "Press a key." <<<"$s" || { echo "FAIL: at $size the message is cut:"; echo "$s"; exit 1; }
+    choose x
+    wait_menu
+    choose q Enter
+    wait_for "MENU-EXIT=0"
+  done
   echo "start menu: without a display the games say what is missing"
   exit 0
+fi
+
+# Without a terminal the menu names the games as the user would start them.
+no_terminal() { # PATH, what the message must name
+  local said
+  said=$(PATH=$1 "$start" </dev/null 2>&1 >/dev/null) && { echo "FAIL: no error without a terminal"; exit 1; }
+  [ "$said" = "The disk's menu needs a terminal; start $2 directly." ] ||
+    { echo "FAIL: without a terminal it said: $said"; exit 1; }
+}
+if [ "$1" = --install ]; then
+  no_terminal "$work/prefix/bin:$PATH" "kelvo or azmel"
+  no_terminal "$PATH" "$work/prefix/bin/kelvo or $work/prefix/bin/azmel"
+else
+  built=$(cd "$(dirname "$start")" && pwd)
+  no_terminal "$PATH" "$built/kelvo or $built/azmel"
 fi
 
 # Started from another folder, as a user would from a desktop's terminal.

@@ -3,6 +3,16 @@
 # machine needs; none sleeps a fixed time.
 
 limit=60
+# Runs a command and then says how it ended, MENU-EXIT=code or MENU-SIGNAL=number,
+# keeping the pane open. Started with exec, the pane's process is this one and
+# the menu script its child. (A shell's $? cannot tell exit 130 from Ctrl-C.)
+ended_how="$work/ended-how.pl"
+cat >"$ended_how" <<'PERL'
+system { $ARGV[0] } @ARGV;
+my $s = $?;
+print $s & 127 ? "MENU-SIGNAL=" . ($s & 127) . "\n" : "MENU-EXIT=" . ($s >> 8) . "\n";
+sleep 60;
+PERL
 screen() { tmux -L "$sock" capture-pane -p -t menu; }
 wait_for() { # text
   local end=$((SECONDS + limit))

@@ -90,11 +90,22 @@ const Format* formatOf(const Header& h) {
 
 }  // namespace
 
-bool readPcxHeader(const uint8_t* h, size_t size, PcxHeader* out) {
-  if (h == nullptr || size < kHeaderSize) return false;
-  if (h[0] != 0x0A || h[2] != 1) return false;  // maker byte, run-length encoding
+bool readPcxHeader(const uint8_t* h, size_t size, PcxHeader* out, PcxFault* why) {
+  PcxFault ignored;
+  PcxFault& fault = why ? *why : ignored;
+  fault = PcxFault::none;
+  if (h == nullptr || size < kHeaderSize)
+    fault = PcxFault::too_short;
+  else if (h[0] != 0x0A)
+    fault = PcxFault::not_pcx;  // the maker byte
+  else if (h[2] != 1)
+    fault = PcxFault::not_run_length;
+  if (fault != PcxFault::none) return false;
   const unsigned xmin = word(h + 4), ymin = word(h + 6), xmax = word(h + 8), ymax = word(h + 10);
-  if (xmax < xmin || ymax < ymin) return false;
+  if (xmax < xmin || ymax < ymin) {
+    fault = PcxFault::bad_window;
+    return false;
+  }
   out->bits = h[3];
   out->planes = h[65];
   out->left = xmin;
@@ -102,8 +113,11 @@ bool readPcxHeader(const uint8_t* h, size_t size, PcxHeader* out) {
   out->width = static_cast<int>(xmax - xmin) + 1;
   out->height = static_cast<int>(ymax - ymin) + 1;
   out->bytesPerLine = word(h + 66);
-  return out->width <= kPcxMaxSide && out->height <= kPcxMaxSide &&
-         out->bytesPerLine <= 2 * kPcxMaxSide;
+  if (out->width > kPcxMaxSide || out->height > kPcxMaxSide)
+    fault = PcxFault::too_big;
+  else if (out->bytesPerLine > 2 * kPcxMaxSide)
+    fault = PcxFault::bad_line_length;
+  return fault == PcxFault::none;
 }
 
 size_t expandPcxRuns(const uint8_t* data, size_t from, size_t end, std::vector<uint8_t>& raw) {
@@ -125,17 +139,31 @@ size_t expandPcxRuns(const uint8_t* data, size_t from, size_t end, std::vector<u
   return filled;
 }
 
-bool decodePcx(const uint8_t* data, size_t size, PcxImage* out) {
+bool decodePcx(const uint8_t* data, size_t size, PcxImage* out, PcxFault* why) {
+  PcxFault ignored;
+  PcxFault& fault = why ? *why : ignored;
   Header h;
-  if (!readPcxHeader(data, size, &h)) return false;
+  if (!readPcxHeader(data, size, &h, &fault)) return false;
   const Format* f = formatOf(h);
-  if (f == nullptr || h.bytesPerLine < f->minLineBytes(h.width)) return false;
-  size_t end = 0;
-  if (!f->imageEnd(data, size, &end)) return false;
+  if (f == nullptr)
+    fault = PcxFault::other_kind;
+  else if (h.bytesPerLine < f->minLineBytes(h.width))
+    fault = PcxFault::bad_line_length;
+  if (fault != PcxFault::none) return false;
   const size_t lineBytes = static_cast<size_t>(h.bytesPerLine) * h.planes;
   std::vector<uint8_t> raw(lineBytes * h.height);
+  size_t end = 0;
+  if (!f->imageEnd(data, size, &end)) {
+    // No palette where it belongs: a file cut short, unless the whole picture is there.
+    const bool whole = expandPcxRuns(data, kHeaderSize, size, raw) == raw.size();
+    fault = whole ? PcxFault::no_palette : PcxFault::data_ends_early;
+    return false;
+  }
   // A picture whose data ends early is damaged.
-  if (expandPcxRuns(data, kHeaderSize, end, raw) != raw.size()) return false;
+  if (expandPcxRuns(data, kHeaderSize, end, raw) != raw.size()) {
+    fault = PcxFault::data_ends_early;
+    return false;
+  }
 
   out->kind = f->kind;
   out->left = static_cast<int>(h.left);

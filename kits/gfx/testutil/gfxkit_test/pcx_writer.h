@@ -1,6 +1,7 @@
 #pragma once
 // Writes small PCX pictures for tests: 8 bits in one plane with the palette at
-// the end, or 1 bit in four planes with the palette in the header.
+// the end, 1 bit in four planes with the palette in the header, or 24-bit
+// colour in three planes.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -85,6 +86,24 @@ inline std::vector<uint8_t> pcx16(int w, int h, const std::vector<uint8_t>& pixe
       for (int x = 0; x < w; ++x) {
         if (pixels[y * w + x] & (1 << p)) line[p * bpl + x / 8] |= 0x80 >> (x & 7);
       }
+    }
+    encodeLine(out, line);
+  }
+  return out;
+}
+
+// colour(x, y) for each pixel.
+template <typename ColourAt>
+std::vector<uint8_t> pcx24(int w, int h, ColourAt colour) {
+  const int bpl = w + (w & 1);
+  std::vector<uint8_t> out = header(8, 3, 0, 0, w, h, bpl);
+  std::vector<uint8_t> line(static_cast<size_t>(bpl) * 3, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgb c = colour(x, y);
+      line[x] = c.r;
+      line[bpl + x] = c.g;
+      line[2 * bpl + x] = c.b;
     }
     encodeLine(out, line);
   }
