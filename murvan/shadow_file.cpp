@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstddef>
-#include <type_traits>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 
 namespace murvan {
 namespace {
@@ -76,17 +77,22 @@ std::string shadow_header(const ShadowScreen& s);
 }  // namespace
 
 std::string shadow_folder() {
+  // The folders above the private one are reached as a save reaches its file:
+  // never through a link another user planted in a shared folder.
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && runtime[0] == '/') {
     struct stat st {};
-    if (stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
-      const std::string folder = std::string(runtime) + "/murvan";
+    const std::optional<std::string> real = filekit::path_to_save(runtime);
+    if (real && stat(real->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
+      const std::string folder = *real + "/murvan";
       if (private_folder(folder)) return folder;
     }
   }
   const char* tmp = std::getenv("TMPDIR");
-  const std::string base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
-  const std::string folder = base + "/murvan-" + std::to_string(getuid());
+  const std::optional<std::string> base =
+      filekit::path_to_save((tmp && tmp[0] == '/') ? tmp : "/tmp");
+  if (!base) return std::string();
+  const std::string folder = *base + "/murvan-" + std::to_string(getuid());
   return private_folder(folder) ? folder : std::string();
 }
 

@@ -2,6 +2,7 @@
 #include "front/high_scores.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -228,6 +229,13 @@ TEST_F(HighScoreStore, PathFollowsTheEnvironment) {
   EXPECT_EQ(highScoreFilePath(), dir.file("data/kelvo/ZUBSCORE.DAT"));
   setenv("KELVO_SCORE_FILE", (dir.file("mine.dat")).c_str(), 1);
   EXPECT_EQ(highScoreFilePath(), dir.file("mine.dat"));
+  // A relative home is no home: the password database's counts.
+  unsetenv("KELVO_SCORE_FILE");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "relative/home", 1);
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(highScoreFilePath(), std::string(pw->pw_dir) + "/.local/share/kelvo/ZUBSCORE.DAT");
 }
 
 TEST_F(HighScoreStore, SaveCreatesTheFolderAndLoadReadsItBack) {
@@ -294,6 +302,41 @@ TEST_F(HighScoreStore, AnUnchangedTableIsNotWrittenBack) {
   struct stat after {};
   ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+}
+
+// A save puts this session's entries into the table the file holds at that
+// moment (another game saved meanwhile), equal scores below the older ones;
+// an emptied table empties the file, with what came after the emptying.
+TEST_F(HighScoreStore, ASaveMergesTheSessionsEntriesIntoTheFileAsItIsNow) {
+  const std::string path = dir.file("ZUBSCORE.DAT");
+  setenv("KELVO_SCORE_FILE", path.c_str(), 1);
+  disk_fixture::writeText(path, tenLines());
+  loadHighScores();
+  std::strcpy(scoreBoard.highScores[insertHighScore(650)].name, "Mine");
+  std::strcpy(scoreBoard.highScores[insertHighScore(150)].name, "Low");
+  // The other game's save: its entry at 650 and one at 950.
+  std::string theirs = line("A", 1000) + line("Far", 950);
+  for (int i = 1; i < 4; ++i) theirs += line(std::string(1, char('A' + i)), 1000 - 100 * i);
+  theirs += line("Other", 650);
+  for (int i = 4; i < 8; ++i) theirs += line(std::string(1, char('A' + i)), 1000 - 100 * i);
+  disk_fixture::writeText(path, theirs);
+  saveHighScores();
+  std::string expected = line("A", 1000) + line("Far", 950);
+  for (int i = 1; i < 4; ++i) expected += line(std::string(1, char('A' + i)), 1000 - 100 * i);
+  expected += line("Other", 650) + line("Mine", 650);
+  for (int i = 4; i < 7; ++i) expected += line(std::string(1, char('A' + i)), 1000 - 100 * i);
+  EXPECT_EQ(readFile(path), expected) << "150 no longer makes the table";
+  EXPECT_STREQ(scoreBoard.highScores[1].name, "Far                 ") << "the session's table too";
+  saveHighScores();
+  EXPECT_EQ(readFile(path), expected) << "saved once, the entries are not added again";
+
+  clearHighScores();
+  std::strcpy(scoreBoard.highScores[insertHighScore(70)].name, "New");
+  disk_fixture::writeText(path, tenLines());
+  saveHighScores();
+  std::string emptied = line("New", 70);
+  for (int i = 1; i < kHighScoreCount; ++i) emptied += line("", 0);
+  EXPECT_EQ(readFile(path), emptied);
 }
 
 // Temporary files of saves killed mid-way go at the next save; one of a save

@@ -94,13 +94,13 @@ TEST(KelvoStart, FindsItsDiskWhenStartedElsewhere) {
     ASSERT_TRUE(elsewhere.copy_from(dir.file(name), std::string("disk/") + name));
   }
   ASSERT_EQ(chmod(elsewhere.file("disk/kelvo").c_str(), 0755), 0);
-  // Script and screenshot folder named relative to where it was started.
+  // Script, screenshot folder and score file named relative to where it was started.
   ASSERT_TRUE(elsewhere.write("script.txt", std::string("at 0.5 shot title.png\nat 1 close\n")));
   ASSERT_EQ(mkdir(elsewhere.file("shots").c_str(), 0755), 0);
   tk::RunOptions o;
   o.env = {{"VPC_INPUT", "script.txt"},
            {"VPC_SHOTS", "shots"},
-           {"KELVO_SCORE_FILE", elsewhere.file("ZUBSCORE.DAT")}};
+           {"KELVO_SCORE_FILE", "scores/ZUBSCORE.DAT"}};
   const tk::RunResult r = tk::run(elsewhere.file("disk/kelvo"), elsewhere, o);
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
   EXPECT_EQ(r.err, std::string(kNoSound) + "\n");
@@ -108,6 +108,9 @@ TEST(KelvoStart, FindsItsDiskWhenStartedElsewhere) {
   ASSERT_TRUE(title.valid()) << tk::describe(r);
   // main.pcx of the fixture: tile colours 1 + t on a dark grid.
   EXPECT_EQ(title.at(8, 8), shown(1));
+  EXPECT_EQ(elsewhere.read("scores/ZUBSCORE.DAT").substr(0, 21), "Orla Brenholt        ")
+      << "the table lands where the user named it";
+  EXPECT_FALSE(elsewhere.exists("disk/scores")) << "not in the data folder";
 }
 
 TEST(KelvoPlay, ShowsTheScorePanelLivesAndShipAndQuitsOnClose) {

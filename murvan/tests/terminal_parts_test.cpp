@@ -221,6 +221,28 @@ TEST(MurvanShadowFile, PrivateFolderAndAtomicSave) {
   unsetenv("TMPDIR");
 }
 
+// TMPDIR through a link another user planted in a shared folder (sticky and
+// world-writable, as /tmp) would put the private folder inside theirs.
+TEST(MurvanShadowFile, NoFolderBehindAnotherUsersLink) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  vpc::testkit::TempDir dir;
+  const std::string shared = dir.file("shared"), theirs = dir.file("theirs");
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(theirs.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(theirs.c_str(), 0777), 0);
+  dir.open_to_others();
+  const vpc::testkit::ChildResult planted = vpc::testkit::as_nobody([&] {
+    return std::string(symlink(theirs.c_str(), (shared + "/tmp").c_str()) == 0 ? "made" : "");
+  });
+  ASSERT_EQ(planted.text, "made");
+  unsetenv("XDG_RUNTIME_DIR");
+  setenv("TMPDIR", (shared + "/tmp").c_str(), 1);
+  EXPECT_EQ(shadow_folder(), "");
+  EXPECT_FALSE(dir.exists("theirs/murvan-0"));
+  unsetenv("TMPDIR");
+}
+
 }  // namespace
 }  // namespace murvan
 

@@ -250,7 +250,8 @@ Module.vpcOpenAudio = function (rate) {
     Module.vpcStartScriptProcessor(ctx, gain, 2048);
   // Browsers start audio only on the user's first key or click.
   var resume = function () {
-    if (ctx.state !== 'running') ctx.resume();
+    // A key that ends the program closes the context while this resume waits.
+    if (ctx.state === 'suspended') ctx.resume().catch(function () {});
   };
   ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (t) {
     window.addEventListener(t, resume, true);

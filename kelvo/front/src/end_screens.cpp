@@ -13,6 +13,7 @@
 #include "front/high_scores.h"
 #include "front/startup.h"
 #include "front/text.h"
+#include "front/user_settings.h"
 
 namespace kelvo {
 
@@ -63,6 +64,10 @@ void showLostStatistics() {
 
 void startNewGame() {
   enterHighScore(play.score);
+  // On disk before the title, so that no kill or power cut afterwards loses the
+  // entry; the sound switched with F2 during play is saved with it.
+  saveHighScores();
+  saveUserSettings();
   clearScreen();
   viewUpperPageAtOrigin();
   showPicture("main.pcx", 0);

@@ -12,6 +12,7 @@
 #include "front/sound_effects.h"
 #include "front/startup.h"
 #include "front/text.h"
+#include "front/user_settings.h"
 
 namespace kelvo {
 
@@ -147,6 +148,7 @@ void optionsPage() {
       toggleSound();
       wait_ticks(10);
       drawOptionsPage();
+      saveUserSettings();
     }
     if (kbd_is_down(vpc::kScanJ)) {
       if (settings.joystickOff == 0) {
@@ -163,6 +165,7 @@ void optionsPage() {
       }
       wait_ticks(10);
       drawOptionsPage();
+      saveUserSettings();
     }
     vpc::idle(10);
   }

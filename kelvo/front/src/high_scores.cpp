@@ -2,7 +2,6 @@
 
 #include <filekit/files.h>
 #include <gfxkit/gfx.h>
-#include <pwd.h>
 #include <unistd.h>
 #include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
@@ -10,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "engine/data_files.h"
 #include "front/startup.h"
@@ -113,20 +114,56 @@ std::string highScoreFilePath() {
   // Relative data homes are to be ignored, as for every program of the desktop.
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data != nullptr && data[0] == '/') return std::string(data) + "/kelvo/ZUBSCORE.DAT";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
-    const passwd* pw = getpwuid(getuid());
-    home = pw != nullptr ? pw->pw_dir : nullptr;
-  }
-  if (home == nullptr || home[0] == '\0') return "";
-  return std::string(home) + "/.local/share/kelvo/ZUBSCORE.DAT";
+  const std::string home = filekit::home_folder();
+  if (home.empty()) return "";
+  return home + "/.local/share/kelvo/ZUBSCORE.DAT";
 }
+
+namespace {
+
+// Said where a table could not be kept; the file named is left alone.
+void notKept(const std::string& path, const char* why) {
+  std::fprintf(stderr, "High scores are not kept: %s %s\n", path.c_str(), why);
+}
+
+bool sameEntry(const HighScore& a, const HighScore& b) {
+  return a.score == b.score && std::strcmp(a.name, b.name) == 0;
+}
+
+// Moves the lower entries down and puts score in with an empty name.
+int insertInto(HighScore table[kHighScoreCount], int32_t score) {
+  if (score <= table[kHighScoreCount - 1].score) return -1;
+  int place = kHighScoreCount - 1;
+  // Equal scores stop the walk, so older entries stay above the new one.
+  while (place > 0 && table[place - 1].score < score) {
+    table[place] = table[place - 1];
+    --place;
+  }
+  table[place].name[0] = '\0';
+  table[place].score = score;
+  return place;
+}
+
+// Keeps a damaged file beside itself as NAME.bad, all of it, before a save
+// replaces it: a second name for it where the file system has them, else a
+// copy of what was read.
+bool keepDamagedFile(const std::string& path) {
+  const std::optional<std::string> real = filekit::path_to_save(path);
+  if (!real) return false;
+  const std::string bad = *real + ".bad";
+  unlink(bad.c_str());
+  if (link(real->c_str(), bad.c_str()) == 0) return true;
+  const DataFile file = readDataFile(real->c_str(), kMaxFileBytes);
+  return file.status == DataRead::ok && filekit::save_atomically(bad, file.bytes);
+}
+
+}  // namespace
 
 void loadHighScores() {
   scoreBoard.highScoresLoaded = true;
   scoreBoard.keep = false;
   scoreBoard.fromFile = false;
-  scoreBoard.damaged = false;
+  scoreBoard.cleared = false;
   setDefaultHighScores();
   const std::string path = highScoreFilePath();
   if (!path.empty()) {
@@ -138,15 +175,18 @@ void loadHighScores() {
       case DataRead::ok:
         scoreBoard.keep = true;
         scoreBoard.fromFile = true;
-        scoreBoard.damaged =
-            !parseHighScores(file.bytes.data(), file.bytes.size(), scoreBoard.highScores);
+        parseHighScores(file.bytes.data(), file.bytes.size(), scoreBoard.highScores);
         break;
       case DataRead::notAFile:
-        std::fprintf(stderr, "High scores are not kept: %s is not a regular file\n", path.c_str());
+        notKept(path, "is not a regular file");
         break;
       case DataRead::unreadable:
-        std::fprintf(stderr, "High scores are not kept: %s cannot be read\n", path.c_str());
+        notKept(path, "cannot be read");
         break;
+    }
+    if (scoreBoard.keep && !filekit::path_to_save(path)) {
+      scoreBoard.keep = false;
+      notKept(path, "is reached through another user's link in a shared folder");
     }
   }
   std::memcpy(scoreBoard.asLoaded, scoreBoard.highScores, sizeof scoreBoard.asLoaded);
@@ -154,40 +194,66 @@ void loadHighScores() {
 
 namespace {
 
-// Keeps a damaged file beside itself as NAME.bad, all of it, before a save
-// replaces it: a second name for it where the file system has them, else a
-// copy of what was read.
-bool keepDamagedFile(const std::string& path) {
-  std::string real = path;
-  if (char* resolved = realpath(path.c_str(), nullptr)) {
-    real = resolved;
-    std::free(resolved);
+// The entries of the session: those of its table that the file did not give it.
+std::vector<HighScore> newEntries() {
+  std::vector<HighScore> added;
+  bool fromFile[kHighScoreCount] = {};
+  for (const HighScore& e : scoreBoard.highScores) {
+    bool old = false;
+    for (int i = 0; i < kHighScoreCount && !old; ++i) {
+      old = !fromFile[i] && sameEntry(e, scoreBoard.asLoaded[i]);
+      fromFile[i] = fromFile[i] || old;
+    }
+    if (!old) added.push_back(e);
   }
-  const std::string bad = real + ".bad";
-  unlink(bad.c_str());
-  if (link(real.c_str(), bad.c_str()) == 0) return true;
-  const DataFile file = readDataFile(real.c_str(), kMaxFileBytes);
-  return file.status == DataRead::ok && filekit::save_atomically(bad, file.bytes);
+  return added;
 }
 
 }  // namespace
 
 void saveHighScores() {
   if (!scoreBoard.keep) return;
-  // An unchanged table is never written back: a file the game could only
-  // partly read keeps what the game did not understand.
-  const std::string text = formatHighScores(scoreBoard.highScores);
-  if (scoreBoard.fromFile && text == formatHighScores(scoreBoard.asLoaded)) return;
+  const std::vector<HighScore> added = newEntries();
+  // Nothing of this session's to add: the file, if there is one, is not touched.
+  if (added.empty() && !scoreBoard.cleared && scoreBoard.fromFile) return;
   const std::string path = highScoreFilePath();
   if (path.empty() || !filekit::make_parent_folders(path)) return;
-  // Left by a save that was killed mid-way; a minute is far longer than a save takes.
-  filekit::remove_stale_temporaries(path, 60);
-  if (scoreBoard.damaged && !keepDamagedFile(path)) return;
-  if (filekit::save_atomically(path, text)) {
-    std::memcpy(scoreBoard.asLoaded, scoreBoard.highScores, sizeof scoreBoard.asLoaded);
-    scoreBoard.fromFile = true;
-    scoreBoard.damaged = false;
+  // Another kelvo may have saved since this one read the file: the table is
+  // taken as the file has it now, and no other save runs until this one ends.
+  const filekit::SaveLock lock(path);
+  HighScore onDisk[kHighScoreCount];
+  bool there = false, damaged = false;
+  const DataFile file = readDataFile(path.c_str(), kMaxFileBytes);
+  if (file.status == DataRead::ok) {
+    there = true;
+    damaged = !parseHighScores(file.bytes.data(), file.bytes.size(), onDisk);
+  } else if (file.status == DataRead::missing) {
+    std::memcpy(onDisk, kDefaultTable, sizeof onDisk);
+  } else {
+    return;  // no longer a file the game may replace
   }
+  HighScore merged[kHighScoreCount];
+  std::memcpy(merged, onDisk, sizeof merged);
+  if (scoreBoard.cleared) {
+    for (HighScore& e : merged) e = HighScore{};
+  }
+  for (const HighScore& e : added) {
+    const int place = insertInto(merged, e.score);
+    if (place >= 0) std::memcpy(merged[place].name, e.name, sizeof e.name);
+  }
+  // An unchanged table is never written back: a file the game could only
+  // partly read keeps what the game did not understand.
+  const std::string text = formatHighScores(merged);
+  if (!there || text != formatHighScores(onDisk)) {
+    // Left by a save that was killed mid-way; a minute is far longer than a save takes.
+    filekit::remove_stale_temporaries(path, 60);
+    if (damaged && !keepDamagedFile(path)) return;
+    if (!filekit::save_atomically(path, text)) return;
+  }
+  std::memcpy(scoreBoard.highScores, merged, sizeof merged);
+  std::memcpy(scoreBoard.asLoaded, merged, sizeof merged);
+  scoreBoard.fromFile = true;
+  scoreBoard.cleared = false;
 }
 
 void showHighScores() {
@@ -208,19 +274,11 @@ void clearHighScores() {
     e.name[0] = '\0';
     e.score = 0;
   }
+  scoreBoard.cleared = true;
 }
 
 int insertHighScore(int32_t newScore) {
-  if (newScore <= scoreBoard.highScores[kHighScoreCount - 1].score) return -1;
-  int place = kHighScoreCount - 1;
-  // Equal scores stop the walk, so older entries stay above the new one.
-  while (place > 0 && scoreBoard.highScores[place - 1].score < newScore) {
-    scoreBoard.highScores[place] = scoreBoard.highScores[place - 1];
-    --place;
-  }
-  scoreBoard.highScores[place].name[0] = '\0';
-  scoreBoard.highScores[place].score = newScore;
-  return place;
+  return insertInto(scoreBoard.highScores, newScore);
 }
 
 void enterHighScore(int32_t newScore) {

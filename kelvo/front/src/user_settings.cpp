@@ -1,5 +1,6 @@
 #include "front/user_settings.h"
 
+#include <filekit/files.h>
 #include <gfxkit/gfx.h>
 
 #include "engine/actor.h"
@@ -43,6 +44,9 @@ desktopkit::ProgramInfo programInfo() {
 }  // namespace
 
 void startDesktopProgram(int argc, char** argv) {
+  // Meant from where the user started the game, as the platform's paths are,
+  // not from the data folder the start moves into.
+  filekit::anchor_path_variable("KELVO_SCORE_FILE");
   desktopkit::start_program(argc, argv, programInfo(), userSettings);
   if (userSettings.file().get_bool("sound") == false) settings.soundOff = 1;
   if (userSettings.file().get_bool("joystick") == false) settings.joystickOff = 1;

@@ -3,6 +3,8 @@
 #include <filekit/files.h>
 #include <vpc/lifecycle.h>
 
+#include <cstdio>
+
 namespace desktopkit {
 
 WindowChoice window_choice(const Options& options) {
@@ -16,7 +18,17 @@ WindowChoice window_choice(const Options& options) {
 
 void ProgramSettings::load(const std::string& program) {
   path_ = config_folder(program) + "/settings.ini";
-  file_ = load_settings(path_);
+  filekit::ReadStatus status = filekit::ReadStatus::ok;
+  file_ = load_settings(path_, &status);
+  const char* why = status == filekit::ReadStatus::too_big       ? "is too big"
+                    : status == filekit::ReadStatus::not_regular ? "is not a regular file"
+                    : status == filekit::ReadStatus::unreadable  ? "cannot be read"
+                    : !filekit::path_to_save(path_)              ? "is reached through another "
+                                                                   "user's link in a shared folder"
+                                                                 : nullptr;
+  writable_ = why == nullptr;
+  // Written over, the file would lose all but the switches this run changed.
+  if (!writable_) std::fprintf(stderr, "Settings are not kept: %s %s\n", path_.c_str(), why);
 }
 
 void ProgramSettings::apply_window(const WindowChoice& choice) {
@@ -34,6 +46,7 @@ void ProgramSettings::keep_window(KeyValueFile& file) const {
 }
 
 bool ProgramSettings::save(const KeyValueFile& changed) {
+  if (!writable_) return false;
   if (path_.empty() || changed.format() == file_.format()) return true;
   if (!save_settings(path_, changed)) return false;
   file_ = changed;

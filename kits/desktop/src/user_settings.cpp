@@ -1,10 +1,8 @@
 #include "desktopkit/user_settings.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include <filekit/files.h>
 
 #include <cstdlib>
-#include <filekit/files.h>
 
 namespace desktopkit {
 
@@ -33,12 +31,7 @@ std::string config_folder(const std::string& program) {
   // A relative XDG_CONFIG_HOME is to be ignored, as every desktop program does.
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/')
     return std::string(x) + "/" + program;
-  std::string home;
-  if (const char* h = std::getenv("HOME"); h && h[0] == '/')
-    home = h;
-  else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-    home = pw->pw_dir;
-  return home + "/.config/" + program;
+  return filekit::home_folder() + "/.config/" + program;
 }
 
 KeyValueFile KeyValueFile::parse(std::string_view text) {
@@ -112,8 +105,9 @@ void KeyValueFile::set(const std::string& key, const std::string& value) {
   lines_.push_back({key, clean});
 }
 
-KeyValueFile load_settings(const std::string& path) {
+KeyValueFile load_settings(const std::string& path, filekit::ReadStatus* status) {
   const filekit::ReadResult r = filekit::read_regular_file(path, kSettingsCap);
+  if (status != nullptr) *status = r.status;
   return r.ok() ? KeyValueFile::parse(r.bytes) : KeyValueFile{};
 }
 

@@ -1,6 +1,7 @@
 #include "desktopkit/program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vpc/desktop.h>
 
 #include <cstdlib>
@@ -122,6 +123,45 @@ TEST_F(ProgramSettings, ASaveTakesTheSwitchAsTheNewStart) {
   s.keep_window(file);
   EXPECT_TRUE(s.save(file));
   EXPECT_EQ(saved(), "changed by hand\n");
+}
+
+// A settings.ini the game could not read whole is never written over, or the
+// player's other lines would be lost for the one switch of this run. Root
+// reads a file without read permission, so that case runs as another user
+// who owns the folder.
+TEST_F(ProgramSettings, AFileThatCouldNotBeReadIsNeverReplaced) {
+  const std::string big = "# notes\n" + std::string(77 * 1024, '#') + "\nsound=yes\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    mode_t mode;
+  };
+  const Case cases[] = {{"too big", big, 0644}, {"no read permission", "sound=yes\n", 0}};
+  // The player switches to full screen and the game saves: false when refused.
+  const auto saves = [] {
+    desktopkit::ProgramSettings s;
+    s.load("game");
+    desktopkit::KeyValueFile file = s.file();
+    file.set_bool("fullscreen", true);
+    return s.save(file);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir_.file("config/game/settings.ini");
+    ASSERT_TRUE(dir_.write("config/game/settings.ini", c.bytes));
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    if (c.mode == 0) {
+      // The folder is the player's own, so that only the refusal keeps the file.
+      dir_.hand_over();
+      const vpc::testkit::ChildResult r =
+          vpc::testkit::as_nobody([&] { return std::string(saves() ? "saved" : "refused"); });
+      EXPECT_EQ(r.text, "refused") << r.err;
+    } else {
+      EXPECT_FALSE(saves());
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(saved(), c.bytes);
+  }
 }
 
 }  // namespace

@@ -2,15 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #ifndef FILEKIT_DATA_FROM_PROGRAM
 #define FILEKIT_DATA_FROM_PROGRAM "."
@@ -136,13 +140,85 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-bool save_atomically(const std::string& given, std::string_view bytes, std::optional<mode_t> mode) {
-  std::string path = given;
-  // A link to the file stays a link: the file it points to is replaced.
-  if (char* real = realpath(given.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
+std::optional<std::string> path_to_save(const std::string& given) {
+  if (given.empty()) {
+    errno = ENOENT;
+    return std::nullopt;
   }
+  // Resolved so far, without its trailing slash: empty is the root.
+  std::string done;
+  if (given[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return std::nullopt;
+    done = cwd;
+    if (done == "/") done.clear();
+  }
+  // The parts still to walk, the next one last.
+  std::vector<std::string> rest;
+  auto push_parts = [&rest](const std::string& text) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= text.size();) {
+      const size_t slash = std::min(text.find('/', at), text.size());
+      if (slash > at) parts.push_back(text.substr(at, slash - at));
+      at = slash + 1;
+    }
+    rest.insert(rest.end(), parts.rbegin(), parts.rend());
+  };
+  push_parts(given);
+  int links = 0;
+  while (!rest.empty()) {
+    const std::string part = rest.back();
+    rest.pop_back();
+    if (part == ".") continue;
+    if (part == "..") {
+      done.resize(done.rfind('/') == std::string::npos ? 0 : done.rfind('/'));
+      continue;
+    }
+    const std::string next = done + "/" + part;
+    struct stat st {};
+    if (lstat(next.c_str(), &st) != 0) {
+      // Not there yet: the save makes it, as named.
+      done = next;
+      for (auto it = rest.rbegin(); it != rest.rend(); ++it) done += "/" + *it;
+      return done;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      done = next;
+      continue;
+    }
+    if (++links > 40) {
+      errno = ELOOP;
+      return std::nullopt;
+    }
+    // The rule the kernel applies when asked to (fs.protected_symlinks), which
+    // a save resolving the link itself would otherwise pass by.
+    if (st.st_uid != geteuid()) {
+      struct stat folder {};
+      const std::string folder_path = done.empty() ? "/" : done;
+      if (stat(folder_path.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+          (folder.st_mode & S_IWOTH) != 0 && folder.st_uid != st.st_uid) {
+        errno = EPERM;
+        return std::nullopt;
+      }
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = readlink(next.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) {
+      if (n >= 0) errno = ENAMETOOLONG;
+      return std::nullopt;
+    }
+    target.resize(static_cast<size_t>(n));
+    if (target[0] == '/') done.clear();
+    push_parts(target);
+  }
+  return done.empty() ? "/" : done;
+}
+
+bool save_atomically(const std::string& given, std::string_view bytes, std::optional<mode_t> mode) {
+  // A link to the file stays a link: the file it points to is replaced.
+  const std::optional<std::string> resolved = path_to_save(given);
+  if (!resolved) return false;
+  const std::string& path = *resolved;
   struct stat old {};
   const bool existed = stat(path.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode)) {
@@ -180,11 +256,9 @@ bool save_atomically(const std::string& given, std::string_view bytes, std::opti
 }
 
 void remove_stale_temporaries(const std::string& given, long min_age_seconds) {
-  std::string path = given;
-  if (char* real = realpath(given.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
-  }
+  const std::optional<std::string> resolved = path_to_save(given);
+  if (!resolved) return;
+  const std::string& path = *resolved;
   const std::string folder = folder_of(path);
   const std::string name = name_of(path);
   DIR* dir = opendir(folder.c_str());
@@ -201,17 +275,63 @@ void remove_stale_temporaries(const std::string& given, long min_age_seconds) {
   closedir(dir);
 }
 
+SaveLock::SaveLock(const std::string& path) : lock_path_(path + ".lock") {
+  // Whoever releases the lock removes its file, so the file locked may be gone
+  // from its name by the time the lock is granted: then again with a new one.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int fd =
+        open(lock_path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    int locked;
+    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    struct stat held {};
+    struct stat named {};
+    if (locked == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        lstat(lock_path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      fd_ = fd;
+      return;
+    }
+    close(fd);
+    if (locked != 0) return;
+  }
+}
+
+SaveLock::~SaveLock() {
+  if (fd_ < 0) return;
+  unlink(lock_path_.c_str());
+  close(fd_);
+}
+
+namespace {
+
+void anchor_in(const char* name, const std::string& cwd) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || value[0] == '\0' || value[0] == '/') return;
+  const std::string absolute = cwd + "/" + value;
+  setenv(name, absolute.c_str(), 1);
+}
+
+}  // namespace
+
 void anchor_platform_paths() {
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd) == nullptr) return;
   // Unset, screenshots go to the current folder: the one the user started in.
   if (std::getenv("VPC_SHOTS") == nullptr) setenv("VPC_SHOTS", cwd, 1);
-  for (const char* name : {"VPC_INPUT", "VPC_SHOTS", "VPC_AUDIO"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] == '\0' || value[0] == '/') continue;
-    const std::string absolute = std::string(cwd) + "/" + value;
-    setenv(name, absolute.c_str(), 1);
-  }
+  for (const char* name : {"VPC_INPUT", "VPC_SHOTS", "VPC_AUDIO"}) anchor_in(name, cwd);
+}
+
+void anchor_path_variable(const char* name) {
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) != nullptr) anchor_in(name, cwd);
+}
+
+std::string home_folder() {
+  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') return h;
+  const passwd* pw = getpwuid(getuid());
+  return pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/' ? pw->pw_dir : "";
 }
 
 std::string own_folder() {

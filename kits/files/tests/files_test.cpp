@@ -3,12 +3,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 #include <vpc/testkit.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -179,6 +184,117 @@ TEST(AnchorPlatformPaths, MakesRelativeSettingsAbsolute) {
   unsetenv("VPC_SHOTS");
   unsetenv("VPC_AUDIO");
   ASSERT_EQ(chdir(old), 0);
+}
+
+// Which links a save follows: every one the user made, and another user's
+// only outside folders where anyone may make names or when that user owns
+// the folder. The other user's links are given to user 65534 (root only).
+TEST(PathToSave, FollowsLinksButNotAnotherUsersInASharedFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  vpc::testkit::TempDir dir;
+  ASSERT_TRUE(dir.write("home/file", "mine"));
+  for (const char* folder : {"shared", "shared_by_other", "plain"})
+    ASSERT_EQ(mkdir(dir.file(folder).c_str(), 0777), 0);
+  ASSERT_EQ(chmod(dir.file("shared").c_str(), 01777), 0);
+  ASSERT_EQ(chmod(dir.file("shared_by_other").c_str(), 01777), 0);
+  ASSERT_EQ(chown(dir.file("shared_by_other").c_str(), 65534, 65534), 0);
+  auto link = [&](const std::string& at, const std::string& target, bool other) {
+    ASSERT_EQ(symlink(target.c_str(), dir.file(at).c_str()), 0);
+    if (other) {
+      ASSERT_EQ(lchown(dir.file(at).c_str(), 65534, 65534), 0);
+    }
+  };
+  link("shared/own", dir.file("home/file"), false);
+  link("shared/planted", dir.file("home/file"), true);
+  link("shared/folder", dir.file("home"), true);
+  link("shared_by_other/planted", dir.file("home/file"), true);
+  link("plain/planted", dir.file("home/file"), true);
+  link("home/relative", "../shared/planted", false);
+  const std::string real = dir.file("home/file");
+  const struct {
+    std::string path;
+    std::optional<std::string> to;
+  } cases[] = {
+      {dir.file("shared/own"), real},
+      {dir.file("shared/planted"), std::nullopt},
+      {dir.file("shared/folder/file"), std::nullopt},
+      {dir.file("home/relative"), std::nullopt},
+      {dir.file("shared_by_other/planted"), real},
+      {dir.file("plain/planted"), real},
+      {dir.file("shared/./own/"), real},
+      {dir.file("home/../home/file"), real},
+      {dir.file("shared/new/file"), dir.file("shared/new/file")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(filekit::path_to_save(c.path), c.to) << c.path;
+  }
+  EXPECT_FALSE(filekit::save_atomically(dir.file("shared/planted"), "theirs"));
+  EXPECT_EQ(errno, EPERM);
+  EXPECT_EQ(dir.read("home/file"), "mine");
+}
+
+// A second holder waits until the first lets go (seen in the kernel's list of
+// lock waiters, so no timing is guessed); the lock file goes with the lock.
+TEST(SaveLock, ASecondHolderWaitsForTheFirst) {
+  vpc::testkit::TempDir dir;
+  const std::string file = dir.file("table");
+  // The second holder is a child made before the first lock, which it would
+  // otherwise share: told to go once the lock is held, it says when it has it.
+  int go[2], got_it[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(got_it), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    char c;
+    if (read(go[0], &c, 1) != 1) _exit(2);
+    bool told = false;
+    {
+      const filekit::SaveLock second(file);
+      told = second.held() && write(got_it[1], "x", 1) == 1;
+    }
+    _exit(told ? 0 : 1);
+  }
+  close(go[0]);
+  close(got_it[1]);
+  std::optional<filekit::SaveLock> first(std::in_place, file);
+  ASSERT_TRUE(first->held());
+  struct stat lock_file {};
+  ASSERT_EQ(stat((file + ".lock").c_str(), &lock_file), 0);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  auto waiting = [&] {
+    std::FILE* locks = std::fopen("/proc/locks", "r");
+    if (locks == nullptr) return false;
+    const std::string inode = ":" + std::to_string(lock_file.st_ino) + " ";
+    char line[256];
+    bool found = false;
+    while (std::fgets(line, sizeof line, locks) != nullptr)
+      found = found || (std::strstr(line, "-> FLOCK") != nullptr &&
+                        std::strstr(line, inode.c_str()) != nullptr);
+    std::fclose(locks);
+    return found;
+  };
+  EXPECT_TRUE(vpc::testkit::eventually(waiting));
+  first.reset();
+  char got = 0;
+  EXPECT_EQ(read(got_it[0], &got, 1), 1) << "the second holder got the lock";
+  close(got_it[0]);
+  close(go[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(dir.exists("table.lock"));
+}
+
+TEST(HomeFolder, IsAnAbsoluteHomeElseThePasswordDatabases) {
+  const char* saved = std::getenv("HOME");
+  const std::string keep = saved ? saved : "";
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(filekit::home_folder(), "/home/player");
+  setenv("HOME", "relative", 1);
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(filekit::home_folder(), pw->pw_dir);
+  saved ? setenv("HOME", keep.c_str(), 1) : unsetenv("HOME");
 }
 
 }  // namespace

@@ -25,12 +25,13 @@ struct ScoreBoard {
   bool highScoresLoaded = false;
   // The file is a regular one, or there is none yet: saves may write it.
   bool keep = false;
-  // The table came from the file (there was one) and is asLoaded.
+  // The table came from the file (there was one), or the last save wrote it.
   bool fromFile = false;
-  // The file held lines the game could not read: kept as NAME.bad when replaced.
-  bool damaged = false;
-  // The table as the file gave it (or the last save wrote it).
+  // The table as the file gave it (or the last save left it): what is in
+  // highScores and not here was entered in this session.
   HighScore asLoaded[kHighScoreCount] = {};
+  // The player emptied the table (R) since: a save empties the file's too.
+  bool cleared = false;
 };
 extern ScoreBoard scoreBoard;
 
@@ -48,11 +49,15 @@ std::string highScoreFilePath();
 
 // A file that is not a regular one (a device, a FIFO, a folder) or cannot be
 // read is neither used nor written: said once on stderr, the session plays
-// with the default table.
+// with the default table. So is one that only another user's link in a shared
+// folder leads to (filekit::path_to_save refuses it).
 void loadHighScores();
-// Only a changed table is written, through a temporary file and a rename, its
-// folder created; temporaries of killed saves go first, and a damaged file is
-// first kept as NAME.bad. A failure leaves the old file as it was and is silent.
+// Saves the entries of this session: under a lock beside the file, the file is
+// read again (another kelvo may have saved meanwhile) and the new entries are
+// put into its table, which becomes this session's. Only a changed table is
+// written, through a temporary file and a rename, its folder created;
+// temporaries of killed saves go first, and a damaged file is first kept as
+// NAME.bad. A failure leaves the old file as it was and is silent.
 void saveHighScores();
 void showHighScores();
 void clearHighScores();

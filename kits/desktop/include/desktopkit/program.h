@@ -24,7 +24,9 @@ WindowChoice window_choice(const Options& options);
 // The program's settings.ini, read at the start and written at the orderly exit.
 class ProgramSettings {
  public:
-  // Reads <config folder of program>/settings.ini.
+  // Reads <config folder of program>/settings.ini. A file there that cannot
+  // be read whole (no permission, too big, not a regular file) or that only a
+  // planted link leads to is never written over: said once on stderr.
   void load(const std::string& program);
   const KeyValueFile& file() const { return file_; }
   // The window for the platform: as the command line asks, else as the file has it.
@@ -33,11 +35,12 @@ class ProgramSettings {
   // (Alt+Enter) since the start or the last save.
   void keep_window(KeyValueFile& file) const;
   // Writes `changed` when it differs from the file as read (or last saved).
-  // False when it could not be written.
+  // False when it could not be written or is not to be.
   bool save(const KeyValueFile& changed);
 
  private:
   std::string path_;
+  bool writable_ = true;
   KeyValueFile file_;
   bool fullscreen_saved_ = false;
 };

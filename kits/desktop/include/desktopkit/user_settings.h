@@ -1,4 +1,6 @@
 #pragma once
+#include <filekit/files.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +38,9 @@ class KeyValueFile {
 };
 
 // Reads the file (at most 64 KB, a regular file only); a missing, unreadable
-// or damaged file gives what could be read, never an error.
-KeyValueFile load_settings(const std::string& path);
+// or damaged file gives what could be read, never an error. `status`, when
+// given, says how the read went (missing and ok are the files a save may write).
+KeyValueFile load_settings(const std::string& path, filekit::ReadStatus* status = nullptr);
 // Writes it atomically, making the folder (0700) when needed; false when it failed.
 bool save_settings(const std::string& path, const KeyValueFile& file);
 
