@@ -7,6 +7,7 @@
 #include "machine.h"
 #include "mixer.h"
 #include "overlay_font.h"
+#include "pad_state.h"
 
 namespace vpc {
 namespace detail {
@@ -115,10 +116,18 @@ void hold_while_paused() {
   s.holding = false;
 }
 
+bool pause_allowed() {
+  return state().allowed;
+}
+
 bool overlays_shown() {
   DesktopState& s = state();
   overlay_version();
-  return s.paused || !s.notice.empty();
+  return s.paused || !s.notice.empty() || !pad_entry_text().empty();
+}
+
+void overlays_changed() {
+  ++state().version;
 }
 
 uint64_t overlay_version() {
@@ -171,6 +180,11 @@ void draw_overlays(uint32_t* px, int stride, const Rect& r, int fw, int fh) {
     draw_box(px, stride, r, fw, fh, kPausedMark, fw / 2, (fh - bh) / 2, unit);
   }
   if (!s.notice.empty()) draw_box(px, stride, r, fw, fh, s.notice, fw / 2, 4 * unit, unit);
+  const std::string entry = pad_entry_text();
+  if (!entry.empty()) {
+    const int bh = (kGlyphHeight + 6) * unit;
+    draw_box(px, stride, r, fw, fh, entry, fw / 2, fh - bh - 2 * unit, unit);
+  }
 }
 
 void fullscreen_changed(bool on) {

@@ -33,6 +33,8 @@ void pause_key();
 bool key_taken_by_pause();
 // The core's hook: holds the program while it is paused.
 void hold_while_paused();
+// Whether the program allows pausing now (the controller's Start pauses then).
+bool pause_allowed();
 
 // Overlays (the pause mark, notices) over a frame of fw x fh pixels drawn
 // into `r` of a 32-bit XRGB surface; `version` changes whenever what the
@@ -40,6 +42,8 @@ void hold_while_paused();
 bool overlays_shown();
 uint64_t overlay_version();
 void draw_overlays(uint32_t* pixels, int stride, const Rect& r, int fw, int fh);
+// What an overlay shows changed (the controller's letter chooser).
+void overlays_changed();
 
 // F12: writes the displayed frame to the pictures folder; the backend shows
 // the result in its title.

@@ -10,6 +10,7 @@
 #include "keyboard_state.h"
 #include "mixer.h"
 #include "mouse_state.h"
+#include "pad_state.h"
 #include "png_file.h"
 #include "settings_input.h"
 #include "video_state.h"
@@ -61,6 +62,12 @@ class HeadlessBackend final : public Backend {
     }
     set_mouse_installed(s_.mouse);
     set_joy_present(s_.joystick);
+    // A script that uses the controller has one plugged in from the start.
+    for (const ScriptEvent& e : events_)
+      if (e.kind == ScriptEvent::PadDown || e.kind == ScriptEvent::PadAxisMove) {
+        pad_plugged(true);
+        break;
+      }
     return true;
   }
 
@@ -70,6 +77,7 @@ class HeadlessBackend final : public Backend {
 
   void handle_events(uint64_t now) override {
     while (next_ < events_.size() && events_[next_].at_us <= now) apply(events_[next_++]);
+    pad_step(now);
     if (now >= s_.limit_us && quit_at_ == kNever) close(now);
     if (quit_at_ != kNever && now >= quit_at_ + kCloseGraceUs) {
       std::fprintf(stderr, "vpc: the program did not end within %llu s after it was closed\n",
@@ -80,7 +88,8 @@ class HeadlessBackend final : public Backend {
   }
 
   uint64_t next_event_us() override {
-    uint64_t t = next_ < events_.size() ? events_[next_].at_us : kNever;
+    uint64_t t = std::min(next_ < events_.size() ? events_[next_].at_us : kNever,
+                          pad_next_step_us(now_));
     if (quit_at_ == kNever) return std::min(t, s_.limit_us);
     return std::min(t, quit_at_ + kCloseGraceUs);
   }
@@ -201,6 +210,13 @@ class HeadlessBackend final : public Backend {
         break;
       case ScriptEvent::Focus:
         focus_changed(e.a != 0);
+        break;
+      case ScriptEvent::PadDown:
+      case ScriptEvent::PadUp:
+        pad_button_changed(PadButton(e.a), e.kind == ScriptEvent::PadDown);
+        break;
+      case ScriptEvent::PadAxisMove:
+        pad_axis_changed(PadAxis(e.a), e.b);
         break;
       case ScriptEvent::DesktopKey:
         if (e.name == "F12")

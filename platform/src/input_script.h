@@ -24,6 +24,9 @@ struct ScriptEvent {
     NumLock,
     Focus,        // a: 1 gained, 0 lost
     DesktopKey,   // a key the platform keeps for itself: name "F12" or "Pause"
+    PadDown,      // a: the controller's button (vpc::PadButton)
+    PadUp,
+    PadAxisMove,  // a: the axis (vpc::PadAxis), b: its value
   };
   uint64_t at_us = 0;
   Kind kind = Close;

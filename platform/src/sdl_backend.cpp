@@ -14,6 +14,7 @@
 #include "desktop_state.h"
 #include "joystick_state.h"
 #include "mouse_state.h"
+#include "pad_state.h"
 #include "sdl_audio.h"
 #include "sdl_input.h"
 #include "sdl_video.h"
@@ -84,7 +85,11 @@ class SdlBackend final : public Backend {
       video_.events_seen();
     }
     input_.events_done();
+    pad_step(now);
   }
+
+  // While the controller's stick moves the pointer, its steps wake the waits.
+  uint64_t next_event_us() override { return pad_next_step_us(now_us()); }
 
   // One sleeping call a wait: waking costs more than the sub-millisecond
   // lateness of rounding the deadline up.

@@ -1,0 +1,25 @@
+#include "pad_state.h"
+
+namespace vpc::detail {
+
+namespace {
+constexpr const char* kButtonNames[kPadButtons] = {
+    "a",     "b",     "x",         "y",          "back",         "guide",         "start", "leftstick",
+    "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+constexpr const char* kAxisNames[kPadAxes] = {"leftx",  "lefty",       "rightx",
+                                              "righty", "lefttrigger", "righttrigger"};
+}  // namespace
+
+int find_pad_button(std::string_view name) {
+  for (int i = 0; i < kPadButtons; ++i)
+    if (name == kButtonNames[i]) return i;
+  return -1;
+}
+
+int find_pad_axis(std::string_view name) {
+  for (int i = 0; i < kPadAxes; ++i)
+    if (name == kAxisNames[i]) return i;
+  return -1;
+}
+
+}  // namespace vpc::detail
