@@ -17,6 +17,7 @@
 #include "front/game_data.h"
 #include "front/help_pages.h"
 #include "front/high_scores.h"
+#include "front/pad_controls.h"
 #include "front/sound_effects.h"
 #include "front/sprite_loader.h"
 #include "front/user_settings.h"
@@ -103,28 +104,34 @@ void shutdown() {
 void titleMenu() {
   bool leave = false;
   while (!leave) {
+    padStartKey(vpc::kScanP);
     if (kbd_is_down(vpc::kScanR)) {
+      padStartKey(vpc::kScanSpace);
       helpPages();
       showPicture("main.pcx", 0);
     }
     if (kbd_is_down(vpc::kScanP)) leave = true;
     if (kbd_is_down(vpc::kScanQ)) shutdown();
     if (kbd_is_down(vpc::kScanS)) {
+      padStartKey(vpc::kScanSpace);
       highScorePage();
       showPicture("main.pcx", 0);
     }
     if (kbd_is_down(vpc::kScanO)) {
+      padStartKey(vpc::kScanSpace);
       optionsPage();
       showPicture("main.pcx", 0);
     }
     // Sleeps until the next key event or refresh, so the menu costs no core.
     if (!leave) vpc::idle(10);
   }
+  padStartKey(vpc::kScanSpace);
 }
 
 void startUp() {
   vpc::set_exit_handler(onPlatformExit);
   vpc::set_user_tick_handler(onUserTick);
+  setUpPadControls();
 
   loadLevelList();
 
