@@ -582,3 +582,49 @@ TEST(KelvoHighScores, NameEntryHoldsTwentyCharactersAndIgnoresOtherKeys) {
   for (int i = 0; i < 9; ++i) expected += fileLine("Low", 10);
   EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);
 }
+
+// A controller alone: Start plays, pauses and (with any button) resumes; B
+// asks to quit and A says yes; the name goes in through the platform's letter
+// chooser drawn over the table (up and the stick step the letter, A and right
+// type it, B erases, Start ends), and the title follows with the chooser gone.
+TEST(KelvoPad, ControllerAloneFromTheTitleToASavedNameAndBack) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  std::string table;
+  for (int i = 0; i < 10; ++i) table += fileLine("Low", -1);
+  ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+  auto press = [](double t, const char* button) {
+    return "at " + std::to_string(t) + " pad " + button + " down\nat " + std::to_string(t + 0.05) +
+           " pad " + button + " up\n";
+  };
+  const std::string script = press(0.5, "start") + press(1.5, "start") + "at 1.8 shot paused.png\n" +
+                             press(2.0, "x") + "at 2.3 shot resumed.png\n" + press(2.5, "b") +
+                             "at 3 shot dialog.png\n" + press(3.5, "a") + "at 4.5 shot entry.png\n" +
+                             press(5.0, "dpup") + press(5.2, "dpup") + press(5.4, "a") +
+                             "at 5.6 pad lefty -30000\nat 5.7 pad lefty 0\n" + press(5.8, "dpright") +
+                             press(6.0, "b") + press(6.2, "dpdown") + press(6.4, "a") +
+                             "at 6.8 shot typed.png\n" + press(7.0, "start") +
+                             "at 8 shot title.png\nat 8.5 close\n";
+  const tk::RunResult r = runKelvo(dir, {.script = script});
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+
+  const tk::Rgb kOverlayText{255, 255, 85};
+  EXPECT_GT(r.shot("paused.png").count(kOverlayText, 100, 80, 220, 120), 20) << "PAUSED";
+  EXPECT_EQ(r.shot("resumed.png").count(kOverlayText), 0);
+  const std::string question = "Are you Sure you want to Quit";
+  EXPECT_TRUE(showsText(r.shot("dialog.png"), question, centredX(question, 105, 219), 50, kWhite));
+
+  const tk::Image entry = r.shot("entry.png");
+  EXPECT_TRUE(showsText(entry, scoreLine(1, "", 0), 41, 20, kWhite));
+  EXPECT_TRUE(showsText(entry, "-", 66, 25, kWhite)) << "the cursor";
+  EXPECT_GT(entry.count(kOverlayText, 0, 180, 320, 200), 50) << "the chooser under the table";
+  EXPECT_EQ(entry.count(kOverlayText, 0, 0, 320, 178), 0) << "and nowhere else";
+  const tk::Image typed = r.shot("typed.png");
+  EXPECT_TRUE(showsText(typed, "CC", 66, 20, kWhite));
+  EXPECT_TRUE(showsText(typed, "-", 78, 25, kWhite)) << "the cursor after two letters";
+
+  EXPECT_TRUE(onTitle(r.shot("title.png"))) << "the title, with no chooser over it";
+  std::string expected = fileLine("CC", 0);
+  for (int i = 0; i < 9; ++i) expected += fileLine("Low", -1);
+  EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);
+}

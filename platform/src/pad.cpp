@@ -23,7 +23,7 @@ constexpr int kStickPushed = 16384;
 // Inside this the stick rests; beyond it the pointer moves, at kPointerSpeed
 // mode pixels a second when pushed all the way.
 constexpr int kStickDead = 8000;
-constexpr double kPointerSpeed = 480;
+constexpr int64_t kPointerSpeed = 480;
 constexpr uint64_t kPointerStepUs = 10'000;
 
 // What the letter chooser offers, in the order up walks through it.
@@ -42,7 +42,7 @@ struct PadState {
   int letter = 0;
   int stick_dir = 0;  // the left stick as a D-pad button + 1 in the chooser, 0 at rest
   uint64_t last_step = 0;
-  double carry_x = 0, carry_y = 0;
+  int64_t carry_x = 0, carry_y = 0;  // millionths of a pixel
 };
 PadState g_pad;
 
@@ -148,11 +148,11 @@ void entry_stick() {
   if (now) entry_press(dir);
 }
 
-double deflection(int v) {
-  const int a = std::abs(v);
-  if (a <= kStickDead) return 0;
-  const double d = double(a - kStickDead) / double(32767 - kStickDead);
-  return v < 0 ? -std::min(d, 1.0) : std::min(d, 1.0);
+// How far past its dead zone the stick is pushed, in 0..kStickRange.
+constexpr int64_t kStickRange = 32767 - kStickDead;
+int64_t deflection(int v) {
+  const int64_t d = std::min<int64_t>(std::max(std::abs(v) - kStickDead, 0), kStickRange);
+  return v < 0 ? -d : d;
 }
 
 bool stick_moves_pointer() {
@@ -190,7 +190,8 @@ void pad_button_changed(PadButton b, bool down) {
 void pad_axis_changed(PadAxis a, int value) {
   const size_t i = size_t(a);
   if (i >= g_pad.axis.size()) return;
-  if (!stick_moves_pointer()) g_pad.last_step = now_us();
+  // The stick moved the pointer at its old deflection until now.
+  pad_step(now_us());
   g_pad.axis[i] = std::clamp(value, -32768, 32767);
   update_port();
   if (g_pad.entry) entry_stick();
@@ -202,14 +203,14 @@ void pad_step(uint64_t now) {
     return;
   }
   if (now <= g_pad.last_step) return;
-  const double s = double(now - g_pad.last_step) / 1e6 * kPointerSpeed;
+  const int64_t us = int64_t(now - g_pad.last_step);
   g_pad.last_step = now;
-  g_pad.carry_x += deflection(g_pad.axis[size_t(PadAxis::LeftX)]) * s;
-  g_pad.carry_y += deflection(g_pad.axis[size_t(PadAxis::LeftY)]) * s;
-  const int dx = int(g_pad.carry_x), dy = int(g_pad.carry_y);
+  g_pad.carry_x += deflection(g_pad.axis[size_t(PadAxis::LeftX)]) * us * kPointerSpeed / kStickRange;
+  g_pad.carry_y += deflection(g_pad.axis[size_t(PadAxis::LeftY)]) * us * kPointerSpeed / kStickRange;
+  const int dx = int(g_pad.carry_x / 1'000'000), dy = int(g_pad.carry_y / 1'000'000);
   if (dx == 0 && dy == 0) return;
-  g_pad.carry_x -= dx;
-  g_pad.carry_y -= dy;
+  g_pad.carry_x -= int64_t(dx) * 1'000'000;
+  g_pad.carry_y -= int64_t(dy) * 1'000'000;
   mouse_moved(pointer_x() + dx, pointer_y() + dy);
 }
 
