@@ -257,3 +257,39 @@ TEST(KelvoSettings, AJoystickSwitchedOffStaysOff) {
 }
 
 }  // namespace
+
+// volume= scales every sample that plays: at 50 each is half of what it is at
+// 100 (the mix as made), at 0 the capture is silent though the device plays.
+TEST(KelvoSettings, VolumeScalesTheSound) {
+  auto shots = [](const char* settings) {
+    tk::TempDir dir;
+    if (settings) {
+      EXPECT_TRUE(dir.write(".vpc/config/kelvo/settings.ini", settings));
+    }
+    const tk::RunResult r =
+        runKelvo(dir, "at 0.5 press P\nat 1.0 down Alt\nat 3.0 up Alt\nat 3.2 close\n", true);
+    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+    return r.audio();
+  };
+  const tk::Wav full = shots(nullptr), half = shots("volume=50\n"), none = shots("volume=0\n");
+  ASSERT_TRUE(full.valid() && half.valid() && none.valid());
+  EXPECT_GT(energy(full, 1.2, 2.9), 300) << "the shots sound";
+  ASSERT_EQ(half.samples.size(), full.samples.size());
+  ASSERT_EQ(none.samples.size(), full.samples.size());
+  size_t wrong = 0;
+  for (size_t i = 0; i < full.samples.size(); ++i)
+    if (half.samples[i] != full.samples[i] * 50 / 100 || none.samples[i] != 0) ++wrong;
+  EXPECT_EQ(wrong, 0u);
+}
+
+// F3 and F4 step the volume by 10 with a notice, and the player's choice lasts.
+TEST(KelvoSettings, F3AndF4StepTheVolumeWithANoticeAndItLasts) {
+  tk::TempDir dir;
+  const tk::RunResult r = runKelvo(dir,
+                                   "at 0.5 key F3\nat 0.7 shot lower.png\nat 2.0 shot gone.png\n"
+                                   "at 2.2 key F3\nat 2.4 key F4\nat 3.0 close\n");
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_TRUE(showsNotice(r.shot("lower.png")));
+  EXPECT_FALSE(showsNotice(r.shot("gone.png")));
+  EXPECT_EQ(dir.read(".vpc/config/kelvo/settings.ini"), "volume=90\n");
+}

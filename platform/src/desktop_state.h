@@ -31,6 +31,8 @@ void focus_changed(bool focused);
 void pause_key();
 // A key went down: true when the pause takes it (it then goes no further).
 bool key_taken_by_pause();
+// F3 or F4 (by scan code) went down: true when the volume keys took it.
+bool volume_key(uint8_t scan);
 // The core's hook: holds the program while it is paused.
 void hold_while_paused();
 // Whether the program allows pausing now (the controller's Start pauses then).

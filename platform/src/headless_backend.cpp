@@ -221,8 +221,10 @@ class HeadlessBackend final : public Backend {
       case ScriptEvent::DesktopKey:
         if (e.name == "F12")
           take_screenshot();
-        else
+        else if (e.name == "Pause")
           pause_key();
+        else
+          volume_key(e.name == "F3" ? 61 : 62);
         break;
     }
   }

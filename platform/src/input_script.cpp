@@ -213,12 +213,16 @@ std::string focus(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
 
 // The keys the platform keeps for itself in a window; the program never sees them.
 std::string desktop_key(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
-  if (l.args.size() != 1 || (l.arg(0) != "f12" && l.arg(0) != "pause"))
-    return "key takes F12 or Pause (other keys: press)";
-  e.kind = ScriptEvent::DesktopKey;
-  e.name = l.arg(0) == "f12" ? "F12" : "Pause";
-  out.push_back(e);
-  return {};
+  static const char* const kKeys[] = {"F12", "Pause", "F3", "F4"};
+  if (l.args.size() == 1)
+    for (const char* k : kKeys)
+      if (l.arg(0) == lower(k)) {
+        e.kind = ScriptEvent::DesktopKey;
+        e.name = k;
+        out.push_back(e);
+        return {};
+      }
+  return "key takes F12, Pause, F3 or F4 (other keys: press)";
 }
 
 // The controller, its parts named as SDL names them.

@@ -94,6 +94,10 @@ void SdlInput::key_pressed(const SDL_KeyboardEvent& k) {
     swallow_text_ = true;
     return;
   }
+  if (const KeyDef* key = pc_key(k.keysym.scancode); key && volume_key(key->scan)) {
+    swallow_text_ = true;
+    return;
+  }
   if (key_taken_by_pause()) {
     if (const KeyDef* key = pc_key(k.keysym.scancode)) key_ended_pause(key->scan);
     swallow_text_ = true;

@@ -130,7 +130,7 @@ TEST(InputScript, BadLinesAreReportedWithTheirLineNumber) {
       {"at 1 type \"caf\xc3\xa9\"", "cannot type"},
       {"at 1 close now", "close takes"},
       {"at 1 focus away", "focus takes lost or gained"},
-      {"at 1 key Esc", "key takes F12 or Pause"},
+      {"at 1 key Esc", "key takes F12, Pause, F3 or F4"},
       {"at 1 pad z down", "unknown pad button or axis"},
       {"at 1 pad a press", "takes down or up"},
       {"at 1 pad start", "pad takes"},

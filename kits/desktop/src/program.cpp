@@ -3,6 +3,8 @@
 #include <filekit/files.h>
 #include <vpc/lifecycle.h>
 
+#include <string>
+
 namespace desktopkit {
 
 WindowChoice window_choice(const Options& options) {
@@ -27,10 +29,17 @@ void ProgramSettings::apply_window(const WindowChoice& choice) {
   fullscreen_saved_ = window.fullscreen;
 }
 
+void ProgramSettings::apply_volume() {
+  volume_saved_ = file_.get_int("volume", 0, 100).value_or(100);
+  vpc::set_volume(volume_saved_);
+  vpc::set_volume_keys(true);
+}
+
 void ProgramSettings::keep_window(KeyValueFile& file) const {
   // Only a switch the player made: a --window run leaves the file's choice alone.
   if (vpc::window_fullscreen() != fullscreen_saved_)
     file.set_bool("fullscreen", vpc::window_fullscreen());
+  if (vpc::volume() != volume_saved_) file.set("volume", std::to_string(vpc::volume()));
 }
 
 bool ProgramSettings::save(const KeyValueFile& changed) {
@@ -38,6 +47,7 @@ bool ProgramSettings::save(const KeyValueFile& changed) {
   if (!save_settings(path_, changed)) return false;
   file_ = changed;
   fullscreen_saved_ = vpc::window_fullscreen();
+  volume_saved_ = vpc::volume();
   return true;
 }
 
@@ -53,6 +63,7 @@ Options start_program(int argc, char** argv, const ProgramInfo& info, ProgramSet
   settings.apply_window(window_choice(given));
   vpc::set_app(info.app);
   vpc::init(info.platform_name);
+  settings.apply_volume();
   return given;
 }
 

@@ -51,4 +51,12 @@ bool window_focused();
 // A short notice ("Sound on") drawn over the frame for about a second.
 void show_notice(const char* text);
 
+// The loudness of everything the program sounds (samples, speaker, stream),
+// 0 (silence; the device still plays) to 100 (as made, the default).
+void set_volume(int percent);
+int volume();
+// While on, F3 and F4 lower and raise the loudness by 10 with a notice
+// ("Volume 70"); the program never sees those keys. Headless: "key F3", "key F4".
+void set_volume_keys(bool on);
+
 }  // namespace vpc
