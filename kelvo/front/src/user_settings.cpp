@@ -16,14 +16,18 @@ constexpr const char* kMore =
     "  arrow keys       fly\n"
     "  Alt or Ctrl      fire (so does joystick button 1)\n"
     "  F2               sound on or off\n"
+    "  F3, F4           volume down or up by 10\n"
     "  Esc              ask to quit\n"
     "  Pause            pause (so does leaving the window); any key goes on\n"
     "  F12              screenshot into the pictures folder\n"
     "  Alt+Enter        full screen or window\n"
     "On the title: P play, R help, S high scores, O options, Q quit.\n"
+    "A game controller alone: Start is P on the title, Space on the pages and pause\n"
+    "in play; the stick or D-pad flies, A fires and says yes, B is Esc and no; in the\n"
+    "name entry Up/Down choose a letter, A types it, B erases, Start ends.\n"
     "\n"
     "Files:\n"
-    "  ~/.config/kelvo/settings.ini   sound, joystick, fullscreen and scale\n"
+    "  ~/.config/kelvo/settings.ini   sound, joystick, fullscreen, scale, volume\n"
     "  ~/.local/share/kelvo/ZUBSCORE.DAT   the high scores (KELVO_SCORE_FILE names another)\n";
 
 desktopkit::ProgramInfo programInfo() {
