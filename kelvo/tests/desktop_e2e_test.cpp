@@ -293,3 +293,46 @@ TEST(KelvoSettings, F3AndF4StepTheVolumeWithANoticeAndItLasts) {
   EXPECT_FALSE(showsNotice(r.shot("gone.png")));
   EXPECT_EQ(dir.read(".vpc/config/kelvo/settings.ini"), "volume=90\n");
 }
+
+// fire= takes the keys the player names; the old ones no longer fire. A name
+// that is no key keeps the default with a line on stderr, and the line stays
+// as written. pad.fire= adds controller buttons.
+TEST(KelvoSettings, FireKeysOfThePlayersOwn) {
+  struct Case {
+    const char* settings;
+    const char* hold;
+    bool fires;
+    const char* err;
+  } cases[] = {
+      {"fire=Z\n", "down Z", true, "\n"},
+      {"fire=Z\n", "down Alt", false, "\n"},
+      {"fire=Z\n", "down Ctrl", false, "\n"},
+      {"fire = left alt , Right Ctrl\n", "down Ctrl", true, "\n"},
+      {"fire=Left Alt,Foo\n", "down Alt", true,
+       "kelvo: settings.ini: fire=Left Alt,Foo: \"Foo\" is not a key; the default is used\n\n"},
+      {"fire=Left Alt,Foo\n", "down Ctrl", true, nullptr},
+      {"fire=\n", "down Alt", true, nullptr},
+      {"pad.fire=rightshoulder\n", "pad rightshoulder down", true, "\n"},
+      {"pad.fire=trigger\n", "down Alt", true,
+       "kelvo: settings.ini: pad.fire=trigger: \"trigger\" is not a controller button; the "
+       "default is used\n\n"},
+  };
+  for (const Case& c : cases) {
+    tk::TempDir dir;
+    ASSERT_TRUE(dir.write(".vpc/config/kelvo/settings.ini", c.settings));
+    const tk::RunResult r =
+        runKelvo(dir, std::string("at 0.5 press P\nat 1.0 ") + c.hold + "\nat 3.0 close\n", true);
+    ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+    const tk::Wav w = r.audio();
+    ASSERT_TRUE(w.valid());
+    if (c.fires) {
+      EXPECT_GT(energy(w, 1.2, 2.9), 300) << c.settings << c.hold;
+    } else {
+      EXPECT_LT(energy(w, 1.2, 2.9), 1) << c.settings << c.hold;
+    }
+    if (c.err) {
+      EXPECT_EQ(r.err, c.err) << c.settings;
+    }
+    EXPECT_EQ(dir.read(".vpc/config/kelvo/settings.ini"), c.settings) << "kept as written";
+  }
+}

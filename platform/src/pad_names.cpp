@@ -1,3 +1,6 @@
+#include <cctype>
+#include <string>
+
 #include "pad_state.h"
 
 namespace vpc::detail {
@@ -23,3 +26,16 @@ int find_pad_axis(std::string_view name) {
 }
 
 }  // namespace vpc::detail
+
+namespace vpc {
+
+bool pad_button_by_name(std::string_view name, PadButton* b) {
+  std::string lower(name);
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const int i = detail::find_pad_button(lower);
+  if (i < 0) return false;
+  *b = PadButton(i);
+  return true;
+}
+
+}  // namespace vpc

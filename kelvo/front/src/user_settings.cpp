@@ -3,6 +3,7 @@
 #include <gfxkit/gfx.h>
 
 #include "engine/actor.h"
+#include "front/key_settings.h"
 #include "kelvo_icon.h"
 
 namespace kelvo {
@@ -50,6 +51,7 @@ void startDesktopProgram(int argc, char** argv) {
   desktopkit::start_program(argc, argv, programInfo(), userSettings);
   if (userSettings.file().get_bool("sound") == false) settings.soundOff = 1;
   if (userSettings.file().get_bool("joystick") == false) settings.joystickOff = 1;
+  applyKeySettings(userSettings.file());
 }
 
 void saveUserSettings() {

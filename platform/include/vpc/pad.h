@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 // A game controller as SDL names its parts. Its stick and D-pad also drive the
 // game port (vpc/joystick.h: A or X is button 1, B or Y button 2); what its
@@ -24,6 +25,9 @@ enum class PadButton : uint8_t {
 inline constexpr int kPadButtons = 15;
 enum class PadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 inline constexpr int kPadAxes = 6;
+
+// A button by SDL's name ("a", "start", "dpup", "rightshoulder"; any case).
+bool pad_button_by_name(std::string_view name, PadButton* b);
 
 bool pad_present();
 bool pad_button(PadButton b);
