@@ -628,3 +628,57 @@ TEST(KelvoPad, ControllerAloneFromTheTitleToASavedNameAndBack) {
   for (int i = 0; i < 9; ++i) expected += fileLine("Low", -1);
   EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);
 }
+
+// A game recorded with --record, fire held and the ship flown into the
+// enemies, ended through the quit dialog and the name entry: --replay plays
+// it back on the same screens with the same score, and enters no high score.
+// The replay's own script adds only its shots.
+TEST(KelvoRecording, AReplayEndsOnTheSameScreensAndScoreAndEntersNothing) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  std::string table;
+  for (int i = 0; i < 10; ++i) table += fileLine("Low", -1);
+  ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+  const std::string shots = "at 12.5 shot play.png\nat 16 shot entry.png\nat 18 shot title.png\n";
+  tk::RunOptions o;
+  o.limit_seconds = 40;
+  o.env.push_back({"KELVO_SCORE_FILE", dir.file("scores/ZUBSCORE.DAT")});
+  o.args = {"--record", dir.file("game.rec")};
+  o.script = shots +
+             "at 0.5 press P\nat 1.0 down Alt\nat 1.5 down Left\nat 4.0 up Left\n"
+             "at 4.2 down Right\nat 9.0 up Right\nat 12.0 up Alt\nat 13 press Esc\n"
+             "at 14 press Y\nat 15 type \"Rec 1\"\nat 17 press Enter\nat 19 press Q\n";
+  const tk::RunResult recorded = tk::run(dir.file("kelvo"), dir, o);
+  ASSERT_EQ(recorded.exit_code, 0) << tk::describe(recorded);
+  const std::string saved = dir.read("scores/ZUBSCORE.DAT");
+  ASSERT_NE(saved.find("Rec 1"), std::string::npos) << saved;
+  const std::string recording = dir.read("game.rec");
+  EXPECT_NE(recording.find("at 0.500000 down P\n"), std::string::npos) << recording;
+  EXPECT_NE(recording.find(" down Esc\n"), std::string::npos) << recording;
+
+  ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+  o.args = {"--replay", dir.file("game.rec")};
+  o.script = shots;
+  const tk::RunResult replayed = tk::run(dir.file("kelvo"), dir, o);
+  ASSERT_EQ(replayed.exit_code, 0) << tk::describe(replayed);
+  EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), table) << "a replay enters no high score";
+  for (const char* name : {"play.png", "entry.png", "title.png"}) {
+    const tk::Image a = recorded.shot(name), b = replayed.shot(name);
+    ASSERT_TRUE(a.valid() && b.valid()) << name;
+    ASSERT_EQ(a.width(), b.width());
+    size_t differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) differ += !(a.at(x, y) == b.at(x, y));
+    EXPECT_EQ(differ, 0u) << name;
+  }
+  // The entry shows the recorded game's score beside the typed name.
+  const size_t score = saved.find_first_not_of(' ', 20);
+  const int points = std::atoi(saved.c_str() + score);
+  EXPECT_GT(points, 0) << "the recorded game scored";
+  EXPECT_TRUE(showsText(replayed.shot("entry.png"), "REC", 66, 20, kWhite));
+  EXPECT_TRUE(showsText(replayed.shot("entry.png"), std::to_string(points),
+                        41 + 6 * static_cast<int>(scoreLine(1, "", points).size()) -
+                            6 * static_cast<int>(std::to_string(points).size()),
+                        20, kWhite));
+  EXPECT_TRUE(onTitle(replayed.shot("title.png")));
+}

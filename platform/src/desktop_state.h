@@ -33,6 +33,7 @@ void pause_key();
 bool key_taken_by_pause();
 // F3 or F4 (by scan code) went down: true when the volume keys took it.
 bool volume_key(uint8_t scan);
+bool volume_keys_on();
 // The core's hook: holds the program while it is paused.
 void hold_while_paused();
 // Whether the program allows pausing now (the controller's Start pauses then).

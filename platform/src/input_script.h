@@ -34,6 +34,7 @@ struct ScriptEvent {
   const KeyDef* key = nullptr;
   int a = 0, b = 0;  // mouse x/y, button, axis/value, num lock on
   std::string name;  // screenshot file
+  bool wakes = true;  // a wait ends for it (not a run's own script during a replay)
 };
 
 struct ScriptError {

@@ -19,6 +19,14 @@ int find_pad_button(std::string_view name) {
   return -1;
 }
 
+const char* pad_button_name(int i) {
+  return i >= 0 && i < kPadButtons ? kButtonNames[i] : "";
+}
+
+const char* pad_axis_name(int i) {
+  return i >= 0 && i < kPadAxes ? kAxisNames[i] : "";
+}
+
 int find_pad_axis(std::string_view name) {
   for (int i = 0; i < kPadAxes; ++i)
     if (name == kAxisNames[i]) return i;

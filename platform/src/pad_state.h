@@ -23,5 +23,7 @@ std::string pad_entry_text();
 // SDL's names ("a", "dpup", "leftx"); -1 for none.
 int find_pad_button(std::string_view name);
 int find_pad_axis(std::string_view name);
+const char* pad_button_name(int i);
+const char* pad_axis_name(int i);
 
 }  // namespace vpc::detail

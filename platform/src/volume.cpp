@@ -22,6 +22,10 @@ bool volume_key(uint8_t scan) {
   return true;
 }
 
+bool volume_keys_on() {
+  return g_keys;
+}
+
 }  // namespace detail
 
 void set_volume(int percent) {

@@ -4,6 +4,7 @@
 #include <vpc/clock.h>
 #include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
+#include <vpc/recording.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +88,8 @@ void fatalNotFound(const char* file) {
 void shutdown() {
   if (session.shuttingDown) std::exit(vpc::exit_status(session.failed ? 1 : 0));
   session.shuttingDown = true;
-  if (scoreBoard.highScoresLoaded) saveHighScores();
+  // A replay plays the recorded game through its name entry but enters nothing.
+  if (scoreBoard.highScoresLoaded && !vpc::replaying()) saveHighScores();
   saveUserSettings();
   kbd_install(0);
   gfx_set_mode(3);

@@ -1,6 +1,7 @@
 #include "front/user_settings.h"
 
 #include <gfxkit/gfx.h>
+#include <vpc/recording.h>
 
 #include "engine/actor.h"
 #include "front/key_settings.h"
@@ -44,7 +45,10 @@ constexpr const char* kMore =
 desktopkit::ProgramInfo programInfo() {
   return {
       {"kelvo", "", "Kelvo: fly the last fighter up through five levels of enemy waves.", kMore},
-      {},
+      {{"--record", "FILE", "write what you do to FILE (to replay, or for a bug report)", 0, 0,
+        true},
+       {"--replay", "FILE", "play FILE back as it was recorded (enters no high score)", 0, 0,
+        true}},
       "game.dat",
       "Kelvo",
       {.id = "kelvo",
@@ -65,6 +69,7 @@ void startDesktopProgram(int argc, char** argv) {
 }
 
 void saveUserSettings() {
+  if (vpc::replaying()) return;  // what a replay changes is the recording's, not the player's
   desktopkit::KeyValueFile file = userSettings.file();
   // Only what the player changed is written: a switch that reads as the file
   // (or the default) says stays as it is, and one forced off by missing

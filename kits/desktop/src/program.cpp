@@ -2,7 +2,9 @@
 
 #include <filekit/files.h>
 #include <vpc/lifecycle.h>
+#include <vpc/recording.h>
 
+#include <filesystem>
 #include <string>
 
 namespace desktopkit {
@@ -58,10 +60,18 @@ Options start_program(int argc, char** argv, const ProgramInfo& info, ProgramSet
   // Settings naming files mean them from where the program was started; the
   // data files are read from the disk folder the program lives in.
   filekit::anchor_platform_paths();
+  // A recording's file is named from where the program was started, too.
+  auto file_option = [&](const char* name) {
+    const auto it = given.texts.find(name);
+    return it == given.texts.end() ? std::string() : std::filesystem::absolute(it->second).string();
+  };
+  const std::string recording = file_option("--record"), replay = file_option("--replay");
   filekit::enter_data_folder(info.data_file);
   settings.load(info.app.id);
   settings.apply_window(window_choice(given));
   vpc::set_app(info.app);
+  if (!recording.empty()) vpc::record_to(recording.c_str());
+  if (!replay.empty()) vpc::replay_from(replay.c_str());
   vpc::init(info.platform_name);
   settings.apply_volume();
   return given;
