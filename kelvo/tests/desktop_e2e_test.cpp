@@ -336,3 +336,26 @@ TEST(KelvoSettings, FireKeysOfThePlayersOwn) {
     EXPECT_EQ(dir.read(".vpc/config/kelvo/settings.ini"), c.settings) << "kept as written";
   }
 }
+
+// screenshot=window: F12 writes the frame as the window shows it, 1280 x 960
+// (4:3, each native pixel 4 wide and 4.8 tall), the same picture as the native shot.
+TEST(KelvoScreenshot, ScreenshotWindowWritesTheFrameAtFourToThree) {
+  tk::TempDir dir;
+  ASSERT_TRUE(dir.write(".vpc/config/kelvo/settings.ini", "screenshot=window\n"));
+  const tk::RunResult r = runKelvo(dir, "at 1.0 shot native.png\nat 1.0 key F12\nat 1.5 close\n");
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.file(".vpc/pictures")))
+    names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), 1u);
+  const tk::Image big = tk::Image::load(dir.file(".vpc/pictures/" + names[0]));
+  const tk::Image native = r.shot("native.png");
+  ASSERT_TRUE(big.valid() && native.valid());
+  EXPECT_EQ(big.width(), 1280);
+  EXPECT_EQ(big.height(), 960);
+  int differ = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 1280; ++x)
+      if (!(big.at(x, y) == native.at(x / 4, y * 200 / 960))) ++differ;
+  EXPECT_EQ(differ, 0);
+}

@@ -123,6 +123,13 @@ class SdlBackend final : public Backend {
   void refresh() override { video_.refresh(); }
   void mode_changed(int mode) override { video_.mode_changed(mode); }
 
+  bool shown_size(int, int, int* w, int* h) override {
+    if (!video_.has_window() || video_.frame_area().w <= 0) return false;
+    *w = video_.frame_area().w;
+    *h = video_.frame_area().h;
+    return true;
+  }
+
   bool open_audio() override { return audio_.open(); }
   void lock_audio() override { audio_.lock(); }
   void unlock_audio() override { audio_.unlock(); }

@@ -28,6 +28,7 @@ void ProgramSettings::apply_window(const WindowChoice& choice) {
   window.fullscreen = choice.fullscreen.value_or(file_.get_bool("fullscreen").value_or(false));
   window.scale = choice.scale ? choice.scale : file_.get_int("scale", 1, 8).value_or(0);
   vpc::set_window_options(window);
+  vpc::set_screenshot_as_shown(file_.get("screenshot").value_or("") == "window");
   fullscreen_saved_ = window.fullscreen;
 }
 

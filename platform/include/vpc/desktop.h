@@ -33,6 +33,10 @@ struct WindowOptions {
 };
 // Before init; the window opens with them at the first graphics mode.
 void set_window_options(const WindowOptions& options);
+// F12 writes the frame as the window shows it, at 4:3 (headless, and before a
+// window shows one: 1280 x 960), instead of at its native size.
+void set_screenshot_as_shown(bool on);
+
 // Whether the window is full screen now (the player may have pressed Alt+Enter).
 bool window_fullscreen();
 
