@@ -1,6 +1,8 @@
 #include "vpc/key_names.h"
 
-#include <cctype>
+#include <strings.h>
+
+#include <cstring>
 
 #include "key_names.h"
 
@@ -34,14 +36,6 @@ constexpr KeyName kNames[] = {
     {"Insert", "Ins"},  {"Delete", "Del"},
 };
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 }  // namespace
 
 std::span<const KeyName> key_names() {
@@ -52,7 +46,8 @@ std::span<const KeyName> key_names() {
 
 uint8_t key_scan_by_name(std::string_view sdl_name) {
   for (const detail::KeyName& n : detail::key_names())
-    if (detail::same_name(sdl_name, n.sdl))
+    if (std::strlen(n.sdl) == sdl_name.size() &&
+        strncasecmp(sdl_name.data(), n.sdl, sdl_name.size()) == 0)
       if (const detail::KeyDef* k = detail::find_key(n.pc)) return k->scan;
   return 0;
 }

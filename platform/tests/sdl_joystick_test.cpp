@@ -24,6 +24,13 @@ class SdlJoystick : public testing::Test {
   void TearDown() override { install_backend(nullptr); }
 };
 
+// A virtual game controller plugged in and opened; nullptr on failure.
+SDL_Joystick* plug(int* index) {
+  *index =
+      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+  return *index >= 0 ? SDL_JoystickOpen(*index) : nullptr;
+}
+
 void settle() {
   for (int i = 0; i < 5; ++i) {
     SDL_JoystickUpdate();
@@ -69,10 +76,8 @@ TEST_F(SdlJoystick, ControllerIsTheGamePortAndHotPlugs) {
 // A button presses the key the program chose at its press until its release,
 // even when the choice changes in between; pulled out, the controller lets go.
 TEST_F(SdlJoystick, ButtonsPressTheProgramsKeys) {
-  const int index =
-      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  SDL_Joystick* j = SDL_JoystickOpen(index);
+  int index = -1;
+  SDL_Joystick* j = plug(&index);
   ASSERT_NE(j, nullptr) << SDL_GetError();
   settle();
   ASSERT_TRUE(pad_present());
@@ -105,11 +110,6 @@ TEST_F(SdlJoystick, ButtonsPressTheProgramsKeys) {
 // Pulled out in mid-flight (stick pushed, button held), the joystick reads as
 // left alone: centred, buttons released. Plugged back in, it reads again.
 TEST_F(SdlJoystick, UnpluggedReadsCentredAndReplugResumes) {
-  auto plug = [](int* index) {
-    *index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
-                                       SDL_CONTROLLER_BUTTON_MAX, 0);
-    return *index >= 0 ? SDL_JoystickOpen(*index) : nullptr;
-  };
   int index = -1;
   SDL_Joystick* j = plug(&index);
   ASSERT_NE(j, nullptr) << SDL_GetError();
