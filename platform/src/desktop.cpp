@@ -26,6 +26,7 @@ struct DesktopState {
   bool paused = false;
   bool holding = false;
   bool muted = false;
+  bool screenshot_as_shown = false;
   std::string notice;
   uint64_t notice_until = 0;
   uint64_t version = 0;
@@ -118,6 +119,10 @@ void hold_while_paused() {
 
 bool pause_allowed() {
   return state().allowed;
+}
+
+bool screenshot_as_shown() {
+  return state().screenshot_as_shown;
 }
 
 bool overlays_shown() {
@@ -214,6 +219,10 @@ void set_window_options(const WindowOptions& options) {
 
 bool window_fullscreen() {
   return detail::state().fullscreen;
+}
+
+void set_screenshot_as_shown(bool on) {
+  detail::state().screenshot_as_shown = on;
 }
 
 void set_pause_allowed(bool allowed) {

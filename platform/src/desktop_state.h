@@ -48,6 +48,8 @@ void draw_overlays(uint32_t* pixels, int stride, const Rect& r, int fw, int fh);
 // What an overlay shows changed (the controller's letter chooser).
 void overlays_changed();
 
+// vpc::set_screenshot_as_shown's choice.
+bool screenshot_as_shown();
 // F12: writes the displayed frame to the pictures folder; the backend shows
 // the result in its title.
 void take_screenshot();

@@ -16,7 +16,6 @@
 #include "png_file.h"
 #include "scaling.h"
 #include "video_state.h"
-#include "vpc/desktop.h"
 
 namespace vpc::detail {
 
@@ -69,8 +68,6 @@ bool make_folders(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool g_as_shown = false;
-
 // The frame as the window shows it: its 4:3 rectangle, scaled as the window scales.
 bool shown_frame(Frame& out) {
   IndexedFrame f;
@@ -106,7 +103,7 @@ std::string pictures_folder() {
 
 void take_screenshot() {
   Frame f;
-  if (!(g_as_shown ? shown_frame(f) : render_frame(f))) return;  // text mode: nothing to take
+  if (!(screenshot_as_shown() ? shown_frame(f) : render_frame(f))) return;  // text mode: nothing to take
   const std::string folder = pictures_folder();
   char stamp[32];
   const std::time_t t = std::time(nullptr);
@@ -140,14 +137,6 @@ void take_screenshot() {
     set_title_message(app().title + " - cannot save the screenshot");
   }
 }
-
-}  // namespace vpc::detail
-
-void vpc::set_screenshot_as_shown(bool on) {
-  detail::g_as_shown = on;
-}
-
-namespace vpc::detail {
 
 std::string current_title() {
   title_version();
