@@ -7,7 +7,6 @@
 #include "desktop_state.h"
 #include "input_script.h"
 #include "joystick_state.h"
-#include "keyboard_state.h"
 #include "mixer.h"
 #include "mouse_state.h"
 #include "pad_state.h"
