@@ -682,3 +682,31 @@ TEST(KelvoRecording, AReplayEndsOnTheSameScreensAndScoreAndEntersNothing) {
                         20, kWhite));
   EXPECT_TRUE(onTitle(replayed.shot("title.png")));
 }
+
+// The pages that ask for Space take Start: the lost game's statistics, the
+// one more key after them, and the high-score page from the title's S.
+TEST(KelvoPad, StartIsSpaceOnThePagesThatAskForIt) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  std::string table;
+  for (int i = 0; i < 10; ++i) table += fileLine("Low", -1);
+  ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+  auto press = [](double t, const char* button) {
+    return "at " + std::to_string(t) + " pad " + button + " down\nat " + std::to_string(t + 0.05) +
+           " pad " + button + " up\n";
+  };
+  // The ship left alone loses its five lives in about 44 seconds.
+  const std::string script = "at 0.2 press S\nat 0.4 shot scores.png\n" + press(0.6, "start") +
+                             "at 1.0 shot back.png\n" + press(1.5, "start") +
+                             "at 49 shot lost.png\n" + press(50, "start") + press(51, "start") +
+                             "at 52 shot entry.png\n" + press(53, "start") +
+                             "at 54 shot title.png\nat 55 close\n";
+  const tk::RunResult r = runKelvo(dir, {.script = script});
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_TRUE(showsText(r.shot("scores.png"), "PRESS SPACE TO EXIT", 40, 180, kWhite));
+  EXPECT_TRUE(onTitle(r.shot("back.png"))) << "Start left the page and did not start a game";
+  EXPECT_TRUE(showsText(r.shot("lost.png"), "You Lost!", 120, 10, kWhite));
+  EXPECT_TRUE(showsText(r.shot("entry.png"), "*** High Scores ***", 90, 10, kWhite));
+  EXPECT_TRUE(onTitle(r.shot("title.png")));
+  EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT").substr(0, 21), fileLine("", 70).substr(0, 21));
+}
