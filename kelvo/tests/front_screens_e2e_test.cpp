@@ -583,6 +583,23 @@ TEST(KelvoHighScores, NameEntryHoldsTwentyCharactersAndIgnoresOtherKeys) {
   EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);
 }
 
+namespace {
+
+// A table every score enters, as its first entry.
+std::string lowTable() {
+  std::string table;
+  for (int i = 0; i < 10; ++i) table += fileLine("Low", -1);
+  return table;
+}
+
+// A controller button pressed at t for 50 ms.
+std::string padPress(double t, const char* button) {
+  return "at " + std::to_string(t) + " pad " + button + " down\nat " + std::to_string(t + 0.05) +
+         " pad " + button + " up\n";
+}
+
+}  // namespace
+
 // A controller alone: Start plays, pauses and (with any button) resumes; B
 // asks to quit and A says yes; the name goes in through the platform's letter
 // chooser drawn over the table (up and the stick step the letter, A and right
@@ -590,20 +607,15 @@ TEST(KelvoHighScores, NameEntryHoldsTwentyCharactersAndIgnoresOtherKeys) {
 TEST(KelvoPad, ControllerAloneFromTheTitleToASavedNameAndBack) {
   tk::TempDir dir;
   makeDisk(dir);
-  std::string table;
-  for (int i = 0; i < 10; ++i) table += fileLine("Low", -1);
+  const std::string table = lowTable();
   ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
-  auto press = [](double t, const char* button) {
-    return "at " + std::to_string(t) + " pad " + button + " down\nat " + std::to_string(t + 0.05) +
-           " pad " + button + " up\n";
-  };
-  const std::string script = press(0.5, "start") + press(1.5, "start") + "at 1.8 shot paused.png\n" +
-                             press(2.0, "x") + "at 2.3 shot resumed.png\n" + press(2.5, "b") +
-                             "at 3 shot dialog.png\n" + press(3.5, "a") + "at 4.5 shot entry.png\n" +
-                             press(5.0, "dpup") + press(5.2, "dpup") + press(5.4, "a") +
-                             "at 5.6 pad lefty -30000\nat 5.7 pad lefty 0\n" + press(5.8, "dpright") +
-                             press(6.0, "b") + press(6.2, "dpdown") + press(6.4, "a") +
-                             "at 6.8 shot typed.png\n" + press(7.0, "start") +
+  const std::string script = padPress(0.5, "start") + padPress(1.5, "start") + "at 1.8 shot paused.png\n" +
+                             padPress(2.0, "x") + "at 2.3 shot resumed.png\n" + padPress(2.5, "b") +
+                             "at 3 shot dialog.png\n" + padPress(3.5, "a") + "at 4.5 shot entry.png\n" +
+                             padPress(5.0, "dpup") + padPress(5.2, "dpup") + padPress(5.4, "a") +
+                             "at 5.6 pad lefty -30000\nat 5.7 pad lefty 0\n" + padPress(5.8, "dpright") +
+                             padPress(6.0, "b") + padPress(6.2, "dpdown") + padPress(6.4, "a") +
+                             "at 6.8 shot typed.png\n" + padPress(7.0, "start") +
                              "at 8 shot title.png\nat 8.5 close\n";
   const tk::RunResult r = runKelvo(dir, {.script = script});
   ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
@@ -636,8 +648,7 @@ TEST(KelvoPad, ControllerAloneFromTheTitleToASavedNameAndBack) {
 TEST(KelvoRecording, AReplayEndsOnTheSameScreensAndScoreAndEntersNothing) {
   tk::TempDir dir;
   makeDisk(dir);
-  std::string table;
-  for (int i = 0; i < 10; ++i) table += fileLine("Low", -1);
+  const std::string table = lowTable();
   ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
   const std::string shots = "at 12.5 shot play.png\nat 16 shot entry.png\nat 18 shot title.png\n";
   tk::RunOptions o;
@@ -688,18 +699,13 @@ TEST(KelvoRecording, AReplayEndsOnTheSameScreensAndScoreAndEntersNothing) {
 TEST(KelvoPad, StartIsSpaceOnThePagesThatAskForIt) {
   tk::TempDir dir;
   makeDisk(dir);
-  std::string table;
-  for (int i = 0; i < 10; ++i) table += fileLine("Low", -1);
+  const std::string table = lowTable();
   ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
-  auto press = [](double t, const char* button) {
-    return "at " + std::to_string(t) + " pad " + button + " down\nat " + std::to_string(t + 0.05) +
-           " pad " + button + " up\n";
-  };
   // The ship left alone loses its five lives in about 44 seconds.
-  const std::string script = "at 0.2 press S\nat 0.4 shot scores.png\n" + press(0.6, "start") +
-                             "at 1.0 shot back.png\n" + press(1.5, "start") +
-                             "at 49 shot lost.png\n" + press(50, "start") + press(51, "start") +
-                             "at 52 shot entry.png\n" + press(53, "start") +
+  const std::string script = "at 0.2 press S\nat 0.4 shot scores.png\n" + padPress(0.6, "start") +
+                             "at 1.0 shot back.png\n" + padPress(1.5, "start") +
+                             "at 49 shot lost.png\n" + padPress(50, "start") + padPress(51, "start") +
+                             "at 52 shot entry.png\n" + padPress(53, "start") +
                              "at 54 shot title.png\nat 55 close\n";
   const tk::RunResult r = runKelvo(dir, {.script = script});
   ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
