@@ -1,5 +1,6 @@
 // azmel: the trivia board game about the film academy awards.
 #include <vpc/lifecycle.h>
+#include <vpc/pad.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
   static std::vector<char*> switches = startDesktopProgram(argc, argv);
   setCommandLine(static_cast<int>(switches.size()) - 1, switches.data());
   vpc::set_exit_handler(onClose);
+  // A controller alone plays: its stick is the mouse, A and B its buttons.
+  vpc::set_pad_pointer(true);
   runStartUp();
   runMainMenu();
   saveUserSettings();

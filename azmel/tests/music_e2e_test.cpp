@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vpc/testkit.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,6 +131,37 @@ TEST(MusicEndToEnd, MainMenuPlaysItsSongFromTheFirstNote) {
     for (size_t i = at; i < at + wav.rate / 10; ++i) sum += double(wav.samples[i]) * wav.samples[i];
     EXPECT_GT(std::sqrt(sum / (wav.rate / 10)), 100.0) << "silent at " << t;
   }
+}
+
+// volume= scales the FM music too: at 50 each sample is half of what it is
+// by default, at 0 the capture is silent.
+TEST(MusicEndToEnd, VolumeScalesTheMusic) {
+  auto song = [](const char* settings) {
+    tk::TempDir dir;
+    makeDisk(dir);
+    if (settings) {
+      EXPECT_TRUE(dir.write(".vpc/config/azmel/settings.ini", std::string(settings)));
+    }
+    tk::RunOptions opt;
+    opt.audio = true;
+    opt.script = kScript;
+    opt.limit_seconds = 4;
+    const tk::RunResult r = tk::run(kDisk + "/azmel", dir, opt);
+    EXPECT_FALSE(r.timed_out) << tk::describe(r);
+    return r.audio();
+  };
+  const tk::Wav full = song(nullptr), half = song("volume=50\n"), none = song("volume=0\n");
+  ASSERT_TRUE(full.valid() && half.valid() && none.valid());
+  ASSERT_EQ(half.samples.size(), full.samples.size());
+  ASSERT_EQ(none.samples.size(), full.samples.size());
+  int loudest = 0;
+  size_t wrong = 0;
+  for (size_t i = 0; i < full.samples.size(); ++i) {
+    loudest = std::max(loudest, std::abs(int(full.samples[i])));
+    if (half.samples[i] != full.samples[i] * 50 / 100 || none.samples[i] != 0) ++wrong;
+  }
+  EXPECT_GT(loudest, 1000) << "the song plays";
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(MusicEndToEnd, QuittingWithMusicEndsCleanly) {

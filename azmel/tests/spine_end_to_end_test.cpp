@@ -266,3 +266,46 @@ TEST(SpineEndToEnd, RelativePlatformPathsMeanTheStartingFolder) {
   ASSERT_TRUE(r.ok()) << vpc::testkit::describe(r);
   expectMainMenu(Image::load(dir.file("shots/menu.png")));
 }
+
+// A controller alone: A passes the title, the stick carries the pointer (from
+// where the program puts it, 75, 375) onto "Board Game" and then onto the
+// player-count dialog's "2", and A clicks both.
+TEST(SpineEndToEnd, ControllerAloneIntoABoardGame) {
+  TempDir dir;
+  writeFixtureDisk(dir);
+  RunOptions o;
+  o.limit_seconds = 60;
+  // At 480 pixels a second pushed all the way: 105 right and 90 down, then
+  // 100 right and 170 up.
+  o.script = R"(
+at 1.0 pad a down
+at 1.1 pad a up
+at 2.5 shot menu.png
+at 3.0 pad leftx 32767
+at 3.0 pad lefty 32767
+at 3.1875 pad lefty 0
+at 3.21875 pad leftx 0
+at 3.5 pad a down
+at 3.6 pad a up
+at 4.5 shot players.png
+at 5.0 pad leftx 32767
+at 5.0 pad lefty -32768
+at 5.208333 pad leftx 0
+at 5.354167 pad lefty 0
+at 5.5 pad a down
+at 5.6 pad a up
+at 7.0 shot panel.png
+at 7.5 close
+)";
+  RunResult r = vpc::testkit::run(kProgram, dir, o);
+  ASSERT_TRUE(r.ok()) << vpc::testkit::describe(r);
+  expectMainMenu(r.shot("menu.png"));
+  Image players = r.shot("players.png");
+  ASSERT_TRUE(players.valid());
+  EXPECT_EQ(players.at(140, 225), ega(9)) << "player-count dialog title bar";
+  Image panel = r.shot("panel.png");
+  expectBoardFrame(panel);
+  EXPECT_EQ(panel.at(30 + 8, 20 + 8), ega(4)) << "token 1 on square 1";
+  EXPECT_EQ(panel.at(30 + 8, 60 + 8), ega(1)) << "token 2 on square 1";
+  EXPECT_EQ(panel.at(70 + 8, 20 + 8), ega(8)) << "no token 3 with two players";
+}

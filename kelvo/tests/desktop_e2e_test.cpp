@@ -257,3 +257,105 @@ TEST(KelvoSettings, AJoystickSwitchedOffStaysOff) {
 }
 
 }  // namespace
+
+// volume= scales every sample that plays: at 50 each is half of what it is at
+// 100 (the mix as made), at 0 the capture is silent though the device plays.
+TEST(KelvoSettings, VolumeScalesTheSound) {
+  auto shots = [](const char* settings) {
+    tk::TempDir dir;
+    if (settings) {
+      EXPECT_TRUE(dir.write(".vpc/config/kelvo/settings.ini", settings));
+    }
+    const tk::RunResult r =
+        runKelvo(dir, "at 0.5 press P\nat 1.0 down Alt\nat 3.0 up Alt\nat 3.2 close\n", true);
+    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+    return r.audio();
+  };
+  const tk::Wav full = shots(nullptr), half = shots("volume=50\n"), none = shots("volume=0\n");
+  ASSERT_TRUE(full.valid() && half.valid() && none.valid());
+  EXPECT_GT(energy(full, 1.2, 2.9), 300) << "the shots sound";
+  ASSERT_EQ(half.samples.size(), full.samples.size());
+  ASSERT_EQ(none.samples.size(), full.samples.size());
+  size_t wrong = 0;
+  for (size_t i = 0; i < full.samples.size(); ++i)
+    if (half.samples[i] != full.samples[i] * 50 / 100 || none.samples[i] != 0) ++wrong;
+  EXPECT_EQ(wrong, 0u);
+}
+
+// F3 and F4 step the volume by 10 with a notice, and the player's choice lasts.
+TEST(KelvoSettings, F3AndF4StepTheVolumeWithANoticeAndItLasts) {
+  tk::TempDir dir;
+  const tk::RunResult r = runKelvo(dir,
+                                   "at 0.5 key F3\nat 0.7 shot lower.png\nat 2.0 shot gone.png\n"
+                                   "at 2.2 key F3\nat 2.4 key F4\nat 3.0 close\n");
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_TRUE(showsNotice(r.shot("lower.png")));
+  EXPECT_FALSE(showsNotice(r.shot("gone.png")));
+  EXPECT_EQ(dir.read(".vpc/config/kelvo/settings.ini"), "volume=90\n");
+}
+
+// fire= takes the keys the player names; the old ones no longer fire. A name
+// that is no key keeps the default with a line on stderr, and the line stays
+// as written. pad.fire= adds controller buttons.
+TEST(KelvoSettings, FireKeysOfThePlayersOwn) {
+  struct Case {
+    const char* settings;
+    const char* hold;
+    bool fires;
+    const char* err;
+  } cases[] = {
+      {"fire=Z\n", "down Z", true, "\n"},
+      {"fire=Z\n", "down Alt", false, "\n"},
+      {"fire=Z\n", "down Ctrl", false, "\n"},
+      {"fire = left alt , Right Ctrl\n", "down Ctrl", true, "\n"},
+      {"fire=Left Alt,Foo\n", "down Alt", true,
+       "kelvo: settings.ini: fire=Left Alt,Foo: \"Foo\" is not a key; the default is used\n\n"},
+      {"fire=Left Alt,Foo\n", "down Ctrl", true, nullptr},
+      {"fire=\n", "down Alt", true, nullptr},
+      {"pad.fire=rightshoulder\n", "pad rightshoulder down", true, "\n"},
+      {"pad.fire=trigger\n", "down Alt", true,
+       "kelvo: settings.ini: pad.fire=trigger: \"trigger\" is not a controller button; the "
+       "default is used\n\n"},
+  };
+  for (const Case& c : cases) {
+    tk::TempDir dir;
+    ASSERT_TRUE(dir.write(".vpc/config/kelvo/settings.ini", c.settings));
+    const tk::RunResult r =
+        runKelvo(dir, std::string("at 0.5 press P\nat 1.0 ") + c.hold + "\nat 3.0 close\n", true);
+    ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+    const tk::Wav w = r.audio();
+    ASSERT_TRUE(w.valid());
+    if (c.fires) {
+      EXPECT_GT(energy(w, 1.2, 2.9), 300) << c.settings << c.hold;
+    } else {
+      EXPECT_LT(energy(w, 1.2, 2.9), 1) << c.settings << c.hold;
+    }
+    if (c.err) {
+      EXPECT_EQ(r.err, c.err) << c.settings;
+    }
+    EXPECT_EQ(dir.read(".vpc/config/kelvo/settings.ini"), c.settings) << "kept as written";
+  }
+}
+
+// screenshot=window: F12 writes the frame as the window shows it, 1280 x 960
+// (4:3, each native pixel 4 wide and 4.8 tall), the same picture as the native shot.
+TEST(KelvoScreenshot, ScreenshotWindowWritesTheFrameAtFourToThree) {
+  tk::TempDir dir;
+  ASSERT_TRUE(dir.write(".vpc/config/kelvo/settings.ini", "screenshot=window\n"));
+  const tk::RunResult r = runKelvo(dir, "at 1.0 shot native.png\nat 1.0 key F12\nat 1.5 close\n");
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.file(".vpc/pictures")))
+    names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), 1u);
+  const tk::Image big = tk::Image::load(dir.file(".vpc/pictures/" + names[0]));
+  const tk::Image native = r.shot("native.png");
+  ASSERT_TRUE(big.valid() && native.valid());
+  EXPECT_EQ(big.width(), 1280);
+  EXPECT_EQ(big.height(), 960);
+  int differ = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 1280; ++x)
+      if (!(big.at(x, y) == native.at(x / 4, y * 200 / 960))) ++differ;
+  EXPECT_EQ(differ, 0);
+}

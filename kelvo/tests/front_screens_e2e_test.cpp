@@ -582,3 +582,137 @@ TEST(KelvoHighScores, NameEntryHoldsTwentyCharactersAndIgnoresOtherKeys) {
   for (int i = 0; i < 9; ++i) expected += fileLine("Low", 10);
   EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);
 }
+
+namespace {
+
+// A table every score enters, as its first entry.
+std::string lowTable() {
+  std::string table;
+  for (int i = 0; i < 10; ++i) table += fileLine("Low", -1);
+  return table;
+}
+
+// A controller button pressed at t for 50 ms.
+std::string padPress(double t, const char* button) {
+  return "at " + std::to_string(t) + " pad " + button + " down\nat " + std::to_string(t + 0.05) +
+         " pad " + button + " up\n";
+}
+
+}  // namespace
+
+// A controller alone: Start plays, pauses and (with any button) resumes; B
+// asks to quit and A says yes; the name goes in through the platform's letter
+// chooser drawn over the table (up and the stick step the letter, A and right
+// type it, B erases, Start ends), and the title follows with the chooser gone.
+TEST(KelvoPad, ControllerAloneFromTheTitleToASavedNameAndBack) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  const std::string table = lowTable();
+  ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+  const std::string script = padPress(0.5, "start") + padPress(1.5, "start") + "at 1.8 shot paused.png\n" +
+                             padPress(2.0, "x") + "at 2.3 shot resumed.png\n" + padPress(2.5, "b") +
+                             "at 3 shot dialog.png\n" + padPress(3.5, "a") + "at 4.5 shot entry.png\n" +
+                             padPress(5.0, "dpup") + padPress(5.2, "dpup") + padPress(5.4, "a") +
+                             "at 5.6 pad lefty -30000\nat 5.7 pad lefty 0\n" + padPress(5.8, "dpright") +
+                             padPress(6.0, "b") + padPress(6.2, "dpdown") + padPress(6.4, "a") +
+                             "at 6.8 shot typed.png\n" + padPress(7.0, "start") +
+                             "at 8 shot title.png\nat 8.5 close\n";
+  const tk::RunResult r = runKelvo(dir, {.script = script});
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+
+  const tk::Rgb kOverlayText{255, 255, 85};
+  EXPECT_GT(r.shot("paused.png").count(kOverlayText, 100, 80, 220, 120), 20) << "PAUSED";
+  EXPECT_EQ(r.shot("resumed.png").count(kOverlayText), 0);
+  const std::string question = "Are you Sure you want to Quit";
+  EXPECT_TRUE(showsText(r.shot("dialog.png"), question, centredX(question, 105, 219), 50, kWhite));
+
+  const tk::Image entry = r.shot("entry.png");
+  EXPECT_TRUE(showsText(entry, scoreLine(1, "", 0), 41, 20, kWhite));
+  EXPECT_TRUE(showsText(entry, "-", 66, 25, kWhite)) << "the cursor";
+  EXPECT_GT(entry.count(kOverlayText, 0, 180, 320, 200), 50) << "the chooser under the table";
+  EXPECT_EQ(entry.count(kOverlayText, 0, 0, 320, 178), 0) << "and nowhere else";
+  const tk::Image typed = r.shot("typed.png");
+  EXPECT_TRUE(showsText(typed, "CC", 66, 20, kWhite));
+  EXPECT_TRUE(showsText(typed, "-", 78, 25, kWhite)) << "the cursor after two letters";
+
+  EXPECT_TRUE(onTitle(r.shot("title.png"))) << "the title, with no chooser over it";
+  std::string expected = fileLine("CC", 0);
+  for (int i = 0; i < 9; ++i) expected += fileLine("Low", -1);
+  EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), expected);
+}
+
+// A game recorded with --record, fire held and the ship flown into the
+// enemies, ended through the quit dialog and the name entry: --replay plays
+// it back on the same screens with the same score, and enters no high score.
+// The replay's own script adds only its shots.
+TEST(KelvoRecording, AReplayEndsOnTheSameScreensAndScoreAndEntersNothing) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  const std::string table = lowTable();
+  ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+  const std::string shots = "at 12.5 shot play.png\nat 16 shot entry.png\nat 18 shot title.png\n";
+  tk::RunOptions o;
+  o.limit_seconds = 40;
+  o.env.push_back({"KELVO_SCORE_FILE", dir.file("scores/ZUBSCORE.DAT")});
+  o.args = {"--record", dir.file("game.rec")};
+  o.script = shots +
+             "at 0.5 press P\nat 1.0 down Alt\nat 1.5 down Left\nat 4.0 up Left\n"
+             "at 4.2 down Right\nat 9.0 up Right\nat 12.0 up Alt\nat 13 press Esc\n"
+             "at 14 press Y\nat 15 type \"Rec 1\"\nat 17 press Enter\nat 19 press Q\n";
+  const tk::RunResult recorded = tk::run(dir.file("kelvo"), dir, o);
+  ASSERT_EQ(recorded.exit_code, 0) << tk::describe(recorded);
+  const std::string saved = dir.read("scores/ZUBSCORE.DAT");
+  ASSERT_NE(saved.find("Rec 1"), std::string::npos) << saved;
+  const std::string recording = dir.read("game.rec");
+  EXPECT_NE(recording.find("at 0.500000 down P\n"), std::string::npos) << recording;
+  EXPECT_NE(recording.find(" down Esc\n"), std::string::npos) << recording;
+
+  ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+  o.args = {"--replay", dir.file("game.rec")};
+  o.script = shots;
+  const tk::RunResult replayed = tk::run(dir.file("kelvo"), dir, o);
+  ASSERT_EQ(replayed.exit_code, 0) << tk::describe(replayed);
+  EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT"), table) << "a replay enters no high score";
+  for (const char* name : {"play.png", "entry.png", "title.png"}) {
+    const tk::Image a = recorded.shot(name), b = replayed.shot(name);
+    ASSERT_TRUE(a.valid() && b.valid()) << name;
+    ASSERT_EQ(a.width(), b.width());
+    size_t differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) differ += !(a.at(x, y) == b.at(x, y));
+    EXPECT_EQ(differ, 0u) << name;
+  }
+  // The entry shows the recorded game's score beside the typed name.
+  const size_t score = saved.find_first_not_of(' ', 20);
+  const int points = std::atoi(saved.c_str() + score);
+  EXPECT_GT(points, 0) << "the recorded game scored";
+  EXPECT_TRUE(showsText(replayed.shot("entry.png"), "REC", 66, 20, kWhite));
+  EXPECT_TRUE(showsText(replayed.shot("entry.png"), std::to_string(points),
+                        41 + 6 * static_cast<int>(scoreLine(1, "", points).size()) -
+                            6 * static_cast<int>(std::to_string(points).size()),
+                        20, kWhite));
+  EXPECT_TRUE(onTitle(replayed.shot("title.png")));
+}
+
+// The pages that ask for Space take Start: the lost game's statistics, the
+// one more key after them, and the high-score page from the title's S.
+TEST(KelvoPad, StartIsSpaceOnThePagesThatAskForIt) {
+  tk::TempDir dir;
+  makeDisk(dir);
+  const std::string table = lowTable();
+  ASSERT_TRUE(dir.write("scores/ZUBSCORE.DAT", table));
+  // The ship left alone loses its five lives in about 44 seconds.
+  const std::string script = "at 0.2 press S\nat 0.4 shot scores.png\n" + padPress(0.6, "start") +
+                             "at 1.0 shot back.png\n" + padPress(1.5, "start") +
+                             "at 49 shot lost.png\n" + padPress(50, "start") + padPress(51, "start") +
+                             "at 52 shot entry.png\n" + padPress(53, "start") +
+                             "at 54 shot title.png\nat 55 close\n";
+  const tk::RunResult r = runKelvo(dir, {.script = script});
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_TRUE(showsText(r.shot("scores.png"), "PRESS SPACE TO EXIT", 40, 180, kWhite));
+  EXPECT_TRUE(onTitle(r.shot("back.png"))) << "Start left the page and did not start a game";
+  EXPECT_TRUE(showsText(r.shot("lost.png"), "You Lost!", 120, 10, kWhite));
+  EXPECT_TRUE(showsText(r.shot("entry.png"), "*** High Scores ***", 90, 10, kWhite));
+  EXPECT_TRUE(onTitle(r.shot("title.png")));
+  EXPECT_EQ(dir.read("scores/ZUBSCORE.DAT").substr(0, 21), fileLine("", 70).substr(0, 21));
+}

@@ -3,6 +3,7 @@
 // pointer, pause on a real loss of focus, F12 in the title.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -135,3 +136,43 @@ TEST_F(DesktopWindow, KelvoHidesTheDesktopPointerPausesWithoutFocusAndSaysWhereF
 }
 
 }  // namespace
+
+// A recording made in the window (the high-score page and back, then Q) plays
+// back in the window by itself, the live keys set aside, to the same end, and
+// the replay writes no high-score table.
+TEST_F(DesktopWindow, ARecordingMadeInTheWindowPlaysBackThere) {
+  tk::TempDir dir;
+  const std::string kelvo = std::string(VPC_DISK_DIR) + "/kelvo";
+  const std::string recording = dir.file("play.rec");
+  Display* d = x_.dpy();
+  {
+    tk::Process p(kelvo, dir, in_window(dir, {"--record", recording}));
+    const Window w = wait_for_window("Kelvo");
+    ASSERT_NE(w, 0u) << tk::describe(p.wait());
+    ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+    auto shown = [&] { return x_display::checksum(d, w, 0, 0, 960, 720); };
+    unsigned long title = 0;
+    ASSERT_TRUE(eventually([&] { return (title = shown()) != 0; }));
+    ASSERT_EQ(xdotool("keydown s"), 0);
+    EXPECT_TRUE(eventually([&] { return shown() != title; })) << "the high-score page";
+    ASSERT_EQ(xdotool("keyup s"), 0);
+    ASSERT_EQ(xdotool("keydown space"), 0);
+    EXPECT_TRUE(eventually([&] { return shown() == title; })) << "back on the title";
+    ASSERT_EQ(xdotool("keyup space"), 0);
+    ASSERT_EQ(xdotool("key q"), 0);
+    EXPECT_EQ(p.wait().exit_code, 0);
+  }
+  const std::string script = dir.read("play.rec");
+  for (const char* line : {" down S\n", " up S\n", " down Space\n", " down Q\n"})
+    EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
+  ASSERT_EQ(std::remove(dir.file("ZUBSCORE.DAT").c_str()), 0) << "the recorded run saved its table";
+
+  tk::Process p(kelvo, dir, in_window(dir, {"--replay", recording}));
+  const Window w = wait_for_window("Kelvo");
+  ASSERT_NE(w, 0u) << tk::describe(p.wait());
+  ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+  ASSERT_EQ(xdotool("key p"), 0);  // the player's keys do nothing during a replay
+  const tk::RunResult r = p.wait();
+  EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_FALSE(dir.exists("ZUBSCORE.DAT"));
+}

@@ -7,6 +7,7 @@
 #include "machine.h"
 #include "mixer.h"
 #include "overlay_font.h"
+#include "pad_state.h"
 
 namespace vpc {
 namespace detail {
@@ -25,6 +26,7 @@ struct DesktopState {
   bool paused = false;
   bool holding = false;
   bool muted = false;
+  bool screenshot_as_shown = false;
   std::string notice;
   uint64_t notice_until = 0;
   uint64_t version = 0;
@@ -115,10 +117,22 @@ void hold_while_paused() {
   s.holding = false;
 }
 
+bool pause_allowed() {
+  return state().allowed;
+}
+
+bool screenshot_as_shown() {
+  return state().screenshot_as_shown;
+}
+
 bool overlays_shown() {
   DesktopState& s = state();
   overlay_version();
-  return s.paused || !s.notice.empty();
+  return s.paused || !s.notice.empty() || !pad_entry_text().empty();
+}
+
+void overlays_changed() {
+  ++state().version;
 }
 
 uint64_t overlay_version() {
@@ -171,6 +185,11 @@ void draw_overlays(uint32_t* px, int stride, const Rect& r, int fw, int fh) {
     draw_box(px, stride, r, fw, fh, kPausedMark, fw / 2, (fh - bh) / 2, unit);
   }
   if (!s.notice.empty()) draw_box(px, stride, r, fw, fh, s.notice, fw / 2, 4 * unit, unit);
+  const std::string entry = pad_entry_text();
+  if (!entry.empty()) {
+    const int bh = (kGlyphHeight + 6) * unit;
+    draw_box(px, stride, r, fw, fh, entry, fw / 2, fh - bh - 2 * unit, unit);
+  }
 }
 
 void fullscreen_changed(bool on) {
@@ -200,6 +219,10 @@ void set_window_options(const WindowOptions& options) {
 
 bool window_fullscreen() {
   return detail::state().fullscreen;
+}
+
+void set_screenshot_as_shown(bool on) {
+  detail::state().screenshot_as_shown = on;
 }
 
 void set_pause_allowed(bool allowed) {

@@ -31,8 +31,13 @@ void focus_changed(bool focused);
 void pause_key();
 // A key went down: true when the pause takes it (it then goes no further).
 bool key_taken_by_pause();
+// F3 or F4 (by scan code) went down: true when the volume keys took it.
+bool volume_key(uint8_t scan);
+bool volume_keys_on();
 // The core's hook: holds the program while it is paused.
 void hold_while_paused();
+// Whether the program allows pausing now (the controller's Start pauses then).
+bool pause_allowed();
 
 // Overlays (the pause mark, notices) over a frame of fw x fh pixels drawn
 // into `r` of a 32-bit XRGB surface; `version` changes whenever what the
@@ -40,7 +45,11 @@ void hold_while_paused();
 bool overlays_shown();
 uint64_t overlay_version();
 void draw_overlays(uint32_t* pixels, int stride, const Rect& r, int fw, int fh);
+// What an overlay shows changed (the controller's letter chooser).
+void overlays_changed();
 
+// vpc::set_screenshot_as_shown's choice.
+bool screenshot_as_shown();
 // F12: writes the displayed frame to the pictures folder; the backend shows
 // the result in its title.
 void take_screenshot();

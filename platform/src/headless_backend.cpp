@@ -7,10 +7,11 @@
 #include "desktop_state.h"
 #include "input_script.h"
 #include "joystick_state.h"
-#include "keyboard_state.h"
 #include "mixer.h"
 #include "mouse_state.h"
+#include "pad_state.h"
 #include "png_file.h"
+#include "recording.h"
 #include "settings_input.h"
 #include "video_state.h"
 #include "wav_capture.h"
@@ -44,6 +45,17 @@ class HeadlessBackend final : public Backend {
         return false;
       }
     }
+    // During a replay the run's own script (its shots, its close) wakes no
+    // wait, nor do its shots while recording, so that both runs take the same
+    // steps; the recording's events take the player's place.
+    if (s_.replay || !record_path().empty())
+      for (ScriptEvent& e : events_) e.wakes = !s_.replay && e.kind != ScriptEvent::Shot;
+    if (s_.replay) {
+      events_.insert(events_.end(), s_.replay_events.begin(), s_.replay_events.end());
+      std::stable_sort(events_.begin(), events_.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
+        return a.at_us < b.at_us;
+      });
+    }
     if (!s_.shots.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(s_.shots, ec);
@@ -61,6 +73,12 @@ class HeadlessBackend final : public Backend {
     }
     set_mouse_installed(s_.mouse);
     set_joy_present(s_.joystick);
+    // A script that uses the controller has one plugged in from the start.
+    for (const ScriptEvent& e : events_)
+      if (e.kind == ScriptEvent::PadDown || e.kind == ScriptEvent::PadAxisMove) {
+        pad_plugged(true);
+        break;
+      }
     return true;
   }
 
@@ -69,7 +87,8 @@ class HeadlessBackend final : public Backend {
   void poll_step() override { now_ += kPollStepUs; }
 
   void handle_events(uint64_t now) override {
-    while (next_ < events_.size() && events_[next_].at_us <= now) apply(events_[next_++]);
+    while (next_ < events_.size() && events_[next_].at_us <= now) apply(events_[next_++], now);
+    pad_step(now);
     if (now >= s_.limit_us && quit_at_ == kNever) close(now);
     if (quit_at_ != kNever && now >= quit_at_ + kCloseGraceUs) {
       std::fprintf(stderr, "vpc: the program did not end within %llu s after it was closed\n",
@@ -80,7 +99,9 @@ class HeadlessBackend final : public Backend {
   }
 
   uint64_t next_event_us() override {
-    uint64_t t = next_ < events_.size() ? events_[next_].at_us : kNever;
+    size_t i = next_;
+    while (i < events_.size() && !events_[i].wakes) ++i;
+    uint64_t t = std::min(i < events_.size() ? events_[i].at_us : kNever, pad_next_step_us(now_));
     if (quit_at_ == kNever) return std::min(t, s_.limit_us);
     return std::min(t, quit_at_ + kCloseGraceUs);
   }
@@ -142,6 +163,9 @@ class HeadlessBackend final : public Backend {
   void close(uint64_t now) {
     if (quit_at_ != kNever) return;
     quit_at_ = now;
+    ScriptEvent e;
+    e.kind = ScriptEvent::Close;
+    record(e, now);
     request_quit();
   }
 
@@ -161,53 +185,13 @@ class HeadlessBackend final : public Backend {
     pending_shots_.clear();
   }
 
-  void apply(const ScriptEvent& e) {
-    switch (e.kind) {
-      case ScriptEvent::KeyDown:
-        if (key_taken_by_pause())
-          key_ended_pause(e.key->scan);
-        else
-          key_down(*e.key);
-        break;
-      case ScriptEvent::KeyUp:
-        key_up(*e.key);
-        break;
-      case ScriptEvent::MouseMove:
-        mouse_moved(e.a, e.b);
-        break;
-      case ScriptEvent::MouseDown:
-        mouse_button(e.a, true);
-        break;
-      case ScriptEvent::MouseUp:
-        mouse_button(e.a, false);
-        break;
-      case ScriptEvent::JoyAxis:
-        set_joy_axis(e.a, e.b);
-        break;
-      case ScriptEvent::JoyButtonDown:
-        set_joy_button(e.a, true);
-        break;
-      case ScriptEvent::JoyButtonUp:
-        set_joy_button(e.a, false);
-        break;
-      case ScriptEvent::Shot:
-        pending_shots_.push_back(e.name);
-        break;
-      case ScriptEvent::Close:
-        close(e.at_us);
-        break;
-      case ScriptEvent::NumLock:
-        set_num_lock(e.a != 0);
-        break;
-      case ScriptEvent::Focus:
-        focus_changed(e.a != 0);
-        break;
-      case ScriptEvent::DesktopKey:
-        if (e.name == "F12")
-          take_screenshot();
-        else
-          pause_key();
-        break;
+  void apply(const ScriptEvent& e, uint64_t now) {
+    if (apply_input(e)) {
+      record(e, now);
+    } else if (e.kind == ScriptEvent::Shot) {
+      pending_shots_.push_back(e.name);
+    } else {
+      close(e.at_us);
     }
   }
 };

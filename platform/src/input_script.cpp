@@ -1,5 +1,6 @@
 #include "input_script.h"
 
+#include "pad_state.h"
 #include "settings_input.h"
 
 #include <algorithm>
@@ -212,10 +213,32 @@ std::string focus(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
 
 // The keys the platform keeps for itself in a window; the program never sees them.
 std::string desktop_key(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
-  if (l.args.size() != 1 || (l.arg(0) != "f12" && l.arg(0) != "pause"))
-    return "key takes F12 or Pause (other keys: press)";
-  e.kind = ScriptEvent::DesktopKey;
-  e.name = l.arg(0) == "f12" ? "F12" : "Pause";
+  static const char* const kKeys[] = {"F12", "Pause", "F3", "F4"};
+  if (l.args.size() == 1)
+    for (const char* k : kKeys)
+      if (l.arg(0) == lower(k)) {
+        e.kind = ScriptEvent::DesktopKey;
+        e.name = k;
+        out.push_back(e);
+        return {};
+      }
+  return "key takes F12, Pause, F3 or F4 (other keys: press)";
+}
+
+// The controller, its parts named as SDL names them.
+std::string pad(const Line& l, ScriptEvent e, std::vector<ScriptEvent>& out) {
+  if (l.args.size() != 2) return "pad takes BUTTON down|up or AXIS VALUE";
+  if (const int b = find_pad_button(l.arg(0)); b >= 0) {
+    if (l.arg(1) != "down" && l.arg(1) != "up") return "pad " + l.arg(0) + " takes down or up";
+    e.kind = l.arg(1) == "down" ? ScriptEvent::PadDown : ScriptEvent::PadUp;
+    e.a = b;
+  } else if (const int a = find_pad_axis(l.arg(0)); a >= 0) {
+    if (!parse_int(l.args[1], -32768, 32767, &e.b)) return "pad axis value must be -32768..32767";
+    e.kind = ScriptEvent::PadAxisMove;
+    e.a = a;
+  } else {
+    return "unknown pad button or axis \"" + l.args[0] + "\"";
+  }
   out.push_back(e);
   return {};
 }
@@ -227,7 +250,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"down", key_event}, {"up", key_event},         {"press", key_event},  {"click", click},
     {"type", type_text}, {"mouse", mouse_move},     {"shot", shot},        {"close", close_event},
-    {"numlock", num_lock}, {"joy", joy}, {"focus", focus}, {"key", desktop_key},
+    {"numlock", num_lock}, {"joy", joy}, {"focus", focus}, {"key", desktop_key}, {"pad", pad},
 };
 
 Handler find_verb(const std::string& verb) {

@@ -24,6 +24,9 @@ struct ScriptEvent {
     NumLock,
     Focus,        // a: 1 gained, 0 lost
     DesktopKey,   // a key the platform keeps for itself: name "F12" or "Pause"
+    PadDown,      // a: the controller's button (vpc::PadButton)
+    PadUp,
+    PadAxisMove,  // a: the axis (vpc::PadAxis), b: its value
   };
   uint64_t at_us = 0;
   Kind kind = Close;
@@ -31,6 +34,7 @@ struct ScriptEvent {
   const KeyDef* key = nullptr;
   int a = 0, b = 0;  // mouse x/y, button, axis/value, num lock on
   std::string name;  // screenshot file
+  bool wakes = true;  // a wait ends for it (not a run's own script during a replay)
 };
 
 struct ScriptError {

@@ -8,6 +8,10 @@
 #include <ctime>
 
 #include "backends.h"
+#ifndef __EMSCRIPTEN__
+#include "recording.h"
+#endif
+#include "vpc/recording.h"
 #include "desktop_state.h"
 #include "machine.h"
 #include "settings.h"
@@ -62,6 +66,11 @@ void init(const char* name) {
   Settings s;
   std::string err;
   if (!read_settings(&s, &err)) setup_error(err);
+#ifndef __EMSCRIPTEN__
+  s.replay = replaying();
+  if (!load_replay(&s.replay_events, &s.clock_set, &s.clock_seconds, &s.clock_micros, &err))
+    setup_error(err);
+#endif
   std::unique_ptr<Backend> b;
 #ifdef __EMSCRIPTEN__
   (void)name;  // the page has its own title
@@ -76,7 +85,7 @@ void init(const char* name) {
   if (!b) setup_error(err);
   install_backend(std::move(b));
 
-  uint32_t seconds = s.clock_seconds, micros = 0;
+  uint32_t seconds = s.clock_seconds, micros = s.clock_micros;
   if (!s.headless && !s.clock_set) {
     // The window runs on the real time of day.
     auto now = std::chrono::system_clock::now();
@@ -89,6 +98,9 @@ void init(const char* name) {
         1000000);
   }
   clock_start(seconds, micros);
+#ifndef __EMSCRIPTEN__
+  if (!start_recording(seconds, micros, &err)) setup_error(err);
+#endif
 
   struct sigaction sa {};
   sa.sa_handler = on_signal;

@@ -47,6 +47,11 @@ class Backend {
   // A change of the PC speaker (divisor 0: off). The window backend times it
   // into the audio stream so that tone lengths survive the buffering.
   virtual void speaker(uint32_t divisor);
+  // The size the window shows a frame of fw x fh at; false without a window.
+  virtual bool shown_size(int fw, int fh, int* w, int* h) {
+    (void)fw, (void)fh, (void)w, (void)h;
+    return false;
+  }
   // Final teardown (atexit): finish captures, close window and audio.
   virtual void shutdown() {}
 };

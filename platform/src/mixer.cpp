@@ -55,6 +55,8 @@ void Mixer::render(int16_t* out, size_t frames) {
     std::fill_n(out, frames, int16_t(0));
     if (fill_) fill_(out, frames, user_);
     if (muted_) std::fill_n(out, frames, int16_t(0));  // the stream still runs on
+    if (gain_ != 100)
+      for (size_t i = 0; i < frames; ++i) out[i] = int16_t(out[i] * gain_ / 100);
     return;
   }
   acc_.assign(frames, 0);
@@ -93,7 +95,8 @@ void Mixer::render(int16_t* out, size_t frames) {
     for (size_t i = 0; i < frames; ++i) acc[i] += stream_[i];
   }
   if (muted_) acc.assign(frames, 0);
-  for (size_t i = 0; i < frames; ++i) out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
+  for (size_t i = 0; i < frames; ++i)
+    out[i] = int16_t(std::clamp(acc[i], -32768, 32767) * gain_ / 100);
 }
 
 int64_t SpeakerQueue::frame_of(uint64_t t) const {

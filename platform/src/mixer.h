@@ -31,6 +31,8 @@ class Mixer {
   bool speaker_on() const { return speaker_hz_ > 0; }
   // Muted, everything plays on unheard (the window is in the background).
   void set_muted(bool on) { muted_ = on; }
+  // The player's loudness, 0..100 percent of everything that sounds.
+  void set_gain(int percent) { gain_ = percent; }
   void set_stream(StreamFill fill, void* user) {
     fill_ = fill;
     user_ = user;
@@ -51,6 +53,7 @@ class Mixer {
   double phase_ = 0;    // 0..1 within a cycle
   float filtered_ = 0;  // low-pass state of the speaker
   bool muted_ = false;
+  int gain_ = 100;
   StreamFill fill_ = nullptr;
   void* user_ = nullptr;
   // Kept between calls: the audio thread should not allocate.

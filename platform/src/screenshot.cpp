@@ -14,6 +14,7 @@
 #include "desktop_state.h"
 #include "machine.h"
 #include "png_file.h"
+#include "scaling.h"
 #include "video_state.h"
 
 namespace vpc::detail {
@@ -67,6 +68,23 @@ bool make_folders(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The frame as the window shows it: its 4:3 rectangle, scaled as the window scales.
+bool shown_frame(Frame& out) {
+  IndexedFrame f;
+  if (!indexed_frame(f)) return false;
+  int w = 0, h = 0;
+  if (!backend().shown_size(f.width, f.height, &w, &h)) {
+    const Rect r = frame_rect(f.width, f.height, 1280, 960);
+    w = r.w;
+    h = r.h;
+  }
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(size_t(w) * h, 0);
+  scale_indexed(f, out.pixels.data(), w, Rect{0, 0, w, h});
+  return true;
+}
+
 void set_title_message(const std::string& text) {
   g_title_message = text;
   g_title_until = backend().now_us() + kTitleMessageUs;
@@ -85,7 +103,7 @@ std::string pictures_folder() {
 
 void take_screenshot() {
   Frame f;
-  if (!render_frame(f)) return;  // text mode: nothing to take
+  if (!(screenshot_as_shown() ? shown_frame(f) : render_frame(f))) return;  // text mode: nothing to take
   const std::string folder = pictures_folder();
   char stamp[32];
   const std::time_t t = std::time(nullptr);

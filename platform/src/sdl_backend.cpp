@@ -14,6 +14,9 @@
 #include "desktop_state.h"
 #include "joystick_state.h"
 #include "mouse_state.h"
+#include "pad_state.h"
+#include "recording.h"
+#include "sdl_keys.h"
 #include "sdl_audio.h"
 #include "sdl_input.h"
 #include "sdl_video.h"
@@ -45,6 +48,7 @@ class SdlBackend final : public Backend {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
     set_mouse_installed(s_.mouse);
     set_joy_present(false);
+    replay_ = s_.replay_events;
     return true;
   }
 
@@ -84,6 +88,18 @@ class SdlBackend final : public Backend {
       video_.events_seen();
     }
     input_.events_done();
+    while (next_replay_ < replay_.size() && replay_[next_replay_].at_us <= now) {
+      const ScriptEvent& r = replay_[next_replay_++];
+      if (!apply_input(r) && r.kind == ScriptEvent::Close) request_quit();
+    }
+    pad_step(now);
+  }
+
+  // While the controller's stick moves the pointer, its steps wake the waits;
+  // so do a replay's events.
+  uint64_t next_event_us() override {
+    const uint64_t replay = next_replay_ < replay_.size() ? replay_[next_replay_].at_us : kNever;
+    return std::min(replay, pad_next_step_us(now_us()));
   }
 
   // One sleeping call a wait: waking costs more than the sub-millisecond
@@ -107,6 +123,13 @@ class SdlBackend final : public Backend {
   void refresh() override { video_.refresh(); }
   void mode_changed(int mode) override { video_.mode_changed(mode); }
 
+  bool shown_size(int, int, int* w, int* h) override {
+    if (!video_.has_window() || video_.frame_area().w <= 0) return false;
+    *w = video_.frame_area().w;
+    *h = video_.frame_area().h;
+    return true;
+  }
+
   bool open_audio() override { return audio_.open(); }
   void lock_audio() override { audio_.lock(); }
   void unlock_audio() override { audio_.unlock(); }
@@ -129,24 +152,101 @@ class SdlBackend final : public Backend {
   SdlVideo video_;
   SdlInput input_{video_};
   SdlAudio audio_{*this};
+  std::vector<ScriptEvent> replay_;
+  size_t next_replay_ = 0;
+  int recorded_x_ = -1, recorded_y_ = -1;
+
+  void record_now(ScriptEvent e) { record(e, now_us()); }
+
+  // The player's input as a script's events, for a recording.
+  void record_input(const SDL_Event& e) {
+    ScriptEvent r;
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) return;
+        const SDL_Scancode sc = e.key.keysym.scancode;
+        const KeyDef* key = pc_key(sc);
+        // The keys the platform keeps for itself go as "key NAME", at their press.
+        const bool volume = key && volume_keys_on() && (key->scan == 61 || key->scan == 62);
+        if (sc == SDL_SCANCODE_PAUSE || sc == SDL_SCANCODE_F12 || volume) {
+          if (e.type == SDL_KEYUP) return;
+          r.kind = ScriptEvent::DesktopKey;
+          r.name = sc == SDL_SCANCODE_PAUSE ? "Pause" : sc == SDL_SCANCODE_F12 ? "F12" : key->name;
+        } else if (key) {
+          r.kind = e.type == SDL_KEYDOWN ? ScriptEvent::KeyDown : ScriptEvent::KeyUp;
+          r.key = key;
+        } else {
+          return;
+        }
+        return record_now(r);
+      }
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (pointer_x() != recorded_x_ || pointer_y() != recorded_y_) {
+          recorded_x_ = pointer_x();
+          recorded_y_ = pointer_y();
+          r.kind = ScriptEvent::MouseMove;
+          r.a = recorded_x_;
+          r.b = recorded_y_;
+          record_now(r);
+        }
+        if (e.type == SDL_MOUSEMOTION ||
+            (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT))
+          return;
+        r.kind = e.type == SDL_MOUSEBUTTONDOWN ? ScriptEvent::MouseDown : ScriptEvent::MouseUp;
+        r.a = e.button.button == SDL_BUTTON_LEFT ? 0 : 1;
+        return record_now(r);
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button >= kPadButtons) return;
+        r.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? ScriptEvent::PadDown : ScriptEvent::PadUp;
+        r.a = e.cbutton.button;
+        return record_now(r);
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis >= kPadAxes) return;
+        r.kind = ScriptEvent::PadAxisMove;
+        r.a = e.caxis.axis;
+        r.b = e.caxis.value;
+        return record_now(r);
+      default:
+        return;
+    }
+  }
+
+  void focus(bool gained) {
+    if (s_.replay) return;  // the recording's focus stands
+    if (!gained) input_.focus_lost();
+    focus_changed(gained);
+    ScriptEvent r;
+    r.kind = ScriptEvent::Focus;
+    r.a = gained;
+    record_now(r);
+  }
 
   void handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT) return request_quit();
-    if (e.type != SDL_WINDOWEVENT) return input_.handle(e);
+    if (e.type != SDL_WINDOWEVENT) {
+      if (s_.replay) return;  // the recording plays instead
+      input_.handle(e);
+      if (recording()) record_input(e);
+      return;
+    }
     switch (e.window.event) {
       case SDL_WINDOWEVENT_CLOSE:
+        if (recording()) record_now(ScriptEvent{});
         request_quit();
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        input_.focus_lost();
-        focus_changed(false);
+        focus(false);
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focus_changed(true);
+        focus(true);
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
       case SDL_WINDOWEVENT_HIDDEN:
-        focus_changed(false);
+        if (!s_.replay) focus_changed(false);
         video_.redraw();
         break;
       default:

@@ -6,6 +6,7 @@
 #include "joystick_state.h"
 #include "keyboard_state.h"
 #include "mouse_state.h"
+#include "pad_state.h"
 #include "sdl_keys.h"
 #include "sdl_video.h"
 #include "vpc/cp437.h"
@@ -40,17 +41,17 @@ void SdlInput::handle(const SDL_Event& e) {
           SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
         SDL_GameControllerClose(controller_);
         controller_ = nullptr;
+        pad_plugged(false);
         open_controller();
       }
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_[0] = (int(e.caxis.value) + 32768) >> 8;
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_[1] = (int(e.caxis.value) + 32768) >> 8;
-      update_joystick();
+      if (e.caxis.axis < kPadAxes) pad_axis_changed(PadAxis(e.caxis.axis), e.caxis.value);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      update_joystick();
+      if (e.cbutton.button < kPadButtons)
+        pad_button_changed(PadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     default:
       break;
@@ -90,6 +91,10 @@ void SdlInput::key_pressed(const SDL_KeyboardEvent& k) {
   }
   if (k.keysym.scancode == SDL_SCANCODE_PAUSE || k.keysym.scancode == SDL_SCANCODE_F12) {
     if (!k.repeat) k.keysym.scancode == SDL_SCANCODE_PAUSE ? pause_key() : take_screenshot();
+    swallow_text_ = true;
+    return;
+  }
+  if (const KeyDef* key = pc_key(k.keysym.scancode); key && volume_key(key->scan)) {
     swallow_text_ = true;
     return;
   }
@@ -146,31 +151,12 @@ void SdlInput::pointer_to_mode(int wx, int wy) {
   if (video_.to_frame(wx, wy, &fx, &fy)) mouse_moved(fx, fy);
 }
 
-// The game controller as the game port: the left stick or the D-pad, and two
-// pairs of face buttons.
+// The game controller (vpc/pad.h), which also drives the game port.
 
 void SdlInput::open_controller() {
   for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
     if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
-  stick_[0] = stick_[1] = kJoyRest;
-  set_joy_present(controller_ != nullptr);
-  update_joystick();
-}
-
-void SdlInput::update_joystick() {
-  if (!controller_) return;
-  auto button = [&](SDL_GameControllerButton b) {
-    return SDL_GameControllerGetButton(controller_, b) != 0;
-  };
-  int x = stick_[0], y = stick_[1];
-  if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = 0;
-  if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 255;
-  if (button(SDL_CONTROLLER_BUTTON_DPAD_UP)) y = 0;
-  if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 255;
-  set_joy_axis(0, x);
-  set_joy_axis(1, y);
-  set_joy_button(0, button(SDL_CONTROLLER_BUTTON_A) || button(SDL_CONTROLLER_BUTTON_X));
-  set_joy_button(1, button(SDL_CONTROLLER_BUTTON_B) || button(SDL_CONTROLLER_BUTTON_Y));
+  pad_plugged(controller_ != nullptr);
 }
 
 }  // namespace vpc::detail

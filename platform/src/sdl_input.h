@@ -36,13 +36,11 @@ class SdlInput {
   Modifiers sdl_modifiers() const;
   void pointer_to_mode(int wx, int wy);
   void open_controller();
-  void update_joystick();
 
   SdlVideo& video_;
   uint8_t pending_scan_ = 0;
   bool swallow_text_ = false;
   SDL_GameController* controller_ = nullptr;
-  int stick_[2] = {kJoyRest, kJoyRest};
 };
 
 }  // namespace vpc::detail

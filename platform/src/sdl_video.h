@@ -24,6 +24,8 @@ class SdlVideo {
   // program may still sound and keep time.
   void start();
   bool has_window() const { return window_ != nullptr; }
+  // Where the last present put the frame in the window (empty before one).
+  const Rect& frame_area() const { return rect_; }
   void mode_changed(int mode);
   // Input came: the pointer may have moved.
   void events_seen() { watch_.events_seen = true; }

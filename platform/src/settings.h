@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
+#include "input_script.h"
 #include "machine.h"
 
 // The VPC_* environment settings.
@@ -18,6 +21,10 @@ struct Settings {
   uint64_t limit_us = kNever;
   bool clock_set = false;
   uint32_t clock_seconds = 12 * 3600;
+  uint32_t clock_micros = 0;
+  // A replay (vpc/recording.h): its events stand in for the player's.
+  bool replay = false;
+  std::vector<ScriptEvent> replay_events;
 };
 
 // False with a message naming the bad variable.

@@ -351,6 +351,24 @@ TEST(Headless, JoystickOnlyWhenAskedFor) {
   EXPECT_EQ(run(VPC_PROBE, none, opts({"joystick"})).out, "present 0\nx 128 y 128 buttons 0\n");
 }
 
+// Pushed all the way, the stick moves the pointer 480 pixels a second; half
+// way past its dead zone half as fast; inside the dead zone not at all. A is
+// the left button. The controller's events plug one in.
+TEST(Headless, PadStickMovesThePointerFasterTheFurtherItIsPushed) {
+  TempDir dir;
+  const RunOptions o = opts({"padpointer"},
+                            "at 0.1 pad leftx 32767\n"
+                            "at 0.35 pad leftx 0\n"
+                            "at 0.6 pad leftx 20384\n"
+                            "at 0.6 pad lefty 7000\n"
+                            "at 1.1 pad leftx 0\n"
+                            "at 1.2 pad a down\n"
+                            "at 1.3 pad a up\n");
+  const auto r = run(VPC_PROBE, dir, o);
+  ASSERT_EQ(r.exit_code, 0) << describe(r);
+  EXPECT_EQ(r.out, "at 440 240\nat 560 240\nleft 1\n");
+}
+
 TEST(Testkit, HungProgramIsKilledAtTheTimeout) {
   TempDir dir;
   RunOptions o;

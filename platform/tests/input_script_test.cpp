@@ -63,6 +63,34 @@ TEST(InputScript, FocusAndThePlatformsOwnKeys) {
   EXPECT_EQ(ev[3].at_us, 4000000u);
 }
 
+// The controller's parts by SDL's names, in SDL's order (vpc::PadButton, vpc::PadAxis).
+TEST(InputScript, PadButtonsAndAxesBySdlNames) {
+  const char* buttons[] = {"a",           "b",         "x",          "y",
+                           "back",        "guide",     "start",      "leftstick",
+                           "rightstick",  "leftshoulder", "rightshoulder", "dpup",
+                           "dpdown",      "dpleft",    "dpright"};
+  const char* axes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+  std::string text;
+  for (const char* b : buttons) text += std::string("at 1 pad ") + b + " down\nat 2 pad " + b + " up\n";
+  for (const char* a : axes) text += std::string("at 3 pad ") + a + " -32768\nat 4 PAD " + a + " 32767\n";
+  std::vector<E> ev;
+  ScriptError err;
+  ASSERT_TRUE(parse_script(text, &ev, &err)) << err.line << ": " << err.message;
+  ASSERT_EQ(ev.size(), 2 * std::size(buttons) + 2 * std::size(axes));
+  for (size_t i = 0; i < std::size(buttons); ++i) {
+    EXPECT_EQ(ev[i].kind, E::PadDown) << buttons[i];
+    EXPECT_EQ(ev[i].a, int(i)) << buttons[i];
+    EXPECT_EQ(ev[std::size(buttons) + i].kind, E::PadUp) << buttons[i];
+  }
+  const size_t first_axis = 2 * std::size(buttons);
+  for (size_t i = 0; i < std::size(axes); ++i) {
+    EXPECT_EQ(ev[first_axis + i].kind, E::PadAxisMove) << axes[i];
+    EXPECT_EQ(ev[first_axis + i].a, int(i)) << axes[i];
+    EXPECT_EQ(ev[first_axis + i].b, -32768) << axes[i];
+    EXPECT_EQ(ev[first_axis + std::size(axes) + i].b, 32767) << axes[i];
+  }
+}
+
 TEST(InputScript, DownLeftIsTheArrowKey) {
   std::vector<E> ev;
   ScriptError err;
@@ -102,7 +130,13 @@ TEST(InputScript, BadLinesAreReportedWithTheirLineNumber) {
       {"at 1 type \"caf\xc3\xa9\"", "cannot type"},
       {"at 1 close now", "close takes"},
       {"at 1 focus away", "focus takes lost or gained"},
-      {"at 1 key Esc", "key takes F12 or Pause"},
+      {"at 1 key Esc", "key takes F12, Pause, F3 or F4"},
+      {"at 1 pad z down", "unknown pad button or axis"},
+      {"at 1 pad a press", "takes down or up"},
+      {"at 1 pad start", "pad takes"},
+      {"at 1 pad leftx 32768", "-32768..32767"},
+      {"at 1 pad lefty -32769", "-32768..32767"},
+      {"at 1 pad righttrigger up", "-32768..32767"},
   };
   for (auto [line, msg] : cases) {
     std::vector<E> ev;

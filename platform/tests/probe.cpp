@@ -197,6 +197,24 @@ int joystick() {
   return 0;
 }
 
+// The controller's stick as the pointer: where it stands after 0.5 and 1.5 s,
+// and the presses of A as the left button.
+int pad_pointer() {
+  vpc::set_mode(vpc::kMode640x16);
+  vpc::mouse_reset();
+  vpc::set_pad_pointer(true);
+  for (int ms : {500, 1000}) {
+    vpc::wait_ms(ms);
+    int x, y, b;
+    vpc::mouse_position(&x, &y, &b);
+    std::printf("at %d %d\n", x, y);
+  }
+  int n, x, y;
+  vpc::mouse_presses(0, &n, &x, &y);
+  std::printf("left %d\n", n);
+  return 0;
+}
+
 int wait_forever() {
   vpc::set_mode(vpc::kMode320x256);
   for (;;) vpc::idle(1000);
@@ -252,6 +270,7 @@ int main(int argc, char** argv) {
   if (cmd == "mouse") return mouse();
   if (cmd == "joystick") return joystick();
   if (cmd == "wait") return wait_forever();
+  if (cmd == "padpointer") return pad_pointer();
   if (cmd == "spin") return spin();
   if (cmd == "window") return window();
   std::fprintf(stderr, "probe: unknown command\n");

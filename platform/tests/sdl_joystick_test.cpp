@@ -24,6 +24,13 @@ class SdlJoystick : public testing::Test {
   void TearDown() override { install_backend(nullptr); }
 };
 
+// A virtual game controller plugged in and opened; nullptr on failure.
+SDL_Joystick* plug(int* index) {
+  *index =
+      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+  return *index >= 0 ? SDL_JoystickOpen(*index) : nullptr;
+}
+
 void settle() {
   for (int i = 0; i < 5; ++i) {
     SDL_JoystickUpdate();
@@ -66,14 +73,43 @@ TEST_F(SdlJoystick, ControllerIsTheGamePortAndHotPlugs) {
   EXPECT_EQ(joy_buttons(), 0);
 }
 
+// A button presses the key the program chose at its press until its release,
+// even when the choice changes in between; pulled out, the controller lets go.
+TEST_F(SdlJoystick, ButtonsPressTheProgramsKeys) {
+  int index = -1;
+  SDL_Joystick* j = plug(&index);
+  ASSERT_NE(j, nullptr) << SDL_GetError();
+  settle();
+  ASSERT_TRUE(pad_present());
+  set_pad_key(PadButton::Start, kScanP);
+  bios_flush_keys();
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, 1);
+  settle();
+  EXPECT_TRUE(pad_button(PadButton::Start));
+  EXPECT_TRUE(key_held(kScanP));
+  set_pad_key(PadButton::Start, kScanSpace);
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, 0);
+  settle();
+  EXPECT_FALSE(key_held(kScanP));
+  EXPECT_FALSE(key_held(kScanSpace));
+  Keystroke k{};
+  ASSERT_TRUE(bios_peek_key(&k));
+  EXPECT_EQ(k.ascii, 'p');
+
+  SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, 1);
+  settle();
+  EXPECT_TRUE(key_held(kScanSpace));
+  SDL_JoystickClose(j);
+  SDL_JoystickDetachVirtual(index);
+  settle();
+  EXPECT_FALSE(pad_present());
+  EXPECT_FALSE(key_held(kScanSpace));
+  set_pad_key(PadButton::Start, 0);
+}
+
 // Pulled out in mid-flight (stick pushed, button held), the joystick reads as
 // left alone: centred, buttons released. Plugged back in, it reads again.
 TEST_F(SdlJoystick, UnpluggedReadsCentredAndReplugResumes) {
-  auto plug = [](int* index) {
-    *index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
-                                       SDL_CONTROLLER_BUTTON_MAX, 0);
-    return *index >= 0 ? SDL_JoystickOpen(*index) : nullptr;
-  };
   int index = -1;
   SDL_Joystick* j = plug(&index);
   ASSERT_NE(j, nullptr) << SDL_GetError();

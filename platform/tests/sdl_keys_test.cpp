@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "key_names.h"
+#include "vpc/key_names.h"
+
 #include <string>
 #include <vector>
 
@@ -34,6 +37,23 @@ TEST(SdlKeys, TextBecomesCodePage437) {
                   "b"),
             (std::vector<int>{0, 'b'}));            // an emoji
   EXPECT_EQ(cp437("\xc3"), (std::vector<int>{0}));  // cut short
+}
+
+// Each name a player may write is SDL's own name of a key, and means the PC
+// key the window makes of that key; other names mean none.
+TEST(SdlKeys, KeyNamesAreSdlsAndMeanTheWindowsKeys) {
+  for (const KeyName& n : key_names()) {
+    const SDL_Scancode sc = SDL_GetScancodeFromName(n.sdl);
+    ASSERT_NE(sc, SDL_SCANCODE_UNKNOWN) << n.sdl;
+    EXPECT_STREQ(SDL_GetScancodeName(sc), n.sdl);
+    ASSERT_NE(pc_key(sc), nullptr) << n.sdl;
+    EXPECT_EQ(key_scan_by_name(n.sdl), pc_key(sc)->scan) << n.sdl;
+  }
+  EXPECT_EQ(key_scan_by_name("left alt"), kScanAlt) << "any case";
+  EXPECT_EQ(key_scan_by_name("Right Ctrl"), kScanCtrl);
+  EXPECT_EQ(key_scan_by_name("Z"), kScanZ);
+  for (const char* bad : {"", "Alt", "Foo", "Left  Alt", "Z,", "Left GUI", "Keypad 10"})
+    EXPECT_EQ(key_scan_by_name(bad), 0) << bad;
 }
 
 TEST(SdlKeys, KeysMapToTheirPcScanCodes) {

@@ -47,7 +47,35 @@ bool shotInside(const Actor* shot, const Actor* t) {
          shot->y > t->y - t->sprite->height && shot->y > pageTop();
 }
 
+// Any of the action's keys or buttons held.
+bool held(ShipAction action) {
+  const size_t i = size_t(action);
+  for (uint8_t scan : controls.bindings.keys[i])
+    if (kbd_is_down(scan)) return true;
+  for (vpc::PadButton b : controls.bindings.pad[i])
+    if (vpc::pad_button(b)) return true;
+  return false;
+}
+
 }  // namespace
+
+std::vector<uint8_t> defaultKeys(ShipAction action) {
+  switch (action) {
+    case ShipAction::Right:
+      return {vpc::kScanRight};
+    case ShipAction::Left:
+      return {vpc::kScanLeft};
+    case ShipAction::Down:
+      return {vpc::kScanDown};
+    case ShipAction::Up:
+      return {vpc::kScanUp};
+    case ShipAction::Fire:
+      // Ctrl (left or right) fires too: on desktops Alt+Tab, Alt+drag and
+      // Alt+F2 belong to the window manager.
+      return {vpc::kScanAlt, vpc::kScanCtrl};
+  }
+  return {};
+}
 
 ShipControls readShipControls() {
   ShipControls c{};
@@ -57,13 +85,11 @@ ShipControls readShipControls() {
     c.joyY = joy_y(1);
     c.joyButtons = joy_buttons(1);
   }
-  c.right = kbd_is_down(vpc::kScanRight) != 0;
-  c.left = kbd_is_down(vpc::kScanLeft) != 0;
-  c.down = kbd_is_down(vpc::kScanDown) != 0;
-  c.up = kbd_is_down(vpc::kScanUp) != 0;
-  // Ctrl (left or right) fires too: on desktops Alt+Tab, Alt+drag and Alt+F2 belong to the
-  // window manager.
-  c.alt = kbd_is_down(vpc::kScanAlt) != 0 || kbd_is_down(vpc::kScanCtrl) != 0;
+  c.right = held(ShipAction::Right);
+  c.left = held(ShipAction::Left);
+  c.down = held(ShipAction::Down);
+  c.up = held(ShipAction::Up);
+  c.alt = held(ShipAction::Fire);
   return c;
 }
 

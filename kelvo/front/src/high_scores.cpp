@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
+#include <vpc/pad.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -286,6 +287,7 @@ void enterHighScore(int32_t newScore) {
   const int place = insertHighScore(newScore);
   if (place < 0) return;
   showHighScores();
+  vpc::set_pad_text_entry(true);
   gfx_set_colour(255);
   char* name = scoreBoard.highScores[place].name;
   size_t length = 0;
@@ -317,6 +319,7 @@ void enterHighScore(int32_t newScore) {
       --column;
     }
   }
+  vpc::set_pad_text_entry(false);
   gfx_set_colour(255);
 }
 

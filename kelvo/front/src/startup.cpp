@@ -4,6 +4,7 @@
 #include <vpc/clock.h>
 #include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
+#include <vpc/recording.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "front/game_data.h"
 #include "front/help_pages.h"
 #include "front/high_scores.h"
+#include "front/pad_controls.h"
 #include "front/sound_effects.h"
 #include "front/sprite_loader.h"
 #include "front/user_settings.h"
@@ -86,7 +88,8 @@ void fatalNotFound(const char* file) {
 void shutdown() {
   if (session.shuttingDown) std::exit(vpc::exit_status(session.failed ? 1 : 0));
   session.shuttingDown = true;
-  if (scoreBoard.highScoresLoaded) saveHighScores();
+  // A replay plays the recorded game through its name entry but enters nothing.
+  if (scoreBoard.highScoresLoaded && !vpc::replaying()) saveHighScores();
   saveUserSettings();
   kbd_install(0);
   gfx_set_mode(3);
@@ -103,28 +106,34 @@ void shutdown() {
 void titleMenu() {
   bool leave = false;
   while (!leave) {
+    padStartKey(vpc::kScanP);
     if (kbd_is_down(vpc::kScanR)) {
+      padStartKey(vpc::kScanSpace);
       helpPages();
       showPicture("main.pcx", 0);
     }
     if (kbd_is_down(vpc::kScanP)) leave = true;
     if (kbd_is_down(vpc::kScanQ)) shutdown();
     if (kbd_is_down(vpc::kScanS)) {
+      padStartKey(vpc::kScanSpace);
       highScorePage();
       showPicture("main.pcx", 0);
     }
     if (kbd_is_down(vpc::kScanO)) {
+      padStartKey(vpc::kScanSpace);
       optionsPage();
       showPicture("main.pcx", 0);
     }
     // Sleeps until the next key event or refresh, so the menu costs no core.
     if (!leave) vpc::idle(10);
   }
+  padStartKey(vpc::kScanSpace);
 }
 
 void startUp() {
   vpc::set_exit_handler(onPlatformExit);
   vpc::set_user_tick_handler(onUserTick);
+  setUpPadControls();
 
   loadLevelList();
 

@@ -92,10 +92,15 @@ Options parse_options(int argc, char** argv, const ProgramText& text,
       else if (i + 1 < argc)
         value = argv[++i];
       int n = 0;
-      if (!whole_number(value, found->min, found->max, &n))
+      if (found->text) {
+        if (!value || !*value) bad_usage(text, "option '" + name + "' takes " + found->argument);
+        out.texts[name] = value;
+      } else if (!whole_number(value, found->min, found->max, &n)) {
         bad_usage(text, "option '" + name + "' takes a whole number from " +
                             std::to_string(found->min) + " to " + std::to_string(found->max));
-      out.numbers[name] = n;
+      } else {
+        out.numbers[name] = n;
+      }
     } else if (eq != std::string::npos) {
       bad_usage(text, "option '" + name + "' takes no value");
     }

@@ -14,6 +14,7 @@ const desktopkit::ProgramText kText{"game", "[FILE]", "A game.", "Keys:\n  F12  
 std::vector<desktopkit::Option> game_options() {
   auto o = desktopkit::window_options();
   o.push_back({"--music", nullptr, "play music"});
+  o.push_back({"--record", "FILE", "write what you do to FILE", 0, 0, true});
   return o;
 }
 
@@ -79,6 +80,18 @@ TEST(Options, VersionNamesTheProgramAndTheBuildsVersion) {
   EXPECT_EXIT(parse({"--version"}), testing::ExitedWithCode(0), "");
 }
 
+// An option that takes a text keeps it as given, joined or separate.
+TEST(Options, TextArgumentsAreKeptAsGiven) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--record", "a b.rec", "x"},
+        std::vector<std::string>{"--record=a b.rec", "x"}}) {
+    const Options o = parse(args);
+    EXPECT_TRUE(o.has("--record"));
+    EXPECT_EQ(o.texts.at("--record"), "a b.rec");
+    EXPECT_EQ(rest(o), std::vector<std::string>{"x"});
+  }
+}
+
 TEST(Options, MistakesAreOneLineOnStderrAndExitTwo) {
   const struct {
     std::vector<std::string> args;
@@ -90,6 +103,8 @@ TEST(Options, MistakesAreOneLineOnStderrAndExitTwo) {
       {{"--scale", "9"}, "takes a whole number from 1 to 8"},
       {{"--scale=2x"}, "takes a whole number from 1 to 8"},
       {{"--music=yes"}, "option '--music' takes no value"},
+      {{"--record"}, "option '--record' takes FILE"},
+      {{"--record="}, "option '--record' takes FILE"},
   };
   for (const auto& c : cases) EXPECT_EXIT(parse(c.args), testing::ExitedWithCode(2), c.message);
 }

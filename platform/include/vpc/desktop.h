@@ -33,6 +33,10 @@ struct WindowOptions {
 };
 // Before init; the window opens with them at the first graphics mode.
 void set_window_options(const WindowOptions& options);
+// F12 writes the frame as the window shows it, at 4:3 (headless, and before a
+// window shows one: 1280 x 960), instead of at its native size.
+void set_screenshot_as_shown(bool on);
+
 // Whether the window is full screen now (the player may have pressed Alt+Enter).
 bool window_fullscreen();
 
@@ -50,5 +54,13 @@ bool window_focused();
 
 // A short notice ("Sound on") drawn over the frame for about a second.
 void show_notice(const char* text);
+
+// The loudness of everything the program sounds (samples, speaker, stream),
+// 0 (silence; the device still plays) to 100 (as made, the default).
+void set_volume(int percent);
+int volume();
+// While on, F3 and F4 lower and raise the loudness by 10 with a notice
+// ("Volume 70"); the program never sees those keys. Headless: "key F3", "key F4".
+void set_volume_keys(bool on);
 
 }  // namespace vpc

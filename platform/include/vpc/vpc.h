@@ -5,5 +5,6 @@
 #include "vpc/keyboard.h"
 #include "vpc/lifecycle.h"
 #include "vpc/mouse.h"
+#include "vpc/pad.h"
 #include "vpc/sound.h"
 #include "vpc/video.h"

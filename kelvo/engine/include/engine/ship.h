@@ -1,5 +1,9 @@
 #pragma once
+#include <vpc/pad.h>
+
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/actor.h"
 
@@ -16,6 +20,18 @@ inline constexpr int kJoyDeadBand = 50;
 inline constexpr int16_t kShipStartX = 132;
 inline constexpr int16_t kShipStartYBelowPageTop = 200;
 
+// The ship's controls and what works them: keys by scan code and controller
+// buttons (beside the joystick).
+enum class ShipAction { Right, Left, Down, Up, Fire };
+inline constexpr int kShipActions = 5;
+std::vector<uint8_t> defaultKeys(ShipAction action);
+struct ControlBindings {
+  std::array<std::vector<uint8_t>, kShipActions> keys = {
+      defaultKeys(ShipAction::Right), defaultKeys(ShipAction::Left), defaultKeys(ShipAction::Down),
+      defaultKeys(ShipAction::Up), defaultKeys(ShipAction::Fire)};
+  std::array<std::vector<vpc::PadButton>, kShipActions> pad;
+};
+
 struct Controls {
   // Keeps counting across levels; fire needs it above kFireInterval.
   uint32_t fireAccumulator = 0;
@@ -24,6 +40,7 @@ struct Controls {
   int joyRestY = 128;
   // The most recent buttons of joystick 1 (0 while switched off).
   int joyLastButtons = 0;
+  ControlBindings bindings;
 };
 extern Controls controls;
 

@@ -15,6 +15,7 @@ struct Option {
   const char* argument;  // "N" when it takes a whole number, else nullptr
   const char* help;      // one line for --help
   int min = 0, max = 0;  // the number's range
+  bool text = false;     // the argument is any text (a file name), not a number
 };
 
 struct ProgramText {
@@ -27,6 +28,7 @@ struct ProgramText {
 struct Options {
   std::set<std::string> given;         // the options given, by name
   std::map<std::string, int> numbers;  // the numbers of those that take one
+  std::map<std::string, std::string> texts;  // the texts of those that take one
   std::vector<char*> rest;             // argv[0] and the program's own arguments
   bool has(const std::string& name) const { return given.count(name) != 0; }
 };

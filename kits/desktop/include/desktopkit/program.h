@@ -31,8 +31,11 @@ class ProgramSettings {
   const KeyValueFile& file() const { return file_; }
   // The window for the platform: as the command line asks, else as the file has it.
   void apply_window(const WindowChoice& choice);
+  // The loudness for the platform (volume=, 0 to 100), with F3 and F4 to change it.
+  void apply_volume();
   // Sets the full-screen state in `file` when the player switched it
-  // (Alt+Enter) since the start or the last save.
+  // (Alt+Enter) since the start or the last save, and the volume when F3 or
+  // F4 changed it.
   void keep_window(KeyValueFile& file) const;
   // Writes `changed` when it differs from the file as read (or last saved).
   // False when it could not be written or is not to be.
@@ -43,6 +46,7 @@ class ProgramSettings {
   bool writable_ = true;
   KeyValueFile file_;
   bool fullscreen_saved_ = false;
+  int volume_saved_ = 100;
 };
 
 struct ProgramInfo {
