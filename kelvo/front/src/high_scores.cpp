@@ -6,6 +6,7 @@
 #include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
 #include <vpc/pad.h>
+#include <vpc/recording.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -213,7 +214,8 @@ std::vector<HighScore> newEntries() {
 }  // namespace
 
 void saveHighScores() {
-  if (!scoreBoard.keep) return;
+  // A replay plays the recorded game through its name entry but enters nothing.
+  if (!scoreBoard.keep || vpc::replaying()) return;
   const std::vector<HighScore> added = newEntries();
   // Nothing of this session's to add: the file, if there is one, is not touched.
   if (added.empty() && !scoreBoard.cleared && scoreBoard.fromFile) return;

@@ -4,7 +4,6 @@
 #include <vpc/clock.h>
 #include <vpc/keyboard.h>
 #include <vpc/lifecycle.h>
-#include <vpc/recording.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,8 +87,7 @@ void fatalNotFound(const char* file) {
 void shutdown() {
   if (session.shuttingDown) std::exit(vpc::exit_status(session.failed ? 1 : 0));
   session.shuttingDown = true;
-  // A replay plays the recorded game through its name entry but enters nothing.
-  if (scoreBoard.highScoresLoaded && !vpc::replaying()) saveHighScores();
+  if (scoreBoard.highScoresLoaded) saveHighScores();
   saveUserSettings();
   kbd_install(0);
   gfx_set_mode(3);
