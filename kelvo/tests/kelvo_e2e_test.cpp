@@ -262,3 +262,31 @@ TEST(KelvoSound, ASoundThatIsNotAFileIsSaidSoAndPlayGoesOn) {
     EXPECT_EQ(r.err, "ERROR loading sound:  laser.wav\nlaser.wav: not a file\n\n");
   }
 }
+
+TEST(KelvoStart, FileNamesFromTheDataFilesShowTheirControlBytesEscaped) {
+  // A name in game.dat or a sprite list could send the terminal escape
+  // sequences (here: clear the screen, set the window title, ring the bell).
+  struct Case {
+    const char* list;
+    const char* name;
+    const char* bad;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"game.dat", "map.map", "\x1b[2J\x1b[Hm.map", "\\x1b[2J\\x1b[Hm.map not found"},
+      {"sprites.lst", "b.spr", "\x1b]0;b\x07\x7f\x9b", "\\x1b]0;b\\x07\\x7f\\x9b not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    tk::TempDir dir;
+    makeDisk(dir);
+    std::string list = dir.read(c.list);
+    const size_t at = list.find(c.name);
+    ASSERT_NE(at, std::string::npos);
+    list.replace(at, std::string(c.name).size(), c.bad);
+    ASSERT_TRUE(dir.write(c.list, list));
+    const tk::RunResult r = runKelvo(dir, "at 0.5 down P\nat 0.7 up P\n", 20);
+    EXPECT_EQ(r.exit_code, 1) << tk::describe(r);
+    EXPECT_EQ(r.err, std::string(kNoSound) + c.shown + "\n");
+  }
+}
