@@ -124,9 +124,10 @@ void drawPageTitle() {
   bgi::set_color(bgi::kRed);
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 7);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
-  for (int y : {25, 26}) {
-    bgi::out_text_xy(5, y, "\"A Trivia Game\"");
-    bgi::out_text_xy(245, y, "Azmel Workshop");
+  for (int dy : {0, 1}) {
+    bgi::out_text_xy(kInstructionSubtitle.x, kInstructionSubtitle.y + dy,
+                     kInstructionSubtitle.text);
+    bgi::out_text_xy(kInstructionCredit.x, kInstructionCredit.y + dy, kInstructionCredit.text);
   }
   bgi::circle(230, 40, 11);
   bgi::set_text_justify(bgi::kCenterText, bgi::kCenterText);

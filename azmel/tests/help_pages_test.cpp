@@ -130,6 +130,8 @@ TEST(HelpTexts, EveryTextIsTheOneThePagesMustShow) {
     return lines;
   };
   const std::pair<std::string, std::span<const HelpText>> screens[] = {
+      {"page1-subtitle", {&kInstructionSubtitle, 1}},
+      {"page1-credit", {&kInstructionCredit, 1}},
       {"page1", instructionPageLines(1)},
       {"page2", instructionPageLines(2)},
       {"page3", instructionPageLines(3)},
