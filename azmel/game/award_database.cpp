@@ -132,15 +132,16 @@ std::string checkAwardTable(const AwardRecord* table, int completeRecords) {
     }
   }
   // Every question needs three wrong answers that differ from each other and
-  // from the right one.
+  // from every right one.
   for (int type = 1; type <= kQuestionTypeCount; ++type) {
     const int first = firstQuestionRecord(type);
     for (int q = first; q <= lastQuestionRecord(type, completeRecords); ++q) {
+      const std::set<std::string> right = rightAnswers(type, q, table, completeRecords);
       std::set<std::string> others;
       for (int n = first; n <= lastAnswerRecord(type, completeRecords); ++n) {
-        if (n == q) continue;
-        const std::string& text = answerField(type, n, table);
-        if (text != answerField(type, q, table)) others.insert(text);
+        std::string text = answerField(type, n, table);
+        if (text.size() > kAnswerCapacity) text.resize(kAnswerCapacity);
+        if (right.count(text) == 0) others.insert(std::move(text));
       }
       if (others.size() < 3) {
         return name + " is damaged: too few different answers for record " + std::to_string(q);

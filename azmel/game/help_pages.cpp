@@ -17,15 +17,10 @@ namespace {
 
 constexpr int kPageCount = 4;
 
-struct TextLine {
-  int x, y;
-  const char* text;
-};
-
-const TextLine kPage1[] = {
+const HelpText kPage1[] = {
     {10, 55, "   The aim of the game is simple.  You"},
     {10, 70, "must move your token around the board and"},
-    {10, 85, "collect five play.pieces to fill your token.  "},
+    {10, 85, "collect five pieces to fill your token.  "},
     {10, 100, "You are awarded a colored piece every time"},
     {10, 115, "you correctly answer a question of a"},
     {10, 130, "particular category."},
@@ -35,7 +30,7 @@ const TextLine kPage1[] = {
     {10, 190, "to the next player."},
 };
 
-const TextLine kPage2[] = {
+const HelpText kPage2[] = {
     {5, 40, "  The current player is shown in yellow"},
     {10, 55, "above their token.  To begin your turn"},
     {10, 70, "either click on Roll or press R on the"},
@@ -50,7 +45,7 @@ const TextLine kPage2[] = {
     {10, 205, "you chose wisely."},
 };
 
-const TextLine kPage3[] = {
+const HelpText kPage3[] = {
     {5, 40, "  You may change the options by choosing"},
     {10, 55, "SetUp.  This allows you to change each"},
     {10, 70, "category individually bu clicking on its"},
@@ -65,7 +60,7 @@ const TextLine kPage3[] = {
     {10, 205, "new game."},
 };
 
-const TextLine kPage4[] = {
+const HelpText kPage4[] = {
     {10, 40, "  If you have any comments on this game"},
     {10, 55, "please contact the author at the address"},
     {10, 70, "below - any letters are answered.  If you"},
@@ -79,17 +74,7 @@ const TextLine kPage4[] = {
     {10, 190, ""},
 };
 
-struct PageText {
-  const TextLine* lines;
-  int count;
-};
-template <size_t N>
-constexpr PageText page(const TextLine (&lines)[N]) {
-  return {lines, static_cast<int>(N)};
-}
-const PageText kPages[kPageCount] = {page(kPage1), page(kPage2), page(kPage3), page(kPage4)};
-
-const TextLine kKeyboardUsage[] = {
+const HelpText kKeyboardUsage[] = {
     {150, 140, "   No mouse was detected on your system"},
     {150, 155, "so you must use the keyboard to emulate "},
     {150, 170, "a mouse.   Please make sure your \"Num Lock\""},
@@ -107,6 +92,12 @@ const TextLine kKeyboardUsage[] = {
     {150, 370, "   - decreases mouse movement"},
     {150, 385, "   + increases mouse movement"},
 };
+
+const std::span<const HelpText> kPages[kPageCount] = {kPage1, kPage2, kPage3, kPage4};
+
+void drawText(const HelpText& t) {
+  bgi::out_text_xy(t.x, t.y, t.text);
+}
 
 std::string counterCaption() {
   return std::to_string(screens.helpPage) + " of " + std::to_string(kPageCount);
@@ -133,9 +124,10 @@ void drawPageTitle() {
   bgi::set_color(bgi::kRed);
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 7);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
-  for (int y : {25, 26}) {
-    bgi::out_text_xy(5, y, "\"A Trivia Game\"");
-    bgi::out_text_xy(245, y, "Azmel Workshop");
+  for (int dy : {0, 1}) {
+    bgi::out_text_xy(kInstructionSubtitle.x, kInstructionSubtitle.y + dy,
+                     kInstructionSubtitle.text);
+    bgi::out_text_xy(kInstructionCredit.x, kInstructionCredit.y + dy, kInstructionCredit.text);
   }
   bgi::circle(230, 40, 11);
   bgi::set_text_justify(bgi::kCenterText, bgi::kCenterText);
@@ -148,8 +140,7 @@ void drawPage() {
   bgi::set_color(bgi::kBlack);
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 6);
   bgi::set_text_justify(bgi::kLeftText, bgi::kTopText);
-  const PageText& p = kPages[screens.helpPage - 1];
-  for (int i = 0; i < p.count; ++i) bgi::out_text_xy(p.lines[i].x, p.lines[i].y, p.lines[i].text);
+  for (const HelpText& l : instructionPageLines(screens.helpPage)) drawText(l);
 }
 
 bool pageKey(int code) {
@@ -177,6 +168,14 @@ bool onHeaderButton(int x, int y) {
 }
 
 }  // namespace
+
+std::span<const HelpText> instructionPageLines(int page) {
+  return page >= 1 && page <= kPageCount ? kPages[page - 1] : std::span<const HelpText>();
+}
+
+std::span<const HelpText> keyboardUsageLines() {
+  return kKeyboardUsage;
+}
 
 void showHelpPages() {
   screens.helpPage = 1;
@@ -223,16 +222,16 @@ void showKeyboardUsage() {
   bgi::set_text_style(bgi::kSansSerifFont, bgi::kHorizDir, 4);
   bgi::set_text_justify(bgi::kCenterText, bgi::kCenterText);
   bgi::set_color(bgi::kRed);
-  bgi::out_text_xy(325, 110, "Keyboard Usage");
-  bgi::out_text_xy(325, 110, "Keyboard Usage");
+  drawText(kKeyboardUsageHeading);
+  drawText(kKeyboardUsageHeading);
   bgi::set_color(bgi::kBlack);
-  bgi::out_text_xy(320, 70, "All About Azmel");
+  drawText(kKeyboardUsageProgram);
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 5);
   bgi::set_text_justify(bgi::kLeftText, bgi::kCenterText);
-  for (const TextLine& l : kKeyboardUsage) bgi::out_text_xy(l.x, l.y, l.text);
+  for (const HelpText& l : kKeyboardUsage) drawText(l);
   bgi::set_text_justify(bgi::kCenterText, bgi::kCenterText);
   bgi::set_color(bgi::kGreen);
-  bgi::out_text_xy(320, 430, "Press a mouse buttom to continue ...");
+  drawText(kKeyboardUsagePrompt);
   pointer->showPointer();
   while (!pointer->buttonPressed(eitherButton)) input().idle();
   pointer->hidePointer();
@@ -242,7 +241,7 @@ void waitForContinue() {
   bgi::set_color(bgi::kRed);
   bgi::set_text_style(bgi::kSmallFont, bgi::kHorizDir, 5);
   bgi::set_text_justify(bgi::kCenterText, bgi::kCenterText);
-  bgi::out_text_xy(320, 460, "Click mouse or hit any key to continue ...");
+  drawText(kContinuePrompt);
   pointer->showPointer();
   // The key is only looked at, not taken: it reaches the next screen.
   while (!input().keyReady() && !pointer->buttonPressed(eitherButton)) input().idle();

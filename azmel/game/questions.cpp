@@ -1,5 +1,8 @@
 #include "questions.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "random_numbers.h"
 
 namespace azmel {
@@ -123,8 +126,10 @@ std::string answerText(int type, int record) {
   return text;
 }
 
-bool answersDistinct(const Question& q) {
+// Four different texts, and no wrong one that is also right.
+bool answersUsable(const Question& q, const std::set<std::string>& right) {
   for (int a = 1; a <= 4; ++a) {
+    if (a != q.correctSlot && right.count(q.answers[a]) != 0) return false;
     for (int b = a + 1; b <= 4; ++b) {
       if (q.answers[a] == q.answers[b]) return false;
     }
@@ -132,9 +137,48 @@ bool answersDistinct(const Question& q) {
   return true;
 }
 
+// The award of director, actress and actor types can be shared: a record then
+// holds a second winner beside the first.
+struct SharedAward {
+  int firstType, lastType;
+  Field winner, film, tie, tieFilm;
+};
+const SharedAward kSharedAwards[] = {
+    {3, 6, &R::director, &R::directorFilm, &R::directorTie, &R::directorTieFilm},
+    {7, 10, &R::actress, &R::actressFilm, &R::actressTie, &R::actressTieFilm},
+    {11, 14, &R::actor, &R::actorFilm, &R::actorTie, &R::actorTieFilm},
+};
+
+const SharedAward* sharedAward(int type) {
+  for (const SharedAward& s : kSharedAwards) {
+    if (type >= s.firstType && type <= s.lastType) return &s;
+  }
+  return nullptr;
+}
+
+// A field of the record as its first winner (second false) or its second
+// winner of a shared award would be asked about.
+const std::string& winnerField(const AwardRecord& r, Field f, const SharedAward* shared,
+                               bool second) {
+  if (second && f == shared->winner) return r.*shared->tie;
+  if (second && f == shared->film) return r.*shared->tieFilm;
+  return r.*f;
+}
+
+// Whether two field values give the same text in the part, after the cut at
+// the question's capacity.
+bool sameShownText(const TextPart& part, const std::string& a, const std::string& b) {
+  if (!part.field || a == b) return true;
+  const std::size_t before = std::strlen(part.before), after = std::strlen(part.after);
+  if (before >= kQuestionTextCapacity) return true;
+  const std::size_t room = kQuestionTextCapacity - before;
+  if (std::max(a.size(), b.size()) + after <= room) return false;
+  return (a + part.after).substr(0, room) == (b + part.after).substr(0, room);
+}
+
 // The answers in record order from a random start: used only when the random
 // draws keep repeating a text.
-bool fillAnswersInOrder(int type, int record) {
+bool fillAnswersInOrder(int type, int record, const std::set<std::string>& right) {
   Question& q = questions.current;
   const int first = firstQuestionRecord(type);
   const int span = lastAnswerRecord(type) - first + 1;
@@ -146,8 +190,8 @@ bool fillAnswersInOrder(int type, int record) {
     bool filled = false;
     for (; i < span && !filled; ++i) {
       const int n = first + (start + i) % span;
-      if (n == record) continue;
       const std::string text = answerText(type, n);
+      if (n == record || right.count(text) != 0) continue;
       bool repeated = false;
       for (int s = 1; s <= 4; ++s) {
         if ((s < slot || s == q.correctSlot) && q.answers[s] == text) repeated = true;
@@ -189,6 +233,32 @@ const std::string& answerField(int type, int record, const AwardRecord* table) {
   return table[record].*kTemplates[validType(type)].answer;
 }
 
+std::set<std::string> rightAnswers(int type, int record, const AwardRecord* table, int records) {
+  type = validType(type);
+  const QuestionTemplate& t = kTemplates[type];
+  const SharedAward* shared = sharedAward(type);
+  const AwardRecord& asked = table[record];
+  std::set<std::string> right;
+  auto add = [&](const AwardRecord& r, bool second) {
+    const TextPart* parts[] = {&t.lead, &t.tail};
+    for (const TextPart* part : parts) {
+      if (part->field &&
+          !sameShownText(*part, winnerField(r, part->field, shared, second), asked.*part->field)) {
+        return;
+      }
+    }
+    std::string text = winnerField(r, t.answer, shared, second);
+    if (text.size() > kAnswerCapacity) text.resize(kAnswerCapacity);
+    right.insert(std::move(text));
+  };
+  add(asked, false);
+  for (int n = 1; n <= records; ++n) {
+    add(table[n], false);
+    if (shared && present(table[n].*shared->tie)) add(table[n], true);
+  }
+  return right;
+}
+
 void drawAnswerSet(int type, int record) {
   type = validType(type);
   Question& q = questions.current;
@@ -218,11 +288,12 @@ bool generateQuestionFor(int type, int record) {
   q.record = record;
   q.questionLead = build(kTemplates[type].lead, awards.records[record]);
   q.questionTail = build(kTemplates[type].tail, awards.records[record]);
+  const std::set<std::string> right = rightAnswers(type, record);
   for (int attempt = 0; attempt < kMaxAnswerDraws; ++attempt) {
     drawAnswerSet(type, record);
-    if (answersDistinct(q)) return true;
+    if (answersUsable(q, right)) return true;
   }
-  return fillAnswersInOrder(type, record);
+  return fillAnswersInOrder(type, record, right);
 }
 
 bool generateQuestion(int type) {

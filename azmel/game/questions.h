@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <set>
 #include <string>
 
 #include "award_database.h"
@@ -42,9 +43,17 @@ bool generateQuestion(int questionType);
 // Same, about the given record (for callers that must choose it themselves).
 bool generateQuestionFor(int questionType, int recordNumber);
 
+// The answers right for the question of the type about the record: its own,
+// the second winner of a shared award, and the answer of every other record
+// that gives the same question text (a film title that won twice). No wrong
+// answer of a question is one of them.
+std::set<std::string> rightAnswers(int questionType, int recordNumber,
+                                   const AwardRecord* table = awards.records,
+                                   int records = awards.count);
+
 // One draw of the four answers for a question about the record: fills
-// questions.current.answers and correctSlot. The answers may repeat a text;
-// generateQuestion retries until they do not.
+// questions.current.answers and correctSlot. The answers may repeat a text or
+// hold a second right answer; generateQuestion retries until they do not.
 void drawAnswerSet(int questionType, int recordNumber);
 
 // The record ranges of a type in a table of `records` records: questions are

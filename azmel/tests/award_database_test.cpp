@@ -178,6 +178,13 @@ TEST(AwardDatabase, CheckFindsShortAndDamagedTables) {
   // Outside the ranges questions use, an absent song does no harm.
   table[67].song = noEntryMark;
   EXPECT_EQ(checkAwardTable(table, kRecordCount), "");
+  // One title winning every year but two: asked about it, its other years are
+  // right too, which leaves two wrong answers.
+  for (int n = 1; n <= kRecordCount; ++n)
+    table[n].picture = n == 2 || n == 3 ? table[n].picture : "Wings";
+  EXPECT_NE(checkAwardTable(table, kRecordCount).find("too few different answers for record 1"),
+            std::string::npos);
+  for (int n = 1; n <= kRecordCount; ++n) table[n].picture = awards.records[n].picture;
   // Every year alike: no year question can have four different answers.
   for (int n = 1; n <= kRecordCount; ++n) table[n].year = "1950";
   EXPECT_NE(checkAwardTable(table, kRecordCount).find("too few different answers"),

@@ -131,8 +131,8 @@ TEST_F(FileKinds, Picture) {
           {FileKind::good, status(true, pictureOk)},
           {FileKind::folder, status(false, pictureCannotOpen)},
           {FileKind::fifo, status(false, pictureCannotOpen)},
-          {FileKind::empty, status(true, pictureOk)},  // a header-less file draws nothing
-          {FileKind::truncated, status(true, pictureOk)},
+          {FileKind::empty, status(false, pictureDamaged)},
+          {FileKind::truncated, status(false, pictureDamaged)},
           {FileKind::oversize, status(false, pictureTooBig)},
           {FileKind::unreadable, status(false, pictureCannotOpen)},
           {FileKind::read_error, status(false, pictureCannotOpen)},

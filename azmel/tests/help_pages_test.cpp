@@ -1,6 +1,13 @@
 // The instruction pages' cycling and the two waits of the title screens.
 #include "help_pages.h"
 
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "game_state.h"
 #include "toolkit_fixture.h"
 
@@ -88,6 +95,57 @@ TEST_F(HelpPagesTest, ContinueLeavesTheKeyForTheNextScreen) {
   script({click(10, 10)});
   waitForContinue();
   EXPECT_TRUE(fake().events.empty());
+}
+
+// Every fixed text of the help screens, as a player reads it, against the
+// list beside this test (help_texts.txt).
+TEST(HelpTexts, EveryTextIsTheOneThePagesMustShow) {
+  std::ifstream file(std::string(VPC_SOURCE_DIR) + "/azmel/tests/help_texts.txt");
+  ASSERT_TRUE(file) << "help_texts.txt";
+  std::map<std::string, std::vector<std::string>> expected;  // screen: "x y text" lines
+  std::map<std::string, std::vector<bool>> own;  // the maker's lines: only the start counts
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    std::string screen, text;
+    int x = 0, y = 0;
+    ASSERT_TRUE(in >> screen >> x >> y >> std::quoted(text)) << line;
+    const bool makers = screen.back() == '+';
+    if (makers) screen.pop_back();
+    expected[screen].push_back(std::to_string(x) + " " + std::to_string(y) + " " + text);
+    own[screen].push_back(makers);
+  }
+  auto shown = [&](const std::string& screen, std::span<const HelpText> texts) {
+    std::vector<std::string> lines;
+    for (const HelpText& t : texts) {
+      std::string l = std::to_string(t.x) + " " + std::to_string(t.y) + " " + t.text;
+      const std::size_t i = lines.size();
+      if (i < own[screen].size() && own[screen][i] && l.size() > expected[screen][i].size() &&
+          l.starts_with(expected[screen][i])) {
+        l = expected[screen][i];
+      }
+      lines.push_back(l);
+    }
+    return lines;
+  };
+  const std::pair<std::string, std::span<const HelpText>> screens[] = {
+      {"page1-subtitle", {&kInstructionSubtitle, 1}},
+      {"page1-credit", {&kInstructionCredit, 1}},
+      {"page1", instructionPageLines(1)},
+      {"page2", instructionPageLines(2)},
+      {"page3", instructionPageLines(3)},
+      {"page4", instructionPageLines(4)},
+      {"keyboard", keyboardUsageLines()},
+      {"keyboard-heading", {&kKeyboardUsageHeading, 1}},
+      {"keyboard-program", {&kKeyboardUsageProgram, 1}},
+      {"keyboard-prompt", {&kKeyboardUsagePrompt, 1}},
+      {"continue", {&kContinuePrompt, 1}},
+  };
+  ASSERT_EQ(expected.size(), std::size(screens)) << "a screen of the list is not checked";
+  for (const auto& [name, texts] : screens) {
+    EXPECT_EQ(shown(name, texts), expected[name]) << name;
+  }
 }
 
 }  // namespace

@@ -17,10 +17,11 @@ constexpr tk::Rgb kLightBlue{85, 85, 255};
 constexpr tk::Rgb kWhite{255, 255, 255};
 constexpr tk::Rgb kBlack{0, 0, 0};
 
-// A picture file the loader accepts: the header alone.
+// A picture file the loader accepts: the header and its one row, black.
 std::vector<uint8_t> blankPicture() {
   std::vector<uint8_t> h(128, 0);
   h[0] = 10, h[1] = 5, h[2] = 1, h[3] = 1, h[65] = 4, h[66] = 80;
+  for (int run = 0; run < 8; ++run) h.insert(h.end(), {0xC0 + 40, 0});  // 4 planes of 80 bytes
   return h;
 }
 

@@ -146,18 +146,50 @@ TEST_F(PictureLoaderTest, StatusCodes) {
   EXPECT_EQ(vpc::get_attribute(2), 2) << "the palette is reset after a failure too";
 }
 
-TEST_F(PictureLoaderTest, TruncatedAndOversizedFilesAreSafe) {
-  // Data that ends mid-picture draws what there is.
-  std::vector<uint8_t> file = pcx_fixture::picture(0, 479, stripes);
-  file.resize(file.size() / 2);
-  EXPECT_TRUE(show(file));
-  EXPECT_EQ(pixel(0, 0), stripes(0, 0));
+TEST_F(PictureLoaderTest, APictureThatCannotBeDecodedWholeIsNotDrawn) {
+  const std::vector<uint8_t> good = pcx_fixture::picture(0, 479, stripes);
+  // The good picture with header bytes changed.
+  auto with = [&](std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
+    std::vector<uint8_t> v = good;
+    for (const auto& [at, value] : bytes) v[at] = value;
+    return v;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 100)},
+      {"data for half the rows",
+       std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
+      {"no maker byte", with({{0, 0}})},
+      {"not run-length encoded", with({{2, 0}})},
+      {"no planes", with({{65, 0}})},
+      {"no bytes a line", with({{66, 0}})},
+      {"rows below the screen", with({{6, 0xE0}, {7, 0x01}, {11, 0x02}})},  // 480 to 735
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bgi::set_fill_style(bgi::kSolidFill, 9);
+    bgi::bar(0, 0, 639, 479);
+    bgi::set_palette(2, 33);
+    EXPECT_FALSE(show(c.file));
+    EXPECT_EQ(lastPictureStatus(), pictureDamaged);
+    EXPECT_EQ(pixel(0, 0), 9) << "the screen as it was";
+    EXPECT_EQ(pixel(639, 479), 9);
+    EXPECT_EQ(vpc::get_attribute(2), 2) << "the palette is reset";
+  }
+  // The whole picture shows.
+  EXPECT_TRUE(show(good));
+  EXPECT_EQ(pixel(639, 479), stripes(639, 479));
+}
+
+TEST_F(PictureLoaderTest, LinesWiderThanTheBufferStayInside) {
   // Planes wider than the line buffer and the screen row stay inside both.
   std::vector<uint8_t> wide = pcx_fixture::header(0, 3, 4, 200);
   for (int i = 0; i < 2000; ++i) wide.push_back(static_cast<uint8_t>(i & 0x3F));
   EXPECT_TRUE(show(wide));
-  // Shorter than a header: nothing to draw.
-  EXPECT_TRUE(show(std::vector<uint8_t>(20, 0)));
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ using namespace azmel;
 
 namespace {
 
+uint32_t frozenClock() {
+  return 1000;
+}
+
 // Every field of record n holds its own text, so an answer names its record.
 void fillNumberedTable(int records = kRecordCount) {
   awards.count = records;
@@ -257,6 +261,89 @@ TEST_F(Questions, AnswersNeverRepeatAMultipleWinner) {
   }
 }
 
+// The question texts every winner of the type's award would be asked with,
+// mapped to the answers that are right for them: a film title that won
+// twice, a year whose award two people shared.
+std::map<std::pair<std::string, std::string>, std::set<std::string>> rightAnswersByQuestion(
+    int type) {
+  using F = std::string AwardRecord::*;
+  struct Shared {
+    int firstType, lastType;
+    F winner, film, tie, tieFilm;
+  };
+  const Shared shared[] = {
+      {3, 6, &AwardRecord::director, &AwardRecord::directorFilm, &AwardRecord::directorTie,
+       &AwardRecord::directorTieFilm},
+      {7, 10, &AwardRecord::actress, &AwardRecord::actressFilm, &AwardRecord::actressTie,
+       &AwardRecord::actressTieFilm},
+      {11, 14, &AwardRecord::actor, &AwardRecord::actorFilm, &AwardRecord::actorTie,
+       &AwardRecord::actorTieFilm},
+  };
+  std::map<std::pair<std::string, std::string>, std::set<std::string>> right;
+  auto add = [&](int n) {
+    if (!generateQuestionFor(type, n)) return;
+    const Question& q = questions.current;
+    right[{q.questionLead, q.questionTail}].insert(q.answers[q.correctSlot]);
+  };
+  for (int n = firstQuestionRecord(type); n <= lastQuestionRecord(type); ++n) {
+    add(n);
+    for (const Shared& s : shared) {
+      const AwardRecord kept = awards.records[n];
+      if (type < s.firstType || type > s.lastType || !present(kept.*s.tie)) continue;
+      // The second winner asked about as the first one is.
+      awards.records[n].*s.winner = kept.*s.tie;
+      awards.records[n].*s.film = kept.*s.tieFilm;
+      add(n);
+      awards.records[n] = kept;
+    }
+  }
+  return right;
+}
+
+TEST_F(Questions, NoQuestionOfEitherTableHasTwoRightAnswers) {
+  setTimeOfDaySource(frozenClock);
+  struct Table {
+    const char* name;
+    int (*load)();
+  };
+  const Table tables[] = {{"azmel_bp.dat", loadRealTable}, {"azmel_all.dat", loadAllTable}};
+  std::set<std::string> ambiguous;  // "type: question" of every question with two right answers
+  for (const Table& table : tables) {
+    ASSERT_GE(table.load(), kRecordCount) << table.name;
+    for (int type = 1; type <= kQuestionTypeCount; ++type) {
+      const auto right = rightAnswersByQuestion(type);
+      for (int n = firstQuestionRecord(type); n <= lastQuestionRecord(type); ++n) {
+        ASSERT_TRUE(generateQuestionFor(type, n));
+        const std::pair<std::string, std::string> text = {questions.current.questionLead,
+                                                          questions.current.questionTail};
+        const std::set<std::string>& rights = right.at(text);
+        if (rights.size() > 1) {
+          ambiguous.insert(std::to_string(type) + ": " + text.first +
+                           (text.second.empty() ? "" : " " + text.second));
+        }
+        // Every draw could offer the other winner; many draws make sure one would.
+        const int draws = rights.size() > 1 ? 400 : 4;
+        for (int i = 0; i < draws; ++i) {
+          ASSERT_TRUE(generateQuestionFor(type, n));
+          const Question& q = questions.current;
+          for (int s = 1; s <= 4; ++s) {
+            if (s == q.correctSlot) continue;
+            EXPECT_EQ(rights.count(q.answers[s]), 0u)
+                << table.name << ", type " << type << ", record " << n << ": \"" << q.questionLead
+                << " " << q.questionTail << "\" offers the right answer \"" << q.answers[s]
+                << "\" as wrong (the right slot holds \"" << q.answers[q.correctSlot] << "\")";
+          }
+        }
+      }
+    }
+  }
+  // The cases players met are among those checked.
+  EXPECT_EQ(ambiguous.count("17: Who won Best Supporting Actress for her work in West Side Story?"),
+            1u);
+  EXPECT_EQ(ambiguous.count("26: What song from A Star Is Born won Best Song?"), 1u);
+  EXPECT_EQ(ambiguous.count("6: Who won Best Director in 1961?"), 1u) << "a shared award";
+}
+
 TEST_F(Questions, RightSlotIsUniform) {
   std::map<int, int> counts;
   constexpr int kDraws = 40000;
@@ -268,10 +355,6 @@ TEST_F(Questions, RightSlotIsUniform) {
   for (const auto& [slot, count] : counts) {
     EXPECT_NEAR(count, kDraws / 4, kDraws / 40) << "slot " << slot;
   }
-}
-
-uint32_t frozenClock() {
-  return 1000;
 }
 
 TEST_F(Questions, AStillClockDoesNotRepeatTheDraw) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <vpc/testkit.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pcx_fixture.h"
 #include "settings_file.h"
@@ -218,17 +220,53 @@ at 5.0 close
   EXPECT_EQ(panel.count(ega(9), 200, 216, 380, 234), 0) << "no dialog title bar";
 }
 
-TEST(SpineEndToEnd, MissingMenuPictureAborts) {
-  TempDir dir;
-  writeFixtureDisk(dir);
-  std::filesystem::remove(dir.file("azmel4.pic"));
-  RunOptions o;
-  o.limit_seconds = 30;
-  o.script = "at 1.0 press Space\n";
-  RunResult r = vpc::testkit::run(kProgram, dir, o);
-  EXPECT_EQ(r.exit_code, 1) << vpc::testkit::describe(r);
-  EXPECT_EQ(r.err, "Can not load board, aborting ...\n");
-  EXPECT_EQ(r.out, "");
+// A picture the game cannot go on without (the menu's, the board, the closing
+// picture) that is missing, empty, cut short or no picture at all ends it with
+// the message, instead of leaving the last screen under whatever it held.
+TEST(SpineEndToEnd, ARequiredPictureThatCannotBeShownAborts) {
+  struct Needed {
+    const char* name;
+    const char* script;
+  };
+  const Needed needed[] = {
+      {"azmel4.pic", "at 1.0 press Space\n"},
+      {"azmel1.pic", "at 1.0 press Space\nat 2.0 press b\n"},
+      // At the start the title may do without it; at the end it may not.
+      {"neon2.pic", "at 1.0 press Space\nat 2.0 press q\n"},
+  };
+  using vpc::testkit::FileKind;
+  struct Kind {
+    const char* what;
+    FileKind kind;
+    std::string bytes;  // written in place of the picture when kind is good
+  };
+  const std::vector<uint8_t> good = pcx_fixture::picture(0, 479, [](int, int) { return 6; });
+  std::string zeroedHeader(good.begin(), good.end());
+  std::fill(zeroedHeader.begin(), zeroedHeader.begin() + 128, '\0');
+  const Kind kinds[] = {
+      {"missing", FileKind::missing, ""},
+      {"empty", FileKind::empty, ""},
+      {"cut short", FileKind::truncated, ""},
+      {"a header of zeros", FileKind::good, zeroedHeader},
+      {"text", FileKind::good, std::string(3000, 'x')},
+  };
+  for (const Needed& n : needed) {
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(std::string(n.name) + ", " + k.what);
+      TempDir dir;
+      writeFixtureDisk(dir);
+      const std::string bytes =
+          k.kind == FileKind::good ? k.bytes : std::string(good.begin(), good.end());
+      ASSERT_EQ(vpc::testkit::make_file(k.kind, dir.file(n.name), bytes), "");
+      RunOptions o;
+      o.limit_seconds = 30;
+      o.script = n.script;
+      RunResult r = vpc::testkit::run(kProgram, dir, o);
+      EXPECT_EQ(r.exit_code, 1) << vpc::testkit::describe(r);
+      EXPECT_EQ(r.err, "Can not load board, aborting ...\n");
+      EXPECT_EQ(r.out, "");
+    }
+  }
 }
 
 TEST(SpineEndToEnd, StartsFromAnotherFolder) {

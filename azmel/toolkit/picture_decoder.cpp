@@ -63,7 +63,9 @@ int decodePicture(const uint8_t* data, size_t size, PlaneRowSink sink, void* use
     if (!decodeLine(data, size, pos, lineLength, line)) break;
     // Only the part of each plane that lies in the buffer and on the row is drawn.
     int count = std::min(bpl, kScreenRowBytes);
-    if (h.planeCount > 1) {
+    if (sink == nullptr) {
+      // Only counting the rows.
+    } else if (h.planeCount > 1) {
       for (int p = 0; p < h.planeCount; ++p) {
         int start = p * bpl;
         if (start >= kPictureLineBytes) break;
@@ -75,6 +77,15 @@ int decodePicture(const uint8_t* data, size_t size, PlaneRowSink sink, void* use
     ++rows;
   }
   return rows;
+}
+
+bool pictureDecodable(const uint8_t* data, size_t size) {
+  PictureHeader h;
+  if (!readPictureHeader(data, size, &h) || data[0] != 0x0A || data[2] != 1) return false;
+  if (h.planeCount == 0 || h.bytesPerPlaneLine == 0) return false;
+  const int last = std::min<int>(h.bottomY, kScreenRows - 1);
+  if (h.topY > last) return false;
+  return decodePicture(data, size, nullptr, nullptr) == last - h.topY + 1;
 }
 
 }  // namespace azmel

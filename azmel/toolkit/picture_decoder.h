@@ -23,12 +23,18 @@ struct PictureHeader {
 // Reads the fields from the first 128 bytes; false when there are fewer.
 bool readPictureHeader(const uint8_t* data, size_t size, PictureHeader* header);
 
+// Whether the bytes are a picture the loader can show whole: a PCX header
+// (maker byte 0Ah, run-length encoding), at least one plane of at least one
+// byte a line, rows that reach the screen, and data for every one of them.
+bool pictureDecodable(const uint8_t* data, size_t size);
+
 // Receives the bytes of one plane of one screen row (at most 80).
 using PlaneRowSink = void (*)(int row, int plane, const uint8_t* bytes, int count, void* user);
 
 // Decodes rows top y to min(bottom y, 479) and hands each plane's bytes to
 // sink; a one-plane picture goes to all four planes. Stops early when the
-// data runs out. Returns the number of rows handed over.
+// data runs out. Returns the number of rows handed over (decoded, when sink
+// is null).
 int decodePicture(const uint8_t* data, size_t size, PlaneRowSink sink, void* user);
 
 }  // namespace azmel

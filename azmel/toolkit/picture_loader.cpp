@@ -79,6 +79,11 @@ bool showPicture(const char* fileName) {
   char name[kNameLimit + 1] = {};
   std::strncpy(name, fileName ? fileName : "", kNameLimit);
   readWholeFile(pic, name);
+  // Checked before drawing, so that a damaged file leaves the screen as it was.
+  if (pic.status == pictureOk &&
+      !pictureDecodable(pic.fileBuffer.get(), static_cast<size_t>(pic.fileSize))) {
+    pic.status = pictureDamaged;
+  }
   if (pic.status == pictureOk) {
     DrawTarget target{pic.rowTable.get(), pic.screenOffset};
     decodePicture(pic.fileBuffer.get(), static_cast<size_t>(pic.fileSize), writePlaneRow, &target);

@@ -12,12 +12,14 @@ enum : uint8_t {
   pictureCannotOpen = 1,
   pictureNoMemory = 2,
   pictureShortRead = 3,
+  pictureDamaged = 4,  // empty, cut short or no picture the loader can decode
   pictureNoRowTable = 7,
   pictureTooBig = 10,
 };
 
 // Shows the picture (name up to 50 characters, current directory); true when
-// it was read and drawn. The palette is back at the default afterwards.
+// it was read and drawn. A file that cannot be decoded whole is not drawn at
+// all, as if it were missing. The palette is back at the default afterwards.
 // Without readable registers the program ends with exit code 0.
 bool showPicture(const char* fileName);
 // Status of the last showPicture call.

@@ -1,6 +1,7 @@
 // The kelvo program run headless on a small fixture disk.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vpc/testkit.h>
 
 #include <algorithm>
@@ -236,4 +237,59 @@ TEST(KelvoSound, ShotsSoundWithACardAndF2SilencesThem) {
   EXPECT_LT(energy(w, 0.0, 0.9), 50) << "quiet on the title";
   EXPECT_GT(energy(w, 1.0, 3.9), 1000) << "the shots sound";
   EXPECT_LT(energy(w, 4.8, 7.0), 50) << "F2 turned the sound off";
+}
+
+TEST(KelvoSound, ASoundThatIsNotAFileIsSaidSoAndPlayGoesOn) {
+  const tk::FileKind kinds[] = {tk::FileKind::fifo, tk::FileKind::folder};
+  for (int device = 0; device <= 2; ++device) {
+    SCOPED_TRACE(device == 2 ? "a device" : tk::name(kinds[device]));
+    tk::TempDir dir;
+    makeDisk(dir);
+    ASSERT_TRUE(dir.write("wooeep.wav", squareWave(16, 22050, 0.2)));
+    ASSERT_TRUE(dir.write("boom.wav", squareWave(16, 44100, 0.2)));
+    ASSERT_TRUE(dir.write("rumble.wav", squareWave(8, 8000, 0.2)));
+    if (device == 2) {
+      ASSERT_EQ(symlink("/dev/null", dir.file("laser.wav").c_str()), 0);
+    } else {
+      ASSERT_EQ(tk::make_file(kinds[device], dir.file("laser.wav"), squareWave(8, 11025, 0.3)), "");
+    }
+    tk::RunOptions o;
+    o.audio = true;
+    o.limit_seconds = 5;
+    o.script = "at 0.5 down P\nat 0.7 up P\nat 1.0 down Alt\nat 3.0 close\n";
+    o.env.push_back({"KELVO_SCORE_FILE", dir.file("ZUBSCORE.DAT")});
+    o.timeout_seconds = 60;  // only ends a hang: the run takes a fraction of that
+    const tk::RunResult r = tk::run(dir.file("kelvo"), dir, o);
+    EXPECT_FALSE(r.timed_out) << "waited on laser.wav";
+    EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+    EXPECT_EQ(r.err, "ERROR loading sound:  laser.wav\nlaser.wav: not a file\n\n");
+  }
+}
+
+TEST(KelvoStart, FileNamesFromTheDataFilesShowTheirControlBytesEscaped) {
+  // A name in game.dat or a sprite list could send the terminal escape
+  // sequences (here: clear the screen, set the window title, ring the bell).
+  struct Case {
+    const char* list;
+    const char* name;
+    const char* bad;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"game.dat", "map.map", "\x1b[2J\x1b[Hm.map", "\\x1b[2J\\x1b[Hm.map not found"},
+      {"sprites.lst", "b.spr", "\x1b]0;b\x07\x7f\x9b", "\\x1b]0;b\\x07\\x7f\\x9b not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    tk::TempDir dir;
+    makeDisk(dir);
+    std::string list = dir.read(c.list);
+    const size_t at = list.find(c.name);
+    ASSERT_NE(at, std::string::npos);
+    list.replace(at, std::string(c.name).size(), c.bad);
+    ASSERT_TRUE(dir.write(c.list, list));
+    const tk::RunResult r = runKelvo(dir, "at 0.5 down P\nat 0.7 up P\n", 20);
+    EXPECT_EQ(r.exit_code, 1) << tk::describe(r);
+    EXPECT_EQ(r.err, std::string(kNoSound) + c.shown + "\n");
+  }
 }

@@ -135,6 +135,66 @@ TEST_F(DesktopWindow, KelvoHidesTheDesktopPointerPausesWithoutFocusAndSaysWhereF
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
 }
 
+// The name entry takes what the font can draw: a letter with an accent, typed
+// on the desktop's keyboard, is neither stored nor given a blank cell.
+TEST_F(DesktopWindow, TheNameEntryTakesOnlyWhatItsFontDraws) {
+  tk::TempDir dir;
+  // Any finished game beats a table of negative scores: the name goes first.
+  std::string table;
+  for (int i = 0; i < 10; ++i) table += "Low                  -1\n";
+  ASSERT_TRUE(dir.write("ZUBSCORE.DAT", table));
+  Display* d = x_.dpy();
+  // No repeats: a held Esc must not reach the quit dialog as a second key.
+  XAutoRepeatOff(d);
+  XFlush(d);
+  tk::Process p(std::string(VPC_DISK_DIR) + "/kelvo", dir, in_window(dir));
+  const Window w = wait_for_window("Kelvo");
+  ASSERT_NE(w, 0u) << tk::describe(p.wait());
+  ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w)), 0);
+
+  // Play, Esc held until the quit dialog takes Y, which ends the game: the
+  // table, black but for its text, with the name entry on its first line.
+  const unsigned long title = x_display::checksum(d, w, 0, 0, 960, 720);
+  ASSERT_EQ(xdotool("keydown p"), 0);
+  ASSERT_TRUE(eventually([&] { return x_display::checksum(d, w, 0, 0, 960, 720) != title; }));
+  ASSERT_EQ(xdotool("keyup p"), 0);
+  ASSERT_EQ(xdotool("keydown Escape"), 0);
+  auto table_shown = [&] { return x_display::count_colour(d, w, 0, 0, 960, 720, 0) > 550000; };
+  // A Y before the dialog is thrown away with the keys play left; one too
+  // many lands in the name and is erased below.
+  for (int i = 0; i < 10 && !table_shown(); ++i) {
+    ASSERT_EQ(xdotool("key y"), 0);
+    eventually(table_shown, 5);
+  }
+  ASSERT_TRUE(table_shown());
+  ASSERT_EQ(xdotool("keyup Escape"), 0);
+  ASSERT_EQ(xdotool("key BackSpace BackSpace BackSpace BackSpace"), 0);
+
+  // The window shows 320 x 200 at three times the width and 3.6 times the
+  // height; the name's cells (6 pixels wide from column 11) stand on row 20.
+  auto cell_lit = [&](int column) {
+    const int area = 15 * 18;
+    return x_display::count_colour(d, w, 18 * column, 58, 15, 18, 0) < area;
+  };
+  ASSERT_EQ(xdotool("type Zo"), 0);
+  ASSERT_EQ(xdotool("key eacute"), 0);
+  ASSERT_EQ(xdotool("type x"), 0);
+  ASSERT_TRUE(eventually([&] { return cell_lit(13) || cell_lit(14); }));
+  EXPECT_TRUE(cell_lit(11) && cell_lit(12)) << "Z and o";
+  EXPECT_TRUE(cell_lit(13)) << "x follows o";
+  EXPECT_FALSE(cell_lit(14)) << "the accented letter left a gap";
+
+  const unsigned long entry = x_display::checksum(d, w, 0, 0, 960, 720);
+  ASSERT_EQ(xdotool("key Return"), 0);
+  ASSERT_TRUE(eventually([&] { return x_display::checksum(d, w, 0, 0, 960, 720) != entry; }))
+      << "the title";
+  ASSERT_EQ(xdotool("key q"), 0);
+  const tk::RunResult r = p.wait();
+  EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+  const std::string saved = dir.read("ZUBSCORE.DAT");
+  EXPECT_EQ(saved.substr(0, saved.find('\n')), "Zox                  0");
+}
+
 }  // namespace
 
 // A recording made in the window (the high-score page and back, then Q) plays

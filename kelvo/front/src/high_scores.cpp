@@ -302,7 +302,9 @@ void enterHighScore(int32_t newScore) {
     uint8_t ascii = 0, extended = 0;
     kbd_wait_key(&ascii, &extended);
     if (ascii == 13) break;
-    if (ascii >= 32 && length < static_cast<size_t>(kHighScoreNameLength)) {
+    // Only what the font has glyphs for (and the blank): a code-page letter
+    // such as an accented one would be stored and shown as a gap.
+    if (ascii >= 32 && ascii <= 126 && length < static_cast<size_t>(kHighScoreNameLength)) {
       const bool shown = (ascii >= 'A' && ascii <= 'Z') || (ascii >= 'a' && ascii <= 'z') ||
                          (ascii >= '0' && ascii <= '9');
       if (shown) {

@@ -1,5 +1,6 @@
 #include "front/sound_effects.h"
 
+#include <filekit/files.h>
 #include <sndkit/snd.h>
 
 #include <cstdio>
@@ -26,7 +27,12 @@ EffectSample effects[] = {
 void setupSound() {
   for (EffectSample& e : effects) {
     e.samples = snd_load_wav(e.file, &e.length);
-    if (e.samples == nullptr) std::fprintf(stderr, "ERROR loading sound:  %s\n", e.file);
+    if (e.samples != nullptr) continue;
+    std::fprintf(stderr, "ERROR loading sound:  %s\n", e.file);
+    // As the other data files say it: a folder, FIFO or device in its place.
+    if (filekit::path_kind(e.file) == filekit::PathKind::other) {
+      std::fprintf(stderr, "%s: not a file\n", e.file);
+    }
   }
   const char* error = nullptr;
   if (!snd_setup(&error)) {

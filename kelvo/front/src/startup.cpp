@@ -1,5 +1,6 @@
 #include "front/startup.h"
 
+#include <filekit/files.h>
 #include <gfxkit/gfx.h>
 #include <vpc/clock.h>
 #include <vpc/keyboard.h>
@@ -95,7 +96,8 @@ void shutdown() {
   if (session.soundSetUp) exitSound();
   // The message line (empty after a plain quit) goes with the diagnostics, so
   // that a script's output holds nothing but its own and a failure shows.
-  std::fprintf(stderr, "%s\n", session.exitMessage);
+  // The message may hold a name read from a data file.
+  std::fprintf(stderr, "%s\n", filekit::printable(session.exitMessage).c_str());
   setPlayClockRate(0);
   vpc::set_user_tick_handler(nullptr);
   std::exit(vpc::exit_status(session.failed ? 1 : 0));

@@ -140,6 +140,22 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+std::string printable(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+  }
+  return out;
+}
+
 std::optional<std::string> path_to_save(const std::string& given) {
   if (given.empty()) {
     errno = ENOENT;

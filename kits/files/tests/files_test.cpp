@@ -56,6 +56,17 @@ TEST(ReadRegularFile, RefusesWhatIsNotAWholeRegularFileWithinTheCap) {
   }
 }
 
+TEST(Printable, EscapesWhatATerminalWouldActOn) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"level1.map", "level1.map"},
+      {"a b~!", "a b~!"},
+      {"\x1b[2J\x1b]0;t\x07", "\\x1b[2J\\x1b]0;t\\x07"},
+      {std::string("\0\r\n\x7f", 4), "\\x00\\x0d\\x0a\\x7f"},
+      {std::string("\x9b") + "1m\xc3\xa9", "\\x9b1m\\xc3\\xa9"},  // the one-byte CSI; UTF-8
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(filekit::printable(text), shown);
+}
+
 TEST(SaveAtomically, ReplacesTheFileAndKeepsItsLinkAndPermissions) {
   vpc::testkit::TempDir dir;
   ASSERT_TRUE(dir.write("real", "old"));

@@ -3,10 +3,10 @@
 // plays it straight from memory (so effects overlap).
 #include "sndkit/snd.h"
 
+#include <filekit/files.h>
 #include <vpc/sound.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -30,19 +30,13 @@ namespace {
 
 using sndkit::state;
 
+// Regular files only, opened without blocking: a FIFO named as a sound must
+// not hang the program.
 std::vector<uint8_t> readFile(const char* path) {
-  std::vector<uint8_t> data;
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return data;
-  uint8_t buf[65536];
-  size_t n;
   constexpr size_t kMaxFile = 64u << 20;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && data.size() <= kMaxFile) {
-    data.insert(data.end(), buf, buf + n);
-  }
-  std::fclose(f);
-  if (data.size() > kMaxFile) data.clear();
-  return data;
+  const filekit::ReadResult file = filekit::read_regular_file(path, kMaxFile);
+  if (!file.ok()) return {};
+  return std::vector<uint8_t>(file.bytes.begin(), file.bytes.end());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 namespace kelvo {
 
@@ -7,7 +8,17 @@ namespace kelvo {
 
 inline constexpr int kHelpPageCount = 6;
 
-// Draws help page index (0 to 5) on a cleared screen.
+// A text of a help page: where (screen position of its baseline), in which
+// colour, what.
+struct HelpLine {
+  int x, y;
+  int colour;
+  const char* text;
+};
+// Every text of help page index (0 to 5) in the order it is drawn: the page
+// number line, the body, "PRESS SPACE TO EXIT".
+std::vector<HelpLine> helpPageLines(int index);
+// Draws help page index on a cleared screen.
 void drawHelpPage(int index);
 void helpPages();
 // The sound and joystick lines as the switches stand.

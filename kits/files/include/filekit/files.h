@@ -82,6 +82,11 @@ class SaveLock {
 // Writes all of `bytes` to `fd`, retrying short writes and EINTR.
 bool write_all(int fd, std::string_view bytes);
 
+// A text for a message on the terminal: control bytes (below 32, 127) and bytes
+// above 127 written as \xHH, so that a name read from a data file cannot send
+// the terminal a sequence of its own.
+std::string printable(std::string_view text);
+
 // Makes the platform's path settings (VPC_INPUT, VPC_SHOTS, VPC_AUDIO) absolute,
 // so that a later change of folder keeps them meaning what the user meant; an
 // unset VPC_SHOTS becomes the current folder, where screenshots go by default.

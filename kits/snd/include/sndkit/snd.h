@@ -8,7 +8,8 @@ inline constexpr int kSndRate = 22050;
 
 // Loads a RIFF WAVE file of 8- or 16-bit PCM at any rate; returns the samples
 // as 8-bit unsigned mono data at kSndRate and sets *length to their count,
-// or returns nullptr (and *length 0) when the file is missing or not such a WAVE.
+// or returns nullptr (and *length 0) when the file is missing, not a regular
+// file (never waited on) or not such a WAVE.
 // Release with snd_free.
 uint8_t* snd_load_wav(const char* file, uint32_t* length);
 void snd_free(uint8_t* samples);
