@@ -78,25 +78,32 @@ class SdlBackend final : public Backend {
     }
     from_poll_ = false;
     last_events_ = now;
+    // One pump, then the queue: SDL_PollEvent would pump again for every
+    // event taken, each pump reading the window system and the hot-plug
+    // descriptors.
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       handle(e);
       video_.events_seen();
     }
     input_.events_done();
   }
 
-  // One sleeping call a wait: waking costs more than the sub-millisecond
-  // lateness of rounding the deadline up.
+  // One sleeping call a wait, besides closing a device gone quiet: waking
+  // costs more than the sub-millisecond lateness of rounding the deadline up.
   void wait_until(uint64_t t) override {
-    const uint64_t now = now_us();
-    if (t <= now) return;
-    const uint64_t left = t - now;
-    if (video_.has_window()) {
-      const uint64_t ms = std::min<uint64_t>((left + 999) / 1000, INT32_MAX);
-      SDL_WaitEventTimeout(nullptr, int(ms));  // an event: handled by the caller at once
-    } else {
-      std::this_thread::sleep_for(std::chrono::microseconds(left));
+    for (;;) {
+      const uint64_t now = now_us();
+      if (t <= now) return;
+      const uint64_t until = std::min(t, audio_.close_if_quiet(now));
+      if (until <= now) continue;
+      const uint64_t left = until - now;
+      if (!video_.has_window()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(left));
+        continue;
+      }
+      if (video_.wait_events(std::min<uint64_t>((left + 999) / 1000, INT32_MAX))) return;
     }
   }
 
@@ -108,6 +115,7 @@ class SdlBackend final : public Backend {
   void mode_changed(int mode) override { video_.mode_changed(mode); }
 
   bool open_audio() override { return audio_.open(); }
+  void sound_starts() override { audio_.wake(); }
   void lock_audio() override { audio_.lock(); }
   void unlock_audio() override { audio_.unlock(); }
   void speaker(uint32_t divisor) override { audio_.speaker(divisor); }

@@ -40,6 +40,7 @@ bool audio_available() {
 
 int play_sample(const int16_t* data, size_t frames, int rate, float volume) {
   if (!audio_open()) return -1;
+  detail::backend().sound_starts();
   detail::AudioLock lock;
   return mixer().play(data, frames, rate, volume);
 }
@@ -70,6 +71,7 @@ void speaker_off() {
 
 void set_stream(StreamFill fill, void* user) {
   if (!audio_open()) return;
+  if (fill) detail::backend().sound_starts();
   detail::AudioLock lock;
   mixer().set_stream(fill, user);
 }

@@ -124,7 +124,7 @@ void helpPages() {
       wait_ticks(5);
     }
     // A still page sleeps between polls instead of burning a core.
-    vpc::idle(10);
+    vpc::idle_until_input();
   }
 }
 
@@ -164,7 +164,7 @@ void optionsPage() {
       wait_ticks(10);
       drawOptionsPage();
     }
-    vpc::idle(10);
+    vpc::idle_until_input();
   }
 }
 
