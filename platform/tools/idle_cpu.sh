@@ -116,7 +116,7 @@ delta() {
   awk 'NR == FNR { cpu[$1] = $2; run[$1] = $4; next }
        $1 in cpu { c += $2 - cpu[$1]; r += $4 - run[$1]; delete cpu[$1]; next }
        { changed = 1 }
-       END { for (t in cpu) changed = 1; printf "%.0f %.0f %d", c, r, changed }' "$1" "$2"
+       END { for (t in cpu) changed = 1; printf "%.0f %.0f %d\n", c, r, changed }' "$1" "$2"
 }
 
 # The program's window, once mapped (up to 10 s).
