@@ -40,6 +40,9 @@ class Backend {
   // The video mode changed (opens, resizes or closes the window).
   virtual void mode_changed(int mode) = 0;
   virtual bool open_audio() = 0;
+  // The program asks for the game port: the window starts its controllers
+  // (and their hot-plugging) at the first such call only.
+  virtual void joystick_wanted() {}
   // A sound is about to start (a sample, a stream): a device closed while
   // silent opens again.
   virtual void sound_starts() {}

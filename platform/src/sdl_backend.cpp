@@ -42,7 +42,6 @@ class SdlBackend final : public Backend {
       return false;
     }
     video_.start();
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
     set_mouse_installed(s_.mouse);
     set_joy_present(false);
     return true;
@@ -103,7 +102,8 @@ class SdlBackend final : public Backend {
         std::this_thread::sleep_for(std::chrono::microseconds(left));
         continue;
       }
-      if (video_.wait_events(std::min<uint64_t>((left + 999) / 1000, INT32_MAX))) return;
+      if (video_.wait_events(std::min<uint64_t>((left + 999) / 1000, INT32_MAX), controllers_))
+        return;
     }
   }
 
@@ -113,6 +113,15 @@ class SdlBackend final : public Backend {
   bool refresh_wanted() const override { return video_.refresh_wanted(); }
   void refresh() override { video_.refresh(); }
   void mode_changed(int mode) override { video_.mode_changed(mode); }
+
+  // Started only for a program that reads the game port: the controllers'
+  // start-up (udev) delays every program's first frame, and their
+  // descriptors need a pump now and then in every long wait.
+  void joystick_wanted() override {
+    if (controllers_) return;
+    controllers_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) input_.open_controller();  // none is fine
+  }
 
   bool open_audio() override { return audio_.open(); }
   void sound_starts() override { audio_.wake(); }
@@ -133,6 +142,7 @@ class SdlBackend final : public Backend {
   Settings s_;
   std::chrono::steady_clock::time_point start_;
   bool from_poll_ = false;
+  bool controllers_ = false;
   uint64_t last_events_ = 0;
   SdlVideo video_;
   SdlInput input_{video_};

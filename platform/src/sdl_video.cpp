@@ -253,7 +253,7 @@ bool SdlVideo::to_frame(int wx, int wy, int* fx, int* fy) const {
   return true;
 }
 
-bool SdlVideo::wait_events(uint64_t ms) {
+bool SdlVideo::wait_events(uint64_t ms, bool controllers) {
   // SDL's own wait pumps the events on entry and again on waking, and a
   // signal does not end it; a poll of the connection does neither.
   if (x_fd_ < 0) return SDL_WaitEventTimeout(nullptr, int(std::min<uint64_t>(ms, INT32_MAX))) == 1;
@@ -262,11 +262,11 @@ bool SdlVideo::wait_events(uint64_t ms) {
   using EventsQueued = int (*)(Display*, int);
   static const auto queued = reinterpret_cast<EventsQueued>(dlsym(RTLD_DEFAULT, "XEventsQueued"));
   if (!queued || queued(static_cast<Display*>(x_display_), QueuedAlready) > 0) return true;
-  // A controller's events and hot-plugging come through descriptors of their
-  // own: a long wait is cut, as SDL's own wait cuts it, for a pump now and then.
+  // As SDL's own wait cuts it, for controllers' hot-plugging.
   constexpr uint64_t kPeriodicPumpMs = 3000;
+  const bool cut = controllers && ms > kPeriodicPumpMs;
   pollfd p{x_fd_, POLLIN, 0};
-  return poll(&p, 1, int(std::min(ms, kPeriodicPumpMs))) != 0 || ms > kPeriodicPumpMs;
+  return poll(&p, 1, int(std::min<uint64_t>(cut ? kPeriodicPumpMs : ms, INT32_MAX))) != 0 || cut;
 }
 
 }  // namespace vpc::detail

@@ -40,8 +40,9 @@ class SdlVideo {
   bool to_frame(int wx, int wy, int* fx, int* fy) const;
   // Sleeps until the window system has events for the process, a signal
   // comes or ms pass; true unless the time passed without either. Leaves
-  // the events to the next pump.
-  bool wait_events(uint64_t ms);
+  // the events to the next pump. With controllers, whose events come
+  // through descriptors of their own, a long wait is cut for a pump.
+  bool wait_events(uint64_t ms, bool controllers);
   // The window goes with the process (see SdlBackend::shutdown).
   void forget_window() { window_ = nullptr; }
 

@@ -74,6 +74,7 @@ TEST_F(SdlJoystick, UnpluggedReadsCentredAndReplugResumes) {
                                        SDL_CONTROLLER_BUTTON_MAX, 0);
     return *index >= 0 ? SDL_JoystickOpen(*index) : nullptr;
   };
+  EXPECT_FALSE(joy_present());  // the program asks first: the controllers start
   int index = -1;
   SDL_Joystick* j = plug(&index);
   ASSERT_NE(j, nullptr) << SDL_GetError();
