@@ -140,7 +140,7 @@ void idle_until_input() {
   if (!b.input_wakes_waits() || any_key_held() || mouse_button_held()) return idle(10);
   note_program_ran();
   const uint64_t now = b.now_us();
-  b.wait_until(std::max(next_wake_us(now, kNever, false), now + 1));
+  b.wait_for_input_until(std::max(next_wake_us(now, kNever, false), now + 1));
   process_due();
 }
 

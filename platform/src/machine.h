@@ -24,6 +24,9 @@ class Backend {
   // Sleeps (SDL) or moves virtual time (headless) up to t; may return early
   // when an event arrives.
   virtual void wait_until(uint64_t t) = 0;
+  // The same for a page that only waits for input: out of play, where a
+  // quiet sound device may close.
+  virtual void wait_for_input_until(uint64_t t) { wait_until(t); }
   // A display refresh boundary has passed.
   virtual void refresh() = 0;
   // True when the waits may sleep past refresh boundaries and user ticks that

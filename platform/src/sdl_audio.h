@@ -13,11 +13,12 @@ namespace vpc::detail {
 class Backend;
 
 // An open device has a thread that wakes for every buffer, sounding or not:
-// after a quiet while the device is closed, and the next sound opens it again.
+// after a quiet while on a page that waits for input the device is closed,
+// and the next sound opens it again.
 class SdlAudio {
  public:
-  // Silence this long closes the device: long enough that a game's effects
-  // in play keep it open, short enough that a still page soon sleeps.
+  // Silence this long closes the device: past a page's own sounds (a
+  // click, a jingle), short enough that a still page soon sleeps.
   static constexpr uint64_t kQuietUs = 2'000'000;
 
   // Speaker changes are timed by the clock's now_us().

@@ -89,13 +89,18 @@ class SdlBackend final : public Backend {
     input_.events_done();
   }
 
-  // One sleeping call a wait, besides closing a device gone quiet: waking
-  // costs more than the sub-millisecond lateness of rounding the deadline up.
-  void wait_until(uint64_t t) override {
+  // One sleeping call a wait: waking costs more than the sub-millisecond
+  // lateness of rounding the deadline up.
+  void wait_until(uint64_t t) override { wait(t, false); }
+  // Only a page waiting for input closes a quiet sound device: in play the
+  // next effect is never far, and a device opened again starts it later.
+  void wait_for_input_until(uint64_t t) override { wait(t, true); }
+
+  void wait(uint64_t t, bool may_close_audio) {
     for (;;) {
       const uint64_t now = now_us();
       if (t <= now) return;
-      const uint64_t until = std::min(t, audio_.close_if_quiet(now));
+      const uint64_t until = may_close_audio ? std::min(t, audio_.close_if_quiet(now)) : t;
       if (until <= now) continue;
       const uint64_t left = until - now;
       if (!video_.has_window()) {
