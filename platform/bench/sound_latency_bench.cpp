@@ -7,7 +7,10 @@
 // waits a buffer's length between writes, as a sound card would take them):
 // the time is from the call to the moment the first sounding sample was
 // handed over. SOUND_BENCH_DRIVER=pulseaudio (or another driver) plays to that
-// instead and times only the call, which includes opening a closed device.
+// instead and times only the call, which includes opening a closed device;
+// SOUND_BENCH_HEAR=FIFO with it names a FIFO that a recorder of the output
+// writes into (16-bit mono, 44100 Hz: parec of the sink's monitor), and the
+// time is again to the first sounding sample there.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,6 +99,10 @@ int main(int argc, char** argv) {
     std::thread(read_fifo, fifo).detach();
   } else {
     setenv("SDL_AUDIODRIVER", driver, 1);
+    if (const char* hear = std::getenv("SOUND_BENCH_HEAR"); hear && *hear) {
+      g_fifo = true;
+      std::thread(read_fifo, std::string(hear)).detach();
+    }
   }
   unsetenv("VPC_HEADLESS");
   unsetenv("DISPLAY");  // no window: sound only
