@@ -97,7 +97,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$tmp/xvfb.log"
 xvfb=$!
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$tmp/display")"
-export SDL_AUDIODRIVER=dummy
+# The sound server's driver where with_pulse.sh runs this, else SDL's dummy one.
+[ -n "${SOUND_SERVER_PID:-}" ] || export SDL_AUDIODRIVER=dummy
 settle=${IDLE_SETTLE:-4.5}
 pulse=${SOUND_SERVER_PID:-}
 # The games' settings and scores go to the private folder.
