@@ -96,22 +96,6 @@ class SdlBackend final : public Backend {
   // next effect is never far, and a device opened again starts it later.
   void wait_for_input_until(uint64_t t) override { wait(t, true); }
 
-  void wait(uint64_t t, bool may_close_audio) {
-    for (;;) {
-      const uint64_t now = now_us();
-      if (t <= now) return;
-      const uint64_t until = may_close_audio ? std::min(t, audio_.close_if_quiet(now)) : t;
-      if (until <= now) continue;
-      const uint64_t left = until - now;
-      if (!video_.has_window()) {
-        std::this_thread::sleep_for(std::chrono::microseconds(left));
-        continue;
-      }
-      if (video_.wait_events(std::min<uint64_t>((left + 999) / 1000, INT32_MAX), controllers_))
-        return;
-    }
-  }
-
   bool sleeps_until_needed() const override { return true; }
   bool input_wakes_waits() const override { return video_.has_window(); }
   void settle() override { video_.settle(); }
@@ -152,6 +136,22 @@ class SdlBackend final : public Backend {
   SdlVideo video_;
   SdlInput input_{video_};
   SdlAudio audio_{*this};
+
+  void wait(uint64_t t, bool may_close_audio) {
+    for (;;) {
+      const uint64_t now = now_us();
+      if (t <= now) return;
+      const uint64_t until = may_close_audio ? std::min(t, audio_.close_if_quiet(now)) : t;
+      if (until <= now) continue;
+      const uint64_t left = until - now;
+      if (!video_.has_window()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(left));
+        continue;
+      }
+      if (video_.wait_events(std::min<uint64_t>((left + 999) / 1000, INT32_MAX), controllers_))
+        return;
+    }
+  }
 
   void handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT) return request_quit();
