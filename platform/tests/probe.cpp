@@ -89,6 +89,21 @@ int ticks(int rate) {
   return 0;
 }
 
+// A user-tick handler set while the page only waits for a key: the ticks
+// that fell inside the wait come when it ends, every one.
+int input_ticks() {
+  vpc::set_mode(vpc::kMode320x256);
+  vpc::set_user_tick_handler(count_tick);
+  const uint32_t t0 = vpc::bios_ticks();
+  g_user_ticks = 0;
+  std::printf("waiting\n");
+  std::fflush(stdout);
+  while (!vpc::bios_key_ready()) vpc::idle_until_input();
+  const uint32_t t1 = vpc::bios_ticks();
+  std::printf("bios %u user %u\n", t1 - t0, g_user_ticks);
+  return 0;
+}
+
 int midnight() {
   uint32_t before = vpc::bios_ticks();
   vpc::wait_ticks(40);
@@ -287,6 +302,7 @@ int main(int argc, char** argv) {
   if (cmd == "wait") return wait_forever();
   if (cmd == "spin") return spin();
   if (cmd == "quiet") return quiet();
+  if (cmd == "input-ticks") return input_ticks();
   if (cmd == "first-frame") return first_frame();
   if (cmd == "window") return window();
   std::fprintf(stderr, "probe: unknown command\n");

@@ -277,6 +277,27 @@ TEST_F(WindowTest, TheAudioDeviceClosesWhileSilentAndOpensAgainForTheNextSound) 
   EXPECT_EQ(r.exit_code, 0) << describe(r);
 }
 
+TEST_F(WindowTest, UserTicksInAWaitForInputComeWhenItEnds) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  TempDir dir;
+  Process p(VPC_PROBE, dir, in_window(x_, {"input-ticks"}));
+  const Window w = focused_probe(p, [&](Window) {
+    return vpc::testkit::read_file(dir.file(".vpc/stdout")) == "waiting\n";
+  });
+  ASSERT_NE(w, 0u);
+  // At least a second of BIOS ticks (18.2 a second) in the wait: more on a
+  // busy machine, which changes nothing below.
+  std::this_thread::sleep_for(1s);
+  xdotool("key --window " + std::to_string(w) + " a");
+  auto r = p.wait();
+  unsigned bios = 0, user = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "waiting\nbios %u user %u", &bios, &user), 2) << describe(r);
+  EXPECT_GE(bios, 18u);
+  // Each reading of the clock may fall a tick after the delivery before it.
+  EXPECT_GE(user + 1, bios);
+  EXPECT_LE(user, bios + 1);
+}
+
 TEST_F(WindowTest, TheFirstFrameIsPresentedAtTheFirstWait) {
   TempDir dir;
   Process p(VPC_PROBE, dir, in_window(x_, {"first-frame"}));
