@@ -30,9 +30,10 @@ test_packages=(
   xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps appstream
   dpkg-dev debhelper devscripts fakeroot file lintian
 )
-# Only the play benchmark's anchor (tools/perf/idle_cpu.sh anchor-mode13):
-# an emulator running a small mode-13h loop, and the assembler for that loop.
-bench_packages=(dosbox nasm)
+# Only the benchmarks: the play anchor (tools/perf/idle_cpu.sh anchor-mode13),
+# an emulator running a small mode-13h loop, and the assembler for that loop;
+# a sound server for measuring still pages with a real one (IDLE_AUDIO=pulse).
+bench_packages=(dosbox nasm pulseaudio)
 # Building the Debian packages: dpkg-buildpackage with debhelper, from what git tracks.
 package_packages=(dpkg-dev debhelper fakeroot file git)
 

@@ -10,7 +10,7 @@ namespace azmel {
 namespace {
 
 void platformIdle() {
-  vpc::idle();
+  vpc::idle_until_input();
 }
 bool platformMouseReset(int* buttons) {
   return vpc::mouse_reset(buttons);

@@ -28,7 +28,7 @@ void clear_program_ran() {
   g_program_ran = false;
 }
 
-uint64_t next_wake_us(uint64_t now, uint64_t limit) {
+uint64_t next_wake_us(uint64_t now, uint64_t limit, bool for_ticks) {
   Backend& b = backend();
   if (!b.sleeps_until_needed())
     return std::min({limit, next_refresh_us(now), next_user_tick_us(now), b.next_event_us()});
@@ -39,7 +39,7 @@ uint64_t next_wake_us(uint64_t now, uint64_t limit) {
   b.settle();
   uint64_t next = std::min(limit, b.next_event_us());
   if (b.refresh_wanted()) next = std::min(next, next_refresh_us(now));
-  if (user_tick_handler_set()) next = std::min(next, next_bios_tick_us(now));
+  if (for_ticks && user_tick_handler_set()) next = std::min(next, next_bios_tick_us(now));
   return next;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "joystick_state.h"
+#include "machine.h"
 #include "vpc/lifecycle.h"
 
 namespace vpc {
@@ -33,10 +34,12 @@ void set_joy_button(int button, bool down) {
 }  // namespace detail
 
 bool joy_present() {
+  detail::backend().joystick_wanted();
   pump();
   return detail::g_present;
 }
 int joy_axis(int axis) {
+  detail::backend().joystick_wanted();
   pump();
   if (axis < 0 || axis > 1) return 0;
   // A joystick pulled out reads as one left alone, so nothing steers by itself.
@@ -44,6 +47,7 @@ int joy_axis(int axis) {
   return detail::g_axis[axis];
 }
 int joy_buttons() {
+  detail::backend().joystick_wanted();
   pump();
   return detail::g_present ? detail::g_buttons : 0;
 }

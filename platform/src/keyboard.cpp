@@ -1,5 +1,6 @@
 #include "vpc/keyboard.h"
 
+#include <algorithm>
 #include <array>
 
 #include "bios_key_buffer.h"
@@ -30,6 +31,10 @@ bool bios_holds(uint8_t scan) {
   return g_held[scan] && !g_unseen[scan];
 }
 }  // namespace
+
+bool any_key_held() {
+  return std::find(g_held.begin(), g_held.end(), true) != g_held.end();
+}
 
 void key_held_only(uint8_t scan, bool down) {
   scan &= 127;

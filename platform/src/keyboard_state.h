@@ -28,5 +28,7 @@ Modifiers bios_modifiers(Modifiers held);
 Modifiers hotkey_modifiers(Modifiers held);
 void set_num_lock(bool on);
 void release_all_keys();
+// True while any key is held.
+bool any_key_held();
 
 }  // namespace vpc::detail

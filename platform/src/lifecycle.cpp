@@ -13,7 +13,9 @@
 #endif
 #include "vpc/recording.h"
 #include "desktop_state.h"
+#include "keyboard_state.h"
 #include "machine.h"
+#include "mouse_state.h"
 #include "settings.h"
 
 namespace vpc {
@@ -139,6 +141,18 @@ void idle(unsigned max_ms) {
   if (b.input_wakes_waits()) limit = std::max(limit, next_bios_tick_us(now));
   const uint64_t next = next_wake_us(now, limit);
   b.wait_until(std::max(next, now + 1));
+  process_due();
+}
+
+void idle_until_input() {
+  using namespace detail;
+  Backend& b = backend();
+  // A held key or button is input that sends nothing more: a loop acting on
+  // it while it is held (paging on) polls on the clock.
+  if (!b.input_wakes_waits() || any_key_held() || mouse_button_held()) return idle(10);
+  note_program_ran();
+  const uint64_t now = b.now_us();
+  b.wait_for_input_until(std::max(next_wake_us(now, kNever, false), now + 1));
   process_due();
 }
 

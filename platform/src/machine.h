@@ -24,6 +24,9 @@ class Backend {
   // Sleeps (SDL) or moves virtual time (headless) up to t; may return early
   // when an event arrives.
   virtual void wait_until(uint64_t t) = 0;
+  // The same for a page that only waits for input: out of play, where a
+  // quiet sound device may close.
+  virtual void wait_for_input_until(uint64_t t) { wait_until(t); }
   // A display refresh boundary has passed.
   virtual void refresh() = 0;
   // True when the waits may sleep past refresh boundaries and user ticks that
@@ -40,6 +43,12 @@ class Backend {
   // The video mode changed (opens, resizes or closes the window).
   virtual void mode_changed(int mode) = 0;
   virtual bool open_audio() = 0;
+  // The program asks for the game port: the window starts its controllers
+  // (and their hot-plugging) at the first such call only.
+  virtual void joystick_wanted() {}
+  // A sound is about to start (a sample, a stream): a device closed while
+  // silent opens again.
+  virtual void sound_starts() {}
   // Guards mixer state against the audio thread (SDL) or renders the
   // capture up to now (headless) before a change.
   virtual void lock_audio() {}
@@ -63,8 +72,9 @@ uint64_t now_us();
 // Runs the platform's due work at the current time: events, audio, refresh,
 // user ticks, the exit request. Returns the time it was done for.
 uint64_t process_due();
-// When a wait that may last until limit should wake next.
-uint64_t next_wake_us(uint64_t now, uint64_t limit);
+// When a wait that may last until limit should wake next; with for_ticks
+// false a user-tick handler does not bring it forward.
+uint64_t next_wake_us(uint64_t now, uint64_t limit, bool for_ticks = true);
 // Moves platform time forward to t, doing all due work on the way.
 void advance_to(uint64_t t);
 // The program has had control since the last refresh compared the display

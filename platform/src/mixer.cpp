@@ -45,6 +45,11 @@ void Mixer::set_speaker(uint32_t divisor) {
   speaker_hz_ = divisor ? double(kPitHz) / divisor : 0.0;
 }
 
+bool Mixer::quiet() const {
+  return !fill_ && speaker_hz_ <= 0 && filtered_ == 0.0f &&
+         std::none_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.data; });
+}
+
 void Mixer::render(int16_t* out, size_t frames) {
   // Nothing sounding and the speaker's filter settled at exactly 0: the mix
   // is the stream alone (or silence), sample for sample what the full pass

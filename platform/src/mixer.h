@@ -29,6 +29,9 @@ class Mixer {
   // 0 switches the speaker off; otherwise the timer divisor (65536 for 0 on the PIT).
   void set_speaker(uint32_t divisor);
   bool speaker_on() const { return speaker_hz_ > 0; }
+  // Nothing would be heard from here on: no voice, no stream, the speaker
+  // off and its filter settled.
+  bool quiet() const;
   // Muted, everything plays on unheard (the window is in the background).
   void set_muted(bool on) { muted_ = on; }
   // The player's loudness, 0..100 percent of everything that sounds.

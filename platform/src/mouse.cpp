@@ -53,6 +53,10 @@ void mouse_moved(int x, int y) {
   g_mouse.y = std::clamp(y, 0, range_h() - 1);
 }
 
+bool mouse_button_held() {
+  return g_mouse.buttons != 0;
+}
+
 void mouse_button(int button, bool down) {
   if (button < 0 || button > 1) return;
   int bit = 1 << button;

@@ -15,6 +15,7 @@ int pointer_x();
 int pointer_y();
 // True once a program has reset the driver (it uses the mouse).
 bool mouse_in_use();
+bool mouse_button_held();
 
 // The pointer image: kPointerW x kPointerH, hot spot at its top-left.
 inline constexpr int kPointerW = 11, kPointerH = 16;

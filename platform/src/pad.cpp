@@ -227,26 +227,33 @@ std::string pad_entry_text() {
 
 }  // namespace detail
 
+// A program that asks of the controller or maps it wants the controllers
+// started (the window starts them at the first such call, as at the game port's).
 bool pad_present() {
+  detail::backend().joystick_wanted();
   pump();
   return detail::g_pad.present;
 }
 
 bool pad_button(PadButton b) {
+  detail::backend().joystick_wanted();
   pump();
   return size_t(b) < detail::g_pad.held.size() && detail::g_pad.held[size_t(b)];
 }
 
 int pad_axis(PadAxis a) {
+  detail::backend().joystick_wanted();
   pump();
   return size_t(a) < detail::g_pad.axis.size() ? detail::g_pad.axis[size_t(a)] : 0;
 }
 
 void set_pad_key(PadButton b, uint8_t scan) {
+  detail::backend().joystick_wanted();
   if (size_t(b) < detail::g_pad.key.size()) detail::g_pad.key[size_t(b)] = scan & 127;
 }
 
 void set_pad_pointer(bool on) {
+  if (on) detail::backend().joystick_wanted();
   detail::g_pad.pointer = on;
 }
 

@@ -45,7 +45,6 @@ class SdlBackend final : public Backend {
       return false;
     }
     video_.start();
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
     set_mouse_installed(s_.mouse);
     set_joy_present(false);
     replay_ = s_.replay_events;
@@ -82,8 +81,12 @@ class SdlBackend final : public Backend {
     }
     from_poll_ = false;
     last_events_ = now;
+    // One pump, then the queue: SDL_PollEvent would pump again for every
+    // event taken, each pump reading the window system and the hot-plug
+    // descriptors.
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       handle(e);
       video_.events_seen();
     }
@@ -104,17 +107,10 @@ class SdlBackend final : public Backend {
 
   // One sleeping call a wait: waking costs more than the sub-millisecond
   // lateness of rounding the deadline up.
-  void wait_until(uint64_t t) override {
-    const uint64_t now = now_us();
-    if (t <= now) return;
-    const uint64_t left = t - now;
-    if (video_.has_window()) {
-      const uint64_t ms = std::min<uint64_t>((left + 999) / 1000, INT32_MAX);
-      SDL_WaitEventTimeout(nullptr, int(ms));  // an event: handled by the caller at once
-    } else {
-      std::this_thread::sleep_for(std::chrono::microseconds(left));
-    }
-  }
+  void wait_until(uint64_t t) override { wait(t, false); }
+  // Only a page waiting for input closes a quiet sound device: in play the
+  // next effect is never far, and a device opened again starts it later.
+  void wait_for_input_until(uint64_t t) override { wait(t, true); }
 
   bool sleeps_until_needed() const override { return true; }
   bool input_wakes_waits() const override { return video_.has_window(); }
@@ -130,7 +126,17 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  // Started only for a program that reads the game port: the controllers'
+  // start-up (udev) delays every program's first frame, and their
+  // descriptors need a pump now and then in every long wait.
+  void joystick_wanted() override {
+    if (controllers_) return;
+    controllers_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) input_.open_controller();  // none is fine
+  }
+
   bool open_audio() override { return audio_.open(); }
+  void sound_starts() override { audio_.wake(); }
   void lock_audio() override { audio_.lock(); }
   void unlock_audio() override { audio_.unlock(); }
   void speaker(uint32_t divisor) override { audio_.speaker(divisor); }
@@ -148,6 +154,7 @@ class SdlBackend final : public Backend {
   Settings s_;
   std::chrono::steady_clock::time_point start_;
   bool from_poll_ = false;
+  bool controllers_ = false;
   uint64_t last_events_ = 0;
   SdlVideo video_;
   SdlInput input_{video_};
@@ -223,6 +230,22 @@ class SdlBackend final : public Backend {
     r.kind = ScriptEvent::Focus;
     r.a = gained;
     record_now(r);
+  }
+
+  void wait(uint64_t t, bool may_close_audio) {
+    for (;;) {
+      const uint64_t now = now_us();
+      if (t <= now) return;
+      const uint64_t until = may_close_audio ? std::min(t, audio_.close_if_quiet(now)) : t;
+      if (until <= now) continue;
+      const uint64_t left = until - now;
+      if (!video_.has_window()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(left));
+        continue;
+      }
+      if (video_.wait_events(std::min<uint64_t>((left + 999) / 1000, INT32_MAX), controllers_))
+        return;
+    }
   }
 
   void handle(const SDL_Event& e) {

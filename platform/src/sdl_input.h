@@ -29,13 +29,14 @@ class SdlInput {
   // Keys and buttons released elsewhere must not stay held.
   void focus_lost();
   void close();
+  // Opens the first game controller plugged in, if any.
+  void open_controller();
 
  private:
   void key_pressed(const SDL_KeyboardEvent& k);
   void text_typed(const char* utf8);
   Modifiers sdl_modifiers() const;
   void pointer_to_mode(int wx, int wy);
-  void open_controller();
 
   SdlVideo& video_;
   uint8_t pending_scan_ = 0;

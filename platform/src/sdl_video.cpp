@@ -1,5 +1,9 @@
 #include "sdl_video.h"
 
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -88,7 +92,9 @@ void SdlVideo::start() {
 }
 
 void SdlVideo::settle() {
-  if (window_) watch_.settle();
+  if (!window_) return;
+  watch_.settle();
+  if (!presented_) refresh();
 }
 
 bool SdlVideo::refresh_wanted() const {
@@ -132,6 +138,8 @@ void SdlVideo::mode_changed(int mode) {
   } else if (window_) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    x_fd_ = -1;
+    x_display_ = nullptr;
     frame_w_ = 0;
   }
 }
@@ -162,10 +170,17 @@ void SdlVideo::open_window(int frame_w) {
     std::fprintf(stderr, "vpc: cannot open a window: %s\n", SDL_GetError());
     return;
   }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    x_display_ = info.info.x11.display;
+    x_fd_ = ConnectionNumber(info.info.x11.display);
+  }
   title_version_ = title_version();
   set_icon();
   SDL_SetWindowMinimumSize(window_, 320, 240);
   cursor_hidden_ = false;
+  presented_ = false;
   SDL_ShowCursor(SDL_ENABLE);
 }
 
@@ -175,6 +190,7 @@ void SdlVideo::present() {
   if (!surface || !indexed_frame(f)) return;
   frame_w_px_ = f.width;
   frame_h_px_ = f.height;
+  presented_ = true;
   const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
                       surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
   SDL_Surface* target = surface;
@@ -281,6 +297,22 @@ bool SdlVideo::to_frame(int wx, int wy, int* fx, int* fy) const {
   int py = wh > 0 ? int(int64_t(wy) * surface_h_ / wh) : wy;
   window_to_frame(rect_, frame_w_px_, frame_h_px_, px, py, fx, fy);
   return true;
+}
+
+bool SdlVideo::wait_events(uint64_t ms, bool controllers) {
+  // SDL's own wait pumps the events on entry and again on waking, and a
+  // signal does not end it; a poll of the connection does neither.
+  if (x_fd_ < 0) return SDL_WaitEventTimeout(nullptr, int(std::min<uint64_t>(ms, INT32_MAX))) == 1;
+  // Events read while drawing (a present waits for the server's reply) are
+  // queued inside the library already: the connection shows nothing new.
+  using EventsQueued = int (*)(Display*, int);
+  static const auto queued = reinterpret_cast<EventsQueued>(dlsym(RTLD_DEFAULT, "XEventsQueued"));
+  if (!queued || queued(static_cast<Display*>(x_display_), QueuedAlready) > 0) return true;
+  // As SDL's own wait cuts it, for controllers' hot-plugging.
+  constexpr uint64_t kPeriodicPumpMs = 3000;
+  const bool cut = controllers && ms > kPeriodicPumpMs;
+  pollfd p{x_fd_, POLLIN, 0};
+  return poll(&p, 1, int(std::min<uint64_t>(cut ? kPeriodicPumpMs : ms, INT32_MAX))) != 0 || cut;
 }
 
 }  // namespace vpc::detail

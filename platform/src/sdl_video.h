@@ -29,6 +29,8 @@ class SdlVideo {
   void mode_changed(int mode);
   // Input came: the pointer may have moved.
   void events_seen() { watch_.events_seen = true; }
+  // Also presents a window's first frame at once, when the program first
+  // waits after opening it, instead of at the next refresh.
   void settle();
   bool refresh_wanted() const;
   void refresh();
@@ -38,6 +40,11 @@ class SdlVideo {
   // A point in the window's coordinates as a pixel of the mode's frame;
   // false while nothing has been presented.
   bool to_frame(int wx, int wy, int* fx, int* fy) const;
+  // Sleeps until the window system has events for the process, a signal
+  // comes or ms pass; true unless the time passed without either. Leaves
+  // the events to the next pump. With controllers, whose events come
+  // through descriptors of their own, a long wait is cut for a pump.
+  bool wait_events(uint64_t ms, bool controllers);
   // The window goes with the process (see SdlBackend::shutdown).
   void forget_window() { window_ = nullptr; }
 
@@ -51,11 +58,15 @@ class SdlVideo {
 
   std::string video_error_;  // why there can be no window, if so
   SDL_Window* window_ = nullptr;
+  // The window system's connection where it is X11, for waits: -1 where not.
+  int x_fd_ = -1;
+  void* x_display_ = nullptr;
   int frame_w_px_ = 0, frame_h_px_ = 0;  // the frame last presented
   Rect rect_;
   int frame_w_ = 0;
   int surface_w_ = 0, surface_h_ = 0;
   bool dirty_ = true;
+  bool presented_ = false;  // since the window opened
   bool cursor_hidden_ = false;
   uint64_t overlay_version_ = 0, title_version_ = 0;
   DisplayWatch watch_;

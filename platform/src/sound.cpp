@@ -42,6 +42,7 @@ bool audio_available() {
 
 int play_sample(const int16_t* data, size_t frames, int rate, float volume) {
   if (!audio_open()) return -1;
+  detail::backend().sound_starts();
   detail::AudioLock lock;
   return mixer().play(data, frames, rate, volume);
 }
@@ -72,6 +73,7 @@ void speaker_off() {
 
 void set_stream(StreamFill fill, void* user) {
   if (!audio_open()) return;
+  if (fill) detail::backend().sound_starts();
   detail::AudioLock lock;
   mixer().set_stream(fill, user);
 }

@@ -1,10 +1,12 @@
 // A small program on the platform for the end-to-end tests: each command
 // exercises one service and prints what it saw.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vpc/desktop.h"
@@ -83,6 +85,21 @@ int ticks(int rate) {
   g_user_ticks = 0;
   vpc::wait_ms(10000);
   uint32_t t1 = vpc::bios_ticks();
+  std::printf("bios %u user %u\n", t1 - t0, g_user_ticks);
+  return 0;
+}
+
+// A user-tick handler set while the page only waits for a key: the ticks
+// that fell inside the wait come when it ends, every one.
+int input_ticks() {
+  vpc::set_mode(vpc::kMode320x256);
+  vpc::set_user_tick_handler(count_tick);
+  const uint32_t t0 = vpc::bios_ticks();
+  g_user_ticks = 0;
+  std::printf("waiting\n");
+  std::fflush(stdout);
+  while (!vpc::bios_key_ready()) vpc::idle_until_input();
+  const uint32_t t1 = vpc::bios_ticks();
   std::printf("bios %u user %u\n", t1 - t0, g_user_ticks);
   return 0;
 }
@@ -243,6 +260,37 @@ int window() {
   }
 }
 
+// A page that sounds once and then only waits for keys; each key sounds
+// again, Esc ends it.
+int quiet() {
+  vpc::set_mode(vpc::kMode320x256);
+  if (!vpc::audio_open()) {
+    std::printf("no sound card\n");
+    return 0;
+  }
+  for (;;) {
+    vpc::speaker_tone(440);
+    vpc::wait_ms(200);
+    vpc::speaker_off();
+    std::printf("sounded\n");
+    std::fflush(stdout);
+    while (!vpc::bios_key_ready()) vpc::idle_until_input();
+    if (vpc::bios_read_key().scan == vpc::kScanEsc) return 0;
+  }
+}
+
+// Draws one frame, waits a millisecond, then makes no more calls into the
+// platform: what the window shows is what that one wait presented.
+int first_frame() {
+  vpc::set_mode(vpc::kMode320x256);
+  std::memset(vpc::pixels(), 1, size_t(320) * 200);
+  vpc::wait_ms(1);
+  std::printf("drawn\n");
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::minutes(2));
+  return 0;
+}
+
 int spin() {
   // A polling loop that never idles must still see time pass.
   uint32_t t0 = vpc::bios_ticks();
@@ -272,6 +320,9 @@ int main(int argc, char** argv) {
   if (cmd == "wait") return wait_forever();
   if (cmd == "padpointer") return pad_pointer();
   if (cmd == "spin") return spin();
+  if (cmd == "quiet") return quiet();
+  if (cmd == "input-ticks") return input_ticks();
+  if (cmd == "first-frame") return first_frame();
   if (cmd == "window") return window();
   std::fprintf(stderr, "probe: unknown command\n");
   return 2;

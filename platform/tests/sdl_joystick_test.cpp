@@ -76,6 +76,7 @@ TEST_F(SdlJoystick, ControllerIsTheGamePortAndHotPlugs) {
 // A button presses the key the program chose at its press until its release,
 // even when the choice changes in between; pulled out, the controller lets go.
 TEST_F(SdlJoystick, ButtonsPressTheProgramsKeys) {
+  EXPECT_FALSE(pad_present());  // asking for the controller starts the controllers too
   int index = -1;
   SDL_Joystick* j = plug(&index);
   ASSERT_NE(j, nullptr) << SDL_GetError();
@@ -110,6 +111,7 @@ TEST_F(SdlJoystick, ButtonsPressTheProgramsKeys) {
 // Pulled out in mid-flight (stick pushed, button held), the joystick reads as
 // left alone: centred, buttons released. Plugged back in, it reads again.
 TEST_F(SdlJoystick, UnpluggedReadsCentredAndReplugResumes) {
+  EXPECT_FALSE(joy_present());  // the program asks first: the controllers start
   int index = -1;
   SDL_Joystick* j = plug(&index);
   ASSERT_NE(j, nullptr) << SDL_GetError();

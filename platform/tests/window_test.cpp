@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -147,6 +148,16 @@ TEST_F(WindowTest, SigtermRunsTheExitRoutine) {
   EXPECT_NE(r.out.find("exit handler"), std::string::npos);
 }
 
+// Upward zero crossings of a raw 16-bit mono file.
+int crossings(const std::string& raw) {
+  std::vector<int16_t> s(raw.size() / 2);
+  std::memcpy(s.data(), raw.data(), s.size() * 2);
+  int n = 0;
+  for (size_t i = 1; i < s.size(); ++i)
+    if (s[i - 1] < 0 && s[i] >= 0) ++n;
+  return n;
+}
+
 TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
   // SDL's file-writing audio driver stands in for a sound card, in real time.
   TempDir dir;
@@ -172,15 +183,85 @@ TEST_F(WindowTest, SpeakerTonesKeepTheirLengthThroughTheAudioDevice) {
   const double behind_ms = ran - double(raw.size() / 2) * 1000 / 44100;
   if (behind_ms > 3 * 1024 * 1000 / 44100.0)
     GTEST_SKIP() << "the audio device fell " << behind_ms << " ms behind: too busy a machine";
-  std::vector<int16_t> s(raw.size() / 2);
-  std::memcpy(s.data(), raw.data(), s.size() * 2);
-  int crossings = 0;
-  for (size_t i = 1; i < s.size(); ++i)
-    if (s[i - 1] < 0 && s[i] >= 0) ++crossings;
   // 440 Hz for that long, neither cut nor stretched by buffering (a buffer
   // is 23 ms, ten periods).
-  EXPECT_GE(crossings, int(shortest * 440 / 1000) - 3) << r.out;
-  EXPECT_LE(crossings, int((longest + 1) * 440 / 1000) + 3) << r.out;
+  EXPECT_GE(crossings(raw), int(shortest * 440 / 1000) - 3) << r.out;
+  EXPECT_LE(crossings(raw), int((longest + 1) * 440 / 1000) + 3) << r.out;
+}
+
+// Whether the process has SDL's audio thread (a device open).
+bool has_audio_thread(int pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& t : std::filesystem::directory_iterator(tasks))
+    if (vpc::testkit::read_file(t.path().string() + "/comm").rfind("SDLAudio", 0) == 0) return true;
+  return false;
+}
+
+TEST_F(WindowTest, TheAudioDeviceClosesWhileSilentAndOpensAgainForTheNextSound) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  TempDir dir;
+  RunOptions o = in_window(x_, {"quiet"});
+  o.env = {{"DISPLAY", x_.name()},
+           {"SDL_AUDIODRIVER", "disk"},
+           {"SDL_DISKAUDIOFILE", dir.file("out.raw")}};
+  Process p(VPC_PROBE, dir, o);
+  const auto sounded = [&] {
+    const std::string out = vpc::testkit::read_file(dir.file(".vpc/stdout"));
+    int n = 0;
+    for (size_t at = out.find("sounded"); at != std::string::npos; at = out.find("sounded", at + 1))
+      ++n;
+    return n;
+  };
+  const Window w = focused_probe(p, [&](Window) { return sounded() == 1; });
+  ASSERT_NE(w, 0u);
+  ASSERT_GT(crossings(dir.read("out.raw")), 40) << "the first tone was not heard";
+  // Silent, waiting for a key: no device thread waking for every buffer.
+  ASSERT_TRUE(eventually([&] { return !has_audio_thread(p.pid()); })) << "the device stayed open";
+  ASSERT_EQ(unlink(dir.file("out.raw").c_str()), 0);
+  // The next sound opens a device again and is heard whole.
+  xdotool("key --window " + std::to_string(w) + " a");
+  ASSERT_TRUE(eventually([&] { return sounded() == 2; }));
+  EXPECT_TRUE(eventually([&] { return crossings(dir.read("out.raw")) > 80; }))
+      << crossings(dir.read("out.raw")) << " crossings of a 440 Hz tone of 200 ms";
+  xdotool("key --window " + std::to_string(w) + " Escape");
+  auto r = p.wait();
+  EXPECT_EQ(r.exit_code, 0) << describe(r);
+}
+
+TEST_F(WindowTest, UserTicksInAWaitForInputComeWhenItEnds) {
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  TempDir dir;
+  Process p(VPC_PROBE, dir, in_window(x_, {"input-ticks"}));
+  const Window w = focused_probe(p, [&](Window) {
+    return vpc::testkit::read_file(dir.file(".vpc/stdout")) == "waiting\n";
+  });
+  ASSERT_NE(w, 0u);
+  // At least a second of BIOS ticks (18.2 a second) in the wait: more on a
+  // busy machine, which changes nothing below.
+  std::this_thread::sleep_for(1s);
+  xdotool("key --window " + std::to_string(w) + " a");
+  auto r = p.wait();
+  unsigned bios = 0, user = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "waiting\nbios %u user %u", &bios, &user), 2) << describe(r);
+  EXPECT_GE(bios, 18u);
+  // Each reading of the clock may fall a tick after the delivery before it.
+  EXPECT_GE(user + 1, bios);
+  EXPECT_LE(user, bios + 1);
+}
+
+TEST_F(WindowTest, TheFirstFrameIsPresentedAtTheFirstWait) {
+  TempDir dir;
+  Process p(VPC_PROBE, dir, in_window(x_, {"first-frame"}));
+  Display* d = x_.dpy();
+  Window w = 0;
+  ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
+      << describe(p.wait());
+  ASSERT_TRUE(eventually([&] {
+    return vpc::testkit::read_file(dir.file(".vpc/stdout")) == "drawn\n";
+  }));
+  // The probe calls the platform no more: no later refresh can present it.
+  EXPECT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kBlue; }, 10000ms))
+      << pixel(d, w, 10, 10);
 }
 
 TEST_F(WindowTest, HeldKeysArriveWithTheirCharactersAndScanCodes) {

@@ -3,16 +3,22 @@
 #   tools/perf/idle_cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS] [CASES...]
 # Starts a private Xvfb server (1280x1024x24), brings each page up with
 # xdotool, lets it settle, then takes the CPU time (utime+stime, to the
-# nanosecond from /proc/PID/schedstat) over SECONDS of wall time, for the
-# program and for the X server. The cases run interleaved,
-# ROUNDS times; the medians are printed (share of one core). A still page's
-# anchor is 0: nothing on the screen changes.
+# nanosecond from /proc/PID/task/*/schedstat) over SECONDS of wall time, for
+# the program and for the X server, and the program's wakeups a second (times
+# any of its threads was put on a CPU). The cases run interleaved, ROUNDS
+# times; the medians are printed (share of one core). A still page's anchor
+# is 0: nothing on the screen changes.
+# A still page settles IDLE_SETTLE seconds (default 4.5: past the two quiet
+# seconds after which the sound device closes, counted from the page's last
+# sound); play is measured from 6 s after P, past the level's intro.
+# IDLE_AUDIO=pulse plays through a private sound server (with_pulse.sh)
+# instead of SDL's dummy driver, and also prints the server's share.
 #   cases: demo kelvo-title kelvo-scores kelvo-help kelvo-options
 #          azmel-sound (the sound question)
 #          azmel-title azmel-menu azmel-facts (the fact sheet) azmel-board
 #          azmel-menu-music (the menu with its song, SDL's disk audio driver)
 #          azmel-menu-quiet (the same menu, no sound card chosen, same driver)
-#          kelvo-play (in play: the ship flies, nothing pressed)
+#          kelvo-play (in play from 6 s after P: the ship flies, nothing pressed)
 #          anchor-mode13 (play's anchor: an emulator running a trivial 70 Hz
 #            mode-13h loop, anchor/mode13.asm, in a 960x720 window; its sound
 #            devices mixed into SDL's dummy audio driver, as ours are)
@@ -22,6 +28,10 @@
 # The anchor needs dosbox and nasm (./setup.sh bench installs them).
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
+# With the sound server, this script runs again under it.
+if [ "${IDLE_AUDIO:-}" = pulse ] && [ -z "${SOUND_SERVER_PID:-}" ]; then
+  exec "$tools/with_pulse.sh" "$0" "$@"
+fi
 build=$(cd "${1:-build}" && pwd)
 secs=${2:-5}
 rounds=${3:-3}
@@ -90,13 +100,28 @@ xvfb=$!
 number=$(head -n1 "$tmp/display")
 [ -n "$number" ] || { echo "idle_cpu.sh: Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$number"
-export SDL_AUDIODRIVER=dummy
+# The sound server's driver where with_pulse.sh runs this, else SDL's dummy one.
+[ -n "${SOUND_SERVER_PID:-}" ] || export SDL_AUDIODRIVER=dummy
+settle=${IDLE_SETTLE:-4.5}
+pulse=${SOUND_SERVER_PID:-}
 # The games' settings and scores go to the private folder.
 export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_STATE_HOME="$tmp/state"
 
 # CPU nanoseconds of all threads of process $1.
 # %.0f, not %d: mawk clamps %d at 2^31 (2.1 s of CPU).
 ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'; }
+# Per thread of process $1: its id, CPU nanoseconds and the times it was put
+# on a CPU (its wakeups).
+snap() { for t in /proc/"$1"/task/*; do echo "${t##*/} $(cat "$t/schedstat" 2>/dev/null)"; done; }
+# The program's CPU nanoseconds and wakeups between snapshots $1 and $2, over
+# the threads in both: a thread that ends takes its counts with it (the audio
+# thread, when the device closes), so a sample in which one came or went says so.
+delta() {
+  awk 'NR == FNR { cpu[$1] = $2; run[$1] = $4; next }
+       $1 in cpu { c += $2 - cpu[$1]; r += $4 - run[$1]; delete cpu[$1]; next }
+       { changed = 1 }
+       END { for (t in cpu) changed = 1; printf "%.0f %.0f %d\n", c, r, changed }' "$1" "$2"
+}
 
 # The program's window, once mapped (up to 10 s).
 window_of() {
@@ -130,12 +155,16 @@ start_case() {
         kelvo-scores) key "$w" s ;;
         kelvo-help) key "$w" r ;;
         kelvo-options) key "$w" o ;;
-        kelvo-play) key "$w" p ;;
+        kelvo-play)
+          key "$w" p
+          sleep 4.5 # with the 1.5 s below: the level's intro is over
+          ;;
       esac
       ;;
     azmel-*)
-      (cd "$disk" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null exec ./azmel) \
-        </dev/null >/dev/null 2>"$tmp/prog.log" &
+      local driver=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null)
+      [ -n "$pulse" ] && driver=()
+      (cd "$disk" && exec env "${driver[@]}" ./azmel) </dev/null >/dev/null 2>"$tmp/prog.log" &
       prog=$!
       w=$(window_of "$prog")
       sleep 1.5
@@ -186,16 +215,21 @@ start_case() {
   esac
 }
 
-declare -A prog_share x_share
+declare -A prog_share x_share wakes pulse_share
 for round in $(seq "$rounds"); do
   for c in "${cases[@]}"; do
     start_case "$c"
-    sleep 1.5 # start-up and the page's drawing are not idling
+    # Start-up and the page's drawing are not idling.
+    case $c in kelvo-play* | anchor-*) sleep 1.5 ;; *) sleep "$settle" ;; esac
     # IDLE_SHOTS=DIR keeps a picture of each page measured.
     [ -n "${IDLE_SHOTS:-}" ] && import -window root "$IDLE_SHOTS/$c-$round.png" 2>/dev/null
-    p0=$(ticks "$prog") x0=$(ticks "$xvfb") t0=$(date +%s.%N)
+    snap "$prog" >"$tmp/snap0"
+    x0=$(ticks "$xvfb") a0=0 t0=$(date +%s.%N)
+    [ -n "$pulse" ] && a0=$(ticks "$pulse")
     sleep "$secs"
-    p1=$(ticks "$prog") x1=$(ticks "$xvfb") t1=$(date +%s.%N)
+    snap "$prog" >"$tmp/snap1"
+    x1=$(ticks "$xvfb") a1=0 t1=$(date +%s.%N)
+    [ -n "$pulse" ] && a1=$(ticks "$pulse")
     # Without its own X server the rest would be measured on whatever server
     # took the display's number next.
     if ! kill -0 "$xvfb" 2>/dev/null; then
@@ -205,7 +239,9 @@ for round in $(seq "$rounds"); do
     fi
     # A program that ended (or never came up) measured nothing: no sample.
     alive=1
-    { [ -n "$p0" ] && [ "$p0" != 0 ] && kill -0 "$prog" 2>/dev/null; } || alive=0
+    { [ -s "$tmp/snap0" ] && kill -0 "$prog" 2>/dev/null; } || alive=0
+    read -r pd rd changed < <(delta "$tmp/snap0" "$tmp/snap1")
+    [ "$changed" = 1 ] && echo "round $round: $c started or ended a thread while measured" >&2
     kill -TERM "$prog" 2>/dev/null || true
     for _ in $(seq 50); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
     kill -KILL "$prog" 2>/dev/null || true
@@ -216,16 +252,22 @@ for round in $(seq "$rounds"); do
       tail -n 5 "$tmp/prog.log" >&2
       continue
     fi
-    prog_share[$c]+="$(awk -v a="$p0" -v b="$p1" -v s="$t0" -v e="$t1" \
-      'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / (e - s) }') "
+    prog_share[$c]+="$(awk -v d="$pd" -v s="$t0" -v e="$t1" \
+      'BEGIN { printf "%.3f", 100 * d / 1e9 / (e - s) }') "
     x_share[$c]+="$(awk -v a="$x0" -v b="$x1" -v s="$t0" -v e="$t1" \
+      'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / (e - s) }') "
+    wakes[$c]+="$(awk -v d="$rd" -v s="$t0" -v e="$t1" 'BEGIN { printf "%.1f", d / (e - s) }') "
+    pulse_share[$c]+="$(awk -v a="$a0" -v b="$a1" -v s="$t0" -v e="$t1" \
       'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / (e - s) }') "
   done
 done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-printf '%-20s %12s %12s   %s\n' case program% xserver% "rounds (program / X server)"
+printf '%-20s %10s %10s %8s %8s   %s\n' case program% xserver% wakes/s sound% \
+  "rounds (program / X server / wakes / sound server)"
 for c in "${cases[@]}"; do
-  printf '%-20s %12s %12s   %s/ %s\n' "$c" "$(echo "${prog_share[$c]}" | median)" \
-    "$(echo "${x_share[$c]}" | median)" "${prog_share[$c]}" "${x_share[$c]}"
+  printf '%-20s %10s %10s %8s %8s   %s/ %s/ %s/ %s\n' "$c" "$(echo "${prog_share[$c]}" | median)" \
+    "$(echo "${x_share[$c]}" | median)" "$(echo "${wakes[$c]}" | median)" \
+    "$(echo "${pulse_share[$c]}" | median)" "${prog_share[$c]}" "${x_share[$c]}" \
+    "${wakes[$c]}" "${pulse_share[$c]}"
 done

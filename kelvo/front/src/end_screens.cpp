@@ -21,7 +21,7 @@ namespace {
 
 void waitForSpace() {
   // A still screen sleeps between polls instead of burning a core.
-  while (!kbd_is_down(vpc::kScanSpace)) vpc::idle(10);
+  while (!kbd_is_down(vpc::kScanSpace)) vpc::idle_until_input();
 }
 
 void showWonPicture() {

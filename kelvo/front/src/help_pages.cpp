@@ -129,7 +129,7 @@ void helpPages() {
       wait_ticks(5);
     }
     // A still page sleeps between polls instead of burning a core.
-    vpc::idle(10);
+    vpc::idle_until_input();
   }
 }
 
@@ -171,7 +171,7 @@ void optionsPage() {
       drawOptionsPage();
       saveUserSettings();
     }
-    vpc::idle(10);
+    vpc::idle_until_input();
   }
 }
 

@@ -338,7 +338,7 @@ void highScorePage() {
       drawPageFooter();
     }
     // A still page sleeps between polls instead of burning a core.
-    vpc::idle(10);
+    vpc::idle_until_input();
   }
 }
 

@@ -125,7 +125,7 @@ void titleMenu() {
       showPicture("main.pcx", 0);
     }
     // Sleeps until the next key event or refresh, so the menu costs no core.
-    if (!leave) vpc::idle(10);
+    if (!leave) vpc::idle_until_input();
   }
   padStartKey(vpc::kScanSpace);
 }

@@ -46,4 +46,13 @@ void pump();
 // max_ms shorter than a BIOS tick lasts to the next BIOS tick (or input).
 void idle(unsigned max_ms = 10);
 
+// The wait of a page that only waits for input (a key, a click): in a window
+// it sleeps until input arrives, the window needs drawing or the exit is
+// asked for, not waking for the clock; user timer ticks that fall inside it
+// are delivered in one batch when it ends, and a sound device that has been
+// quiet for a while is closed (the next sound opens it again). A loop that
+// times anything with the clock calls idle() instead. While a key or mouse
+// button is held, and headless, it is idle().
+void idle_until_input();
+
 }  // namespace vpc
