@@ -308,11 +308,17 @@ bool SdlVideo::wait_events(uint64_t ms, bool controllers) {
   using EventsQueued = int (*)(Display*, int);
   static const auto queued = reinterpret_cast<EventsQueued>(dlsym(RTLD_DEFAULT, "XEventsQueued"));
   if (!queued || queued(static_cast<Display*>(x_display_), QueuedAlready) > 0) return true;
-  // As SDL's own wait cuts it, for controllers' hot-plugging.
+  // As SDL's own wait cuts it, for controllers' hot-plugging; a controller
+  // plugged in is read only when SDL pumps, so then a wait wakes every frame
+  // and a button pressed on a still page is seen at once.
   constexpr uint64_t kPeriodicPumpMs = 3000;
-  const bool cut = controllers && ms > kPeriodicPumpMs;
+  constexpr uint64_t kControllerPollMs = 16;
+  const uint64_t cap = !controllers            ? ms
+                       : SDL_NumJoysticks() > 0 ? kControllerPollMs
+                                                : kPeriodicPumpMs;
+  const bool cut = ms > cap;
   pollfd p{x_fd_, POLLIN, 0};
-  return poll(&p, 1, int(std::min<uint64_t>(cut ? kPeriodicPumpMs : ms, INT32_MAX))) != 0 || cut;
+  return poll(&p, 1, int(std::min<uint64_t>(cut ? cap : ms, INT32_MAX))) != 0 || cut;
 }
 
 }  // namespace vpc::detail
