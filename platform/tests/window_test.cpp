@@ -198,9 +198,8 @@ bool has_audio_thread(int pid) {
 }
 
 TEST_F(WindowTest, TheAudioDeviceClosesWhileSilentAndOpensAgainForTheNextSound) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
-  RunOptions o = in_window(x_, {"quiet"});
+  RunOptions o = in_window({"quiet"});
   o.env = {{"DISPLAY", x_.name()},
            {"SDL_AUDIODRIVER", "disk"},
            {"SDL_DISKAUDIOFILE", dir.file("out.raw")}};
@@ -229,9 +228,8 @@ TEST_F(WindowTest, TheAudioDeviceClosesWhileSilentAndOpensAgainForTheNextSound) 
 }
 
 TEST_F(WindowTest, UserTicksInAWaitForInputComeWhenItEnds) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"input-ticks"}));
+  Process p(VPC_PROBE, dir, in_window({"input-ticks"}));
   const Window w = focused_probe(p, [&](Window) {
     return vpc::testkit::read_file(dir.file(".vpc/stdout")) == "waiting\n";
   });
@@ -251,7 +249,7 @@ TEST_F(WindowTest, UserTicksInAWaitForInputComeWhenItEnds) {
 
 TEST_F(WindowTest, TheFirstFrameIsPresentedAtTheFirstWait) {
   TempDir dir;
-  Process p(VPC_PROBE, dir, in_window(x_, {"first-frame"}));
+  Process p(VPC_PROBE, dir, in_window({"first-frame"}));
   Display* d = x_.dpy();
   Window w = 0;
   ASSERT_TRUE(eventually([&] { return (w = find_window(d, DefaultRootWindow(d), "probe")) != 0; }))
@@ -260,7 +258,7 @@ TEST_F(WindowTest, TheFirstFrameIsPresentedAtTheFirstWait) {
     return vpc::testkit::read_file(dir.file(".vpc/stdout")) == "drawn\n";
   }));
   // The probe calls the platform no more: no later refresh can present it.
-  EXPECT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kBlue; }, 10000ms))
+  EXPECT_TRUE(eventually([&] { return pixel(d, w, 10, 10) == kBlue; }, 10))
       << pixel(d, w, 10, 10);
 }
 
@@ -326,7 +324,6 @@ bool bind_keysyms(Display* d, const std::vector<KeySym>& syms) {
 // Characters of the code page beyond Latin-1 (Greek, box drawing), typed on
 // keys the PC has no place for, reach the program as their CP437 bytes.
 TEST_F(WindowTest, TypedCharactersArriveAsTheirCodePageBytes) {
-  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
   // alpha, pi, capital sigma, a light and a double box line, n-tilde; the
   // euro sign (not in the page) and a left arrow (the glyph of Escape) make
   // nothing.
