@@ -176,7 +176,7 @@ class HeadlessBackend final : public Backend {
         mouse_moved(e.a, e.b);
         break;
       case ScriptEvent::MouseDown:
-        mouse_button(e.a, true);
+        if (!key_taken_by_pause()) mouse_button(e.a, true);
         break;
       case ScriptEvent::MouseUp:
         mouse_button(e.a, false);
