@@ -39,6 +39,8 @@ class Backend {
   virtual bool refresh_wanted() const { return true; }
   // The video mode changed (opens, resizes or closes the window).
   virtual void mode_changed(int mode) = 0;
+  // The window should take the whole keyboard while it has the focus (or no longer).
+  virtual void grab_keyboard(bool) {}
   virtual bool open_audio() = 0;
   // Guards mixer state against the audio thread (SDL) or renders the
   // capture up to now (headless) before a change.

@@ -106,6 +106,7 @@ class SdlBackend final : public Backend {
   bool refresh_wanted() const override { return video_.refresh_wanted(); }
   void refresh() override { video_.refresh(); }
   void mode_changed(int mode) override { video_.mode_changed(mode); }
+  void grab_keyboard(bool on) override { video_.grab_keyboard(on); }
 
   bool open_audio() override { return audio_.open(); }
   void lock_audio() override { audio_.lock(); }

@@ -119,8 +119,15 @@ void SdlVideo::open_window(int frame_w) {
   title_version_ = title_version();
   set_icon();
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  if (keyboard_grab_) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
   cursor_hidden_ = false;
   SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlVideo::grab_keyboard(bool on) {
+  keyboard_grab_ = on;
+  // SDL holds the grab only while the window has the focus.
+  if (window_) SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlVideo::present() {

@@ -103,17 +103,18 @@ void shutdown() {
 void titleMenu() {
   bool leave = false;
   while (!leave) {
-    if (kbd_is_down(vpc::kScanR)) {
+    // Letters by the player's layout, as the picture names them.
+    if (kbd_letter_is_down('r')) {
       helpPages();
       showPicture("main.pcx", 0);
     }
-    if (kbd_is_down(vpc::kScanP)) leave = true;
-    if (kbd_is_down(vpc::kScanQ)) shutdown();
-    if (kbd_is_down(vpc::kScanS)) {
+    if (kbd_letter_is_down('p')) leave = true;
+    if (kbd_letter_is_down('q')) shutdown();
+    if (kbd_letter_is_down('s')) {
       highScorePage();
       showPicture("main.pcx", 0);
     }
-    if (kbd_is_down(vpc::kScanO)) {
+    if (kbd_letter_is_down('o')) {
       optionsPage();
       showPicture("main.pcx", 0);
     }
