@@ -23,7 +23,8 @@ constexpr const char* kMore =
     "On the title: P play, R help, S high scores, O options, Q quit.\n"
     "\n"
     "Files:\n"
-    "  ~/.config/kelvo/settings.ini   sound, joystick, fullscreen and scale\n"
+    "  ~/.config/kelvo/settings.ini   sound, joystick, fullscreen, scale; grab=no leaves\n"
+    "                                 Alt+Space and the like to the desktop during play\n"
     "  ~/.local/share/kelvo/ZUBSCORE.DAT   the high scores (KELVO_SCORE_FILE names another)\n";
 
 desktopkit::ProgramInfo programInfo() {
@@ -46,6 +47,7 @@ void startDesktopProgram(int argc, char** argv) {
   desktopkit::start_program(argc, argv, programInfo(), userSettings);
   if (userSettings.file().get_bool("sound") == false) settings.soundOff = 1;
   if (userSettings.file().get_bool("joystick") == false) settings.joystickOff = 1;
+  if (userSettings.file().get_bool("grab") == false) settings.grabKeyboard = false;
 }
 
 void saveUserSettings() {
