@@ -174,6 +174,9 @@ class KeysWindow : public DesktopWindow {
       ASSERT_EQ(xdotool("keyup p"), 0);
     }
   }
+  int pausedMark() const {
+    return x_display::count_colour(x_.dpy(), w_, 380, 320, 200, 80, kLetters);
+  }
   bool focused() const {
     Window f = 0;
     int revert = 0;
@@ -264,7 +267,18 @@ TEST_F(KeysWindow, DuringPlayAltCombinationsReachTheGameNotTheWindowManager) {
     ASSERT_NO_FATAL_FAILURE(start(dir));
     ASSERT_NO_FATAL_FAILURE(play(false));
     if (c.grab) {
-      // Esc reached the game: its quit dialog, where Y goes back to the title.
+      // Esc reached the game: its quit dialog; N goes on playing.
+      ASSERT_NO_FATAL_FAILURE(askToQuit("alt+Escape"));
+      ASSERT_EQ(xdotool("key n"), 0);
+      // Paused, the window manager has its keys back.
+      ASSERT_EQ(xdotool("key Pause"), 0);
+      ASSERT_TRUE(eventually([&] { return pausedMark() > 500; })) << "paused";
+      ASSERT_EQ(xdotool("key alt+Escape"), 0);
+      EXPECT_TRUE(eventually([&] { return !focused(); })) << "a pause does not grab";
+      ASSERT_EQ(xdotool("windowactivate --sync " + std::to_string(w_)), 0);
+      ASSERT_EQ(xdotool("key space"), 0);  // goes on
+      ASSERT_TRUE(eventually([&] { return pausedMark() < 100; }));
+      // Grabbed again: Alt+Esc is the game's, and Y goes back to the title.
       ASSERT_NO_FATAL_FAILURE(askToQuit("alt+Escape"));
       ASSERT_EQ(xdotool("key y"), 0);
       ASSERT_TRUE(eventually([&] { return frame() == title_; })) << "Alt+Esc was the game's";

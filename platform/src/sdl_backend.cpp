@@ -84,6 +84,7 @@ class SdlBackend final : public Backend {
       video_.events_seen();
     }
     input_.events_done();
+    video_.update_keyboard_grab();
   }
 
   // One sleeping call a wait: waking costs more than the sub-millisecond
