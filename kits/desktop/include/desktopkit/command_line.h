@@ -36,7 +36,8 @@ std::vector<Option> window_options();
 
 // Reads the options. --help prints the usage on stdout and --version the name
 // and version, each then exits 0; an unknown option, a bad number or an
-// argument to a program that takes none prints one line on stderr and exits 2. Nothing else is touched before that.
+// argument to a program that takes none prints one line on stderr and exits
+// 2. Nothing else is touched before that.
 Options parse_options(int argc, char** argv, const ProgramText& text,
                       const std::vector<Option>& options);
 
