@@ -17,7 +17,7 @@ constexpr const char* kMore =
     "  Alt or Ctrl      fire (so does joystick button 1)\n"
     "  F2               sound on or off\n"
     "  Esc              ask to quit\n"
-    "  Pause            pause (so does leaving the window); any key goes on\n"
+    "  Pause            pause (so does leaving the window); any key or click goes on\n"
     "  F12              screenshot into the pictures folder\n"
     "  Alt+Enter        full screen or window\n"
     "On the title: P play, R help, S high scores, O options, Q quit.\n"
