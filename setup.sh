@@ -27,7 +27,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   libx11-dev libxfixes-dev libsdl2-image-dev
-  xvfb xauth x11-utils xdotool tmux imagemagick python3-pil time procps appstream
+  xvfb xauth x11-utils xdotool openbox tmux imagemagick python3-pil time procps appstream
   dpkg-dev debhelper devscripts fakeroot file lintian
 )
 # Only the benchmarks: the play anchor (tools/perf/idle_cpu.sh anchor-mode13),

@@ -203,12 +203,18 @@ void drawSetupInFull() {
   bgi::out_text_xy(307, 232, ("Awards to " + awards.records[awards.count].year).c_str());
 }
 
-constexpr int kMarkX = 255;
+constexpr int kLabelX = 270;  // the question-type and sound labels
 const char* const kMark = "->";
 
+// The mark sits halfway between the column line and its label: the arrow's head
+// no longer touches the label's first letter.
+int markX() {
+  return kLabelX - 1 - bgi::text_width(kMark);
+}
+
 void drawArrowMark(int y) {
-  bgi::out_text_xy(kMarkX, y, kMark);
-  bgi::out_text_xy(kMarkX, y + 1, kMark);
+  bgi::out_text_xy(markX(), y, kMark);
+  bgi::out_text_xy(markX(), y + 1, kMark);
 }
 
 void drawSetupValues(bool afterFullDrawing) {
@@ -218,9 +224,8 @@ void drawSetupValues(bool afterFullDrawing) {
   if (!afterFullDrawing) {
     bgi::set_fill_style(bgi::kSolidFill, bgi::kLightCyan);
     bgi::bar(70, 40, 194, 160);
-    // The marks' column, as wide as a mark in this font; it reaches into the
-    // labels, which are drawn again below.
-    bgi::bar(252, 39, std::max(268, kMarkX + bgi::text_width(kMark)), 160);
+    // The marks' column, up to the gap before the labels.
+    bgi::bar(std::min(252, markX()), 39, kLabelX - 2, 160);
   }
   bgi::set_color(bgi::kBlack);
   for (int n = 1; n <= 5; ++n) {
@@ -229,10 +234,10 @@ void drawSetupValues(bool afterFullDrawing) {
   }
   bgi::out_text_xy(70, 165, "Change All");
   bgi::out_text_xy(70, 190, "Random");
-  bgi::out_text_xy(270, 40, "True or False");
-  bgi::out_text_xy(270, 65, "Multiple Choice");
-  bgi::out_text_xy(270, 115, "Sound On");
-  bgi::out_text_xy(270, 140, "Sound Off");
+  bgi::out_text_xy(kLabelX, 40, "True or False");
+  bgi::out_text_xy(kLabelX, 65, "Multiple Choice");
+  bgi::out_text_xy(kLabelX, 115, "Sound On");
+  bgi::out_text_xy(kLabelX, 140, "Sound Off");
   bgi::set_color(bgi::kRed);
   drawArrowMark(settings.soundEffectsOn ? 115 : 140);
   drawArrowMark(settings.trueFalseMode ? 40 : 65);

@@ -16,6 +16,7 @@ constexpr const char* kMore =
     "Switches after the options, as on the original disk:\n"
     "  t / m            true-or-false or multiple-choice questions\n"
     "  1 to 4           that many players (no question)\n"
+    "  s / o            sound effects on / off\n"
     "  -  or  +         no music / music (the last one counts)\n"
     "\n"
     "Keys: the mouse, or the underlined letters; F12 screenshot; Alt+Enter full screen.\n"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "category_chooser.h"
@@ -256,6 +257,34 @@ TEST_F(SetupScreenRun, ValueRedrawLeavesNoTraceOfTheOldMarks) {
     const std::vector<int> switched = panelPixels();
     run({key('o')});  // drawn in full with the values just set
     EXPECT_EQ(differences(switched, panelPixels()), "");
+  }
+}
+
+// The "->" marks stand clear of their labels: background between the
+// arrow's head and the label's first letter in every row they share.
+TEST_F(SetupScreenRun, TheMarksKeepClearOfTheirLabels) {
+  const int labelRows[] = {40, 65, 115, 140};  // True or False .. Sound Off, in the panel
+  for (bool trueFalse : {false, true}) {
+    SCOPED_TRACE(trueFalse);
+    settings.trueFalseMode = trueFalse;
+    settings.soundEffectsOn = !trueFalse;
+    run({key('o')});
+    int marked = 0;
+    for (int row : labelRows) {
+      int head = -1, letter = -1;  // the mark's rightmost column, the label's leftmost
+      for (int y = kPanelTop + row - 2; y <= kPanelTop + row + 14; ++y)
+        for (int x = 330; x < 400; ++x) {
+          if (screenPixel(x, y) == bgi::kRed) head = std::max(head, x);
+        }
+      if (head < 0) continue;
+      ++marked;
+      for (int y = kPanelTop + row - 2; y <= kPanelTop + row + 14; ++y)
+        for (int x = 330; x < 400; ++x)
+          if (screenPixel(x, y) == bgi::kBlack && (letter < 0 || x < letter)) letter = x;
+      EXPECT_GE(letter - head, 2) << "row " << row << ": head at " << head << ", letter at "
+                                  << letter;
+    }
+    EXPECT_EQ(marked, 2);
   }
 }
 

@@ -45,6 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"kelvo", {"--fly"}, 2, "", "kelvo: unrecognised option '--fly' (see kelvo --help)\n"},
         Case{"kelvo", {"--scale", "0"}, 2, "",
              "kelvo: option '--scale' takes a whole number from 1 to 8 (see kelvo --help)\n"},
+        // kelvo takes no arguments: the short forms players try are mistakes too.
+        Case{"kelvo", {"-h"}, 2, "", "kelvo: unexpected argument '-h' (see kelvo --help)\n"},
+        Case{"kelvo", {"-v"}, 2, "", "kelvo: unexpected argument '-v' (see kelvo --help)\n"},
+        Case{"kelvo", {"--window", "foo"}, 2, "",
+             "kelvo: unexpected argument 'foo' (see kelvo --help)\n"},
+        Case{"kelvo", {"--", "--help"}, 2, "",
+             "kelvo: unexpected argument '--help' (see kelvo --help)\n"},
         Case{"azmel", {"--help"}, 0, "Usage: azmel [OPTION]... [SWITCH]...\nAll About Azmel", ""},
         Case{"azmel", {"--version"}, 0, "azmel " + kVersion + "\n", ""},
         Case{"azmel", {"--no-music", "--sound"}, 2, "",
@@ -61,5 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
       std::string name = std::string(info.param.program) + "_" + std::to_string(info.index);
       return name;
     });
+
+TEST(ProgramOptions, AzmelsHelpListsEverySwitchItTakes) {
+  tk::TempDir dir;
+  tk::RunOptions o;
+  o.args = {"--help"};
+  o.headless = false;
+  o.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  o.timeout_seconds = 30;
+  const tk::RunResult r = tk::run(std::string(VPC_DISK_DIR) + "/azmel", dir, o);
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  for (const char* line : {"\n  t / m            true-or-false or multiple-choice questions\n",
+                           "\n  1 to 4           that many players (no question)\n",
+                           "\n  s / o            sound effects on / off\n",
+                           "\n  -  or  +         no music / music (the last one counts)\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+}
 
 }  // namespace

@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "at 9.8 focus gained\nat 9.9 shot focused.png\n"
                               "at 10.0 press Space\n"},
                     PauseCase{"PauseKey", "key Pause", "at 10.0 key Pause\n"},
-                    PauseCase{"PauseKeyThenAnyKey", "key Pause", "at 10.0 press Y\n"}),
+                    PauseCase{"PauseKeyThenAnyKey", "key Pause", "at 10.0 press Y\n"},
+                    PauseCase{"PauseKeyThenAClick", "key Pause", "at 10.0 click left\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KelvoPause, RegainingTheFocusAloneDoesNotResumeAndKeysBeforeItDoNothing) {
@@ -190,6 +191,27 @@ TEST(KelvoNotice, F2SaysSoundOnOrOffForASecond) {
   // "Sound off" is the wider box: its letters reach further out.
   EXPECT_GT(r.shot("off.png").count(kLetters, 100, 3, 220, 20),
             r.shot("on.png").count(kLetters, 100, 3, 220, 20));
+}
+
+// A key pressed and released at one moment (a macro tool, an on-screen
+// keyboard) is never seen held by a poll; it must still act once.
+TEST(KelvoKeys, AQuickTapCountsAsHeldForOneRead) {
+  auto tap = [](const char* at, const char* key) {
+    return std::string("at ") + at + " down " + key + "\nat " + at + " up " + key + "\n";
+  };
+  tk::TempDir dir;
+  const tk::RunResult r = runKelvo(dir, "at 0.3 shot title.png\n" + tap("0.5", "P") +
+                                            "at 1.5 shot play.png\n" + tap("2.0", "F2") +
+                                            "at 2.3 shot notice.png\n" + tap("4.0", "Esc") +
+                                            "at 4.5 press Y\n"  // the quit dialog's yes
+                                            "at 6.0 shot again.png\n"
+                                            "at 6.5 close\n");
+  ASSERT_EQ(r.exit_code, 0) << tk::describe(r);
+  const tk::Image title = r.shot("title.png");
+  ASSERT_TRUE(title.valid()) << tk::describe(r);
+  EXPECT_FALSE(samePixels(title, r.shot("play.png"))) << "P started play";
+  EXPECT_TRUE(showsNotice(r.shot("notice.png"))) << "F2 switched the sound";
+  EXPECT_TRUE(samePixels(title, r.shot("again.png"))) << "Esc asked to quit, Y went back";
 }
 
 TEST(KelvoControls, CtrlFiresAsAltDoes) {

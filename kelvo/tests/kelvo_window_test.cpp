@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,169 @@ TEST_F(DesktopWindow, TheNameEntryTakesOnlyWhatItsFontDraws) {
   EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
   const std::string saved = dir.read("ZUBSCORE.DAT");
   EXPECT_EQ(saved.substr(0, saved.find('\n')), "Zox                  0");
+}
+
+// Keys as a player's desktop delivers them: another layout, taps with no hold
+// time, a window manager that binds Alt combinations.
+class KeysWindow : public DesktopWindow {
+ protected:
+  unsigned long frame() const { return x_display::checksum(x_.dpy(), w_, 0, 0, 960, 720); }
+  // kelvo's window, focused, showing the title.
+  void start(const tk::TempDir& dir) {
+    p_.emplace(std::string(VPC_DISK_DIR) + "/kelvo", dir, in_window(dir));
+    w_ = wait_for_window("Kelvo");
+    ASSERT_NE(w_, 0u) << tk::describe(p_->wait());
+    ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(w_)), 0);
+    title_ = settled();
+  }
+  // Esc in play, and the quit dialog's white lines over the frame.
+  void askToQuit(const char* keys) {
+    auto white = [&] { return x_display::count_colour(x_.dpy(), w_, 315, 170, 342, 65, 0xFFFFFF); };
+    const int before = white();
+    ASSERT_EQ(xdotool(std::string("key ") + keys), 0);
+    ASSERT_TRUE(eventually([&] { return white() > before + 1500; })) << "the quit dialog";
+  }
+  // The frame once it stays as it is (the title waiting for a key).
+  unsigned long settled() const {
+    unsigned long last = 0;
+    EXPECT_TRUE(eventually([&] {
+      const unsigned long now = frame();
+      const bool same = now == last && now != 0;
+      last = now;
+      return same;
+    }));
+    return last;
+  }
+  // P tapped with no hold time at all, or held until play shows.
+  void play(bool tap) {
+    ASSERT_EQ(xdotool(tap ? "key --delay 0 p" : "keydown p"), 0);
+    ASSERT_TRUE(eventually([&] { return frame() != title_; })) << "P starts play";
+    if (!tap) {
+      ASSERT_EQ(xdotool("keyup p"), 0);
+    }
+  }
+  int pausedMark() const {
+    return x_display::count_colour(x_.dpy(), w_, 380, 320, 200, 80, kLetters);
+  }
+  bool focused() const {
+    Window f = 0;
+    int revert = 0;
+    XGetInputFocus(x_.dpy(), &f, &revert);
+    return f == w_;
+  }
+
+  std::optional<tk::Process> p_;
+  Window w_ = 0;
+  unsigned long title_ = 0;
+};
+
+TEST_F(KeysWindow, LetterCommandsFollowTheLayout) {
+  // On AZERTY the key labelled Q sits where A is on QWERTY; xdotool presses
+  // keys by label, as the player does. Held down until the screen answers.
+  ASSERT_EQ(tk::shell("DISPLAY=" + x_.name() + " setxkbmap fr").exit_code, 0);
+  tk::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(start(dir));
+  ASSERT_EQ(xdotool("keydown a"), 0);  // QWERTY's Q: no command here
+  ASSERT_EQ(xdotool("keydown o"), 0);  // options
+  EXPECT_TRUE(eventually([&] { return frame() != title_ || !p_->running(); }));
+  ASSERT_EQ(xdotool("keyup o keyup a"), 0);
+  // The options page stays; a game that quit has no window left to show it.
+  settled();
+  ASSERT_TRUE(p_->running()) << "A quit the game";
+  ASSERT_EQ(xdotool("keydown space"), 0);
+  ASSERT_TRUE(eventually([&] { return frame() == title_; })) << "Space goes back";
+  ASSERT_EQ(xdotool("keyup space keydown q"), 0);  // the key labelled Q quits
+  const tk::RunResult r = p_->wait();
+  EXPECT_EQ(r.exit_code, 0) << tk::describe(r);
+  EXPECT_FALSE(r.timed_out);
+}
+
+TEST_F(KeysWindow, ATapWithNoHoldTimeCounts) {
+  tk::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(start(dir));
+  ASSERT_NO_FATAL_FAILURE(play(true));
+  const int before = x_display::count_colour(x_.dpy(), w_, 300, 10, 360, 60, kLetters);
+  ASSERT_EQ(xdotool("key --delay 0 F2"), 0);
+  EXPECT_TRUE(eventually([&] {
+    return x_display::count_colour(x_.dpy(), w_, 300, 10, 360, 60, kLetters) > before + 200;
+  })) << "F2 tapped: the sound notice";
+  ASSERT_NO_FATAL_FAILURE(askToQuit("--delay 0 Escape"));
+  ASSERT_EQ(xdotool("key --delay 0 y"), 0);  // its yes: back to the title
+  ASSERT_TRUE(eventually([&] { return frame() == title_; }));
+  close(w_);
+  EXPECT_EQ(p_->wait().exit_code, 0);
+}
+
+TEST_F(KeysWindow, DuringPlayAltCombinationsReachTheGameNotTheWindowManager) {
+  if (access("/usr/bin/openbox", X_OK) != 0) GTEST_SKIP() << "openbox is not installed";
+  Display* d = x_.dpy();
+  const Atom wmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  const struct {
+    const char* settings;
+    bool grab;
+  } cases[] = {{nullptr, true}, {"grab=no\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings ? c.settings : "default");
+    // openbox's own defaults: Alt+Esc lowers the window and takes the focus
+    // away, Alt+Space opens its window menu.
+    // The last one's mark on the root window would pass for this one.
+    XDeleteProperty(d, DefaultRootWindow(d), wmCheck);
+    XFlush(d);
+    tk::TempDir wmHome;
+    tk::RunOptions wmo = Fixture::in_window({"--config-file", "/etc/xdg/openbox/rc.xml"});
+    wmo.env.push_back({"HOME", wmHome.path()});
+    tk::Process wm("/usr/bin/openbox", wmHome, wmo);
+    ASSERT_TRUE(eventually([&] {
+      Atom type;
+      int format;
+      unsigned long n = 0, after = 0;
+      unsigned char* data = nullptr;
+      const bool found = XGetWindowProperty(d, DefaultRootWindow(d), wmCheck, 0, 1, False,
+                                            XA_WINDOW, &type, &format, &n, &after, &data) ==
+                             Success && n == 1;
+      if (data) XFree(data);
+      return found;
+    })) << "openbox runs";
+    // A window for the focus to go to when kelvo's is lowered.
+    const Window other = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(d, other);
+    XFlush(d);
+    tk::TempDir dir;
+    if (c.settings) {
+      ASSERT_TRUE(dir.write(".vpc/config/kelvo/settings.ini", c.settings));
+    }
+    ASSERT_NO_FATAL_FAILURE(start(dir));
+    ASSERT_NO_FATAL_FAILURE(play(false));
+    if (c.grab) {
+      // Esc reached the game: its quit dialog; N goes on playing.
+      ASSERT_NO_FATAL_FAILURE(askToQuit("alt+Escape"));
+      ASSERT_EQ(xdotool("key n"), 0);
+      // Paused, the window manager has its keys back.
+      ASSERT_EQ(xdotool("key Pause"), 0);
+      ASSERT_TRUE(eventually([&] { return pausedMark() > 500; })) << "paused";
+      ASSERT_EQ(xdotool("key alt+Escape"), 0);
+      EXPECT_TRUE(eventually([&] { return !focused(); })) << "a pause does not grab";
+      ASSERT_EQ(xdotool("windowactivate --sync " + std::to_string(w_)), 0);
+      ASSERT_EQ(xdotool("key space"), 0);  // goes on
+      ASSERT_TRUE(eventually([&] { return pausedMark() < 100; }));
+      // Grabbed again: Alt+Esc is the game's, and Y goes back to the title.
+      ASSERT_NO_FATAL_FAILURE(askToQuit("alt+Escape"));
+      ASSERT_EQ(xdotool("key y"), 0);
+      ASSERT_TRUE(eventually([&] { return frame() == title_; })) << "Alt+Esc was the game's";
+      EXPECT_TRUE(focused());
+      // Play is over: the window manager has its keys back.
+      ASSERT_EQ(xdotool("key alt+Escape"), 0);
+      EXPECT_TRUE(eventually([&] { return !focused(); })) << "the title does not grab";
+    } else {
+      ASSERT_EQ(xdotool("key alt+Escape"), 0);
+      EXPECT_TRUE(eventually([&] { return !focused(); }))
+          << "grab=no: the window manager lowered the window";
+    }
+    close(w_);
+    EXPECT_EQ(p_->wait().exit_code, 0);
+    p_.reset();
+    XDestroyWindow(d, other);
+  }
 }
 
 }  // namespace

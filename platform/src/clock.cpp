@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keyboard_state.h"
 #include "machine.h"
 #include "pit_clock.h"
 #include "vpc/lifecycle.h"
@@ -93,10 +94,12 @@ void set_user_tick_rate(int multiplier) {
 }
 
 void wait_ms(unsigned ms) {
+  detail::program_waits();
   detail::advance_to(detail::now_us() + uint64_t(ms) * 1000);
 }
 
 void wait_ticks(unsigned n) {
+  detail::program_waits();
   for (unsigned i = 0; i < n; ++i) detail::advance_to(detail::next_bios_tick_us(detail::now_us()));
 }
 

@@ -27,6 +27,8 @@ struct DesktopState {
   bool holding = false;
   bool muted = false;
   bool screenshot_as_shown = false;
+  bool grab = false;     // the program asks for the keyboard
+  bool grabbed = false;  // the backend was told to take it
   std::string notice;
   uint64_t notice_until = 0;
   uint64_t version = 0;
@@ -51,12 +53,22 @@ void update_mute() {
   b.unlock_audio();
 }
 
+// A paused game gives the keyboard back: the player may be on the way out.
+void update_grab() {
+  DesktopState& s = state();
+  const bool grab = s.grab && !s.paused;
+  if (grab == s.grabbed) return;
+  s.grabbed = grab;
+  backend().grab_keyboard(grab);
+}
+
 void set_paused(bool on) {
   DesktopState& s = state();
   if (s.paused == on) return;
   s.paused = on;
   ++s.version;
   update_mute();
+  update_grab();
 }
 
 }  // namespace
@@ -234,6 +246,11 @@ void set_pause_allowed(bool allowed) {
 
 bool paused() {
   return detail::state().paused;
+}
+
+void set_keyboard_grab(bool on) {
+  detail::state().grab = on;
+  detail::update_grab();
 }
 
 bool window_focused() {

@@ -29,7 +29,8 @@ void fullscreen_changed(bool on);
 void focus_changed(bool focused);
 // The Pause key went down.
 void pause_key();
-// A key went down: true when the pause takes it (it then goes no further).
+// A key or mouse button went down: true when the pause takes it (it then goes
+// no further).
 bool key_taken_by_pause();
 // F3 or F4 (by scan code) went down: true when the volume keys took it.
 bool volume_key(uint8_t scan);

@@ -12,6 +12,11 @@ namespace vpc::detail {
 void key_down(const KeyDef& key);
 void key_up(const KeyDef& key);
 void key_held_only(uint8_t scan, bool down);  // held state alone
+// The letter a key gives on the user's layout (0: none), told at its press.
+void key_letter(uint8_t scan, char letter);
+// The program waits (idle, a wait for ticks, time or the retrace): a tap no
+// read has seen yet is forgotten at the second wait after it.
+void program_waits();
 // A key whose press ended a pause: no keystroke; a modifier among them counts
 // as held since the program captured the keys.
 void key_ended_pause(uint8_t scan);

@@ -134,6 +134,7 @@ void idle(unsigned max_ms) {
   using namespace detail;
   Backend& b = backend();
   note_program_ran();
+  program_waits();
   uint64_t now = b.now_us();
   uint64_t limit = now + uint64_t(std::max(1u, max_ms)) * 1000;
   // In a window nothing a polling program can see changes between input

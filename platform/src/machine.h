@@ -42,6 +42,8 @@ class Backend {
   virtual bool refresh_wanted() const { return true; }
   // The video mode changed (opens, resizes or closes the window).
   virtual void mode_changed(int mode) = 0;
+  // The window should take the whole keyboard while it has the focus (or no longer).
+  virtual void grab_keyboard(bool) {}
   virtual bool open_audio() = 0;
   // The program asks for the game port: the window starts its controllers
   // (and their hot-plugging) at the first such call only.

@@ -34,8 +34,11 @@ bool apply_input(const ScriptEvent& e) {
       mouse_moved(e.a, e.b);
       return true;
     case ScriptEvent::MouseDown:
+      // A click ends a pause and goes no further, as a key does.
+      if (!key_taken_by_pause()) mouse_button(e.a, true);
+      return true;
     case ScriptEvent::MouseUp:
-      mouse_button(e.a, e.kind == ScriptEvent::MouseDown);
+      mouse_button(e.a, false);
       return true;
     case ScriptEvent::JoyAxis:
       set_joy_axis(e.a, e.b);

@@ -96,6 +96,7 @@ class SdlBackend final : public Backend {
       if (!apply_input(r) && r.kind == ScriptEvent::Close) request_quit();
     }
     pad_step(now);
+    video_.update_keyboard_grab();
   }
 
   // While the controller's stick moves the pointer, its steps wake the waits;
@@ -118,6 +119,7 @@ class SdlBackend final : public Backend {
   bool refresh_wanted() const override { return video_.refresh_wanted(); }
   void refresh() override { video_.refresh(); }
   void mode_changed(int mode) override { video_.mode_changed(mode); }
+  void grab_keyboard(bool on) override { video_.grab_keyboard(on); }
 
   bool shown_size(int, int, int* w, int* h) override {
     if (!video_.has_window() || video_.frame_area().w <= 0) return false;

@@ -30,6 +30,7 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       pointer_to_mode(e.button.x, e.button.y);
+      if (e.type == SDL_MOUSEBUTTONDOWN && key_taken_by_pause()) break;
       if (e.button.button == SDL_BUTTON_LEFT) mouse_button(0, e.type == SDL_MOUSEBUTTONDOWN);
       if (e.button.button == SDL_BUTTON_RIGHT) mouse_button(1, e.type == SDL_MOUSEBUTTONDOWN);
       break;
@@ -105,6 +106,8 @@ void SdlInput::key_pressed(const SDL_KeyboardEvent& k) {
   }
   const KeyDef* key = pc_key(k.keysym.scancode);
   if (!key) return;
+  const SDL_Keycode sym = k.keysym.sym;
+  key_letter(key->scan, sym >= SDLK_a && sym <= SDLK_z ? char(sym) : 0);
   key_held_only(key->scan, true);
   const bool num = (SDL_GetModState() & KMOD_NUM) != 0;
   set_num_lock(num);

@@ -179,9 +179,31 @@ void SdlVideo::open_window(int frame_w) {
   title_version_ = title_version();
   set_icon();
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  keyboard_grabbed_ = false;
+  update_keyboard_grab();
   cursor_hidden_ = false;
   presented_ = false;
   SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlVideo::grab_keyboard(bool on) {
+  keyboard_grab_ = on;
+  if (on) {
+    update_keyboard_grab();
+  } else if (keyboard_grabbed_) {
+    keyboard_grabbed_ = false;
+    if (window_) SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+  }
+}
+
+void SdlVideo::update_keyboard_grab() {
+  // Taken only while no modifier is down: the Alt of an Alt+Tab begun in a
+  // pause ends the pause, and its Tab must still reach the desktop. SDL holds
+  // the grab only while the window has the focus.
+  constexpr SDL_Keymod kModifiers = SDL_Keymod(KMOD_CTRL | KMOD_SHIFT | KMOD_ALT | KMOD_GUI);
+  if (!keyboard_grab_ || keyboard_grabbed_ || !window_ || (SDL_GetModState() & kModifiers)) return;
+  keyboard_grabbed_ = true;
+  SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
 }
 
 void SdlVideo::present() {

@@ -37,6 +37,10 @@ class SdlVideo {
   // The window was exposed, resized or hidden: the next refresh presents it whole.
   void redraw() { dirty_ = true; }
   void toggle_fullscreen();
+  // The whole keyboard to the window while it has the focus (or no longer);
+  // update_keyboard_grab takes it once no modifier is held (after the events).
+  void grab_keyboard(bool on);
+  void update_keyboard_grab();
   // A point in the window's coordinates as a pixel of the mode's frame;
   // false while nothing has been presented.
   bool to_frame(int wx, int wy, int* fx, int* fy) const;
@@ -68,6 +72,7 @@ class SdlVideo {
   bool dirty_ = true;
   bool presented_ = false;  // since the window opened
   bool cursor_hidden_ = false;
+  bool keyboard_grab_ = false, keyboard_grabbed_ = false;
   uint64_t overlay_version_ = 0, title_version_ = 0;
   DisplayWatch watch_;
   SDL_Surface* staging_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keyboard_state.h"
 #include "machine.h"
 #include "video_state.h"
 
@@ -135,6 +136,7 @@ uint8_t get_attribute(int index) {
 }
 
 void wait_retrace() {
+  detail::program_waits();
   detail::advance_to(detail::next_refresh_us(detail::now_us()));
 }
 

@@ -124,6 +124,7 @@ uint64_t WebInput::release_due(const Input& in) const {
 void WebInput::apply(const Input& in) {
   switch (in.kind) {
     case Input::KeyDown: {
+      if (in.ch) key_letter(in.key->scan, char(in.ch));
       key_held_only(in.key->scan, true);
       if (in.key->kind == KeyKind::Modifier) break;
       const Modifiers mods = held_modifiers();

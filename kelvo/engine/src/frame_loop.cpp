@@ -169,10 +169,18 @@ void runFrameWork() {
 
 void runLevel() {
   requestPanelRender();
-  // Looking away from the window (or Pause) holds play here, and only here.
+  // Looking away from the window (or Pause) holds play here, and only here;
+  // only here do Alt (fire) and its combinations belong to the game rather
+  // than to the window manager.
   struct PauseDuringPlay {
-    PauseDuringPlay() { vpc::set_pause_allowed(true); }
-    ~PauseDuringPlay() { vpc::set_pause_allowed(false); }
+    PauseDuringPlay() {
+      vpc::set_pause_allowed(true);
+      vpc::set_keyboard_grab(settings.grabKeyboard);
+    }
+    ~PauseDuringPlay() {
+      vpc::set_keyboard_grab(false);
+      vpc::set_pause_allowed(false);
+    }
   };
   std::optional<PauseDuringPlay> pausable(std::in_place);
   for (;;) {

@@ -148,13 +148,13 @@ void drawOptions() {
 void optionsPage() {
   drawOptionsPage();
   while (!kbd_is_down(vpc::kScanSpace)) {
-    if (kbd_is_down(vpc::kScanS)) {
+    if (kbd_letter_is_down('s')) {
       toggleSound();
       wait_ticks(10);
       drawOptionsPage();
       saveUserSettings();
     }
-    if (kbd_is_down(vpc::kScanJ)) {
+    if (kbd_letter_is_down('j')) {
       if (settings.joystickOff == 0) {
         settings.joystickOff = 1;
       } else {

@@ -331,7 +331,7 @@ void highScorePage() {
   showHighScores();
   drawPageFooter();
   while (!kbd_is_down(vpc::kScanSpace)) {
-    if (kbd_is_down(vpc::kScanR)) {
+    if (kbd_letter_is_down('r')) {
       wait_ticks(10);
       clearHighScores();
       showHighScores();

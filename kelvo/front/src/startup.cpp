@@ -107,19 +107,20 @@ void titleMenu() {
   bool leave = false;
   while (!leave) {
     padStartKey(vpc::kScanP);
-    if (kbd_is_down(vpc::kScanR)) {
+    // Letters by the player's layout, as the picture names them.
+    if (kbd_letter_is_down('r')) {
       padStartKey(vpc::kScanSpace);
       helpPages();
       showPicture("main.pcx", 0);
     }
-    if (kbd_is_down(vpc::kScanP)) leave = true;
-    if (kbd_is_down(vpc::kScanQ)) shutdown();
-    if (kbd_is_down(vpc::kScanS)) {
+    if (kbd_letter_is_down('p')) leave = true;
+    if (kbd_letter_is_down('q')) shutdown();
+    if (kbd_letter_is_down('s')) {
       padStartKey(vpc::kScanSpace);
       highScorePage();
       showPicture("main.pcx", 0);
     }
-    if (kbd_is_down(vpc::kScanO)) {
+    if (kbd_letter_is_down('o')) {
       padStartKey(vpc::kScanSpace);
       optionsPage();
       showPicture("main.pcx", 0);

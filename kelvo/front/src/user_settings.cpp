@@ -21,7 +21,7 @@ constexpr const char* kMore =
     "  F2               sound on or off\n"
     "  F3, F4           volume down or up by 10\n"
     "  Esc              ask to quit\n"
-    "  Pause            pause (so does leaving the window); any key goes on\n"
+    "  Pause            pause (so does leaving the window); any key or click goes on\n"
     "  F12              screenshot into the pictures folder\n"
     "  Alt+Enter        full screen or window\n"
     "On the title: P play, R help, S high scores, O options, Q quit.\n"
@@ -40,7 +40,8 @@ constexpr const char* kMore =
     "  pad.fire=rightshoulder\n"
     "\n"
     "Files:\n"
-    "  ~/.config/kelvo/settings.ini   sound, joystick, window, volume, keys\n"
+    "  ~/.config/kelvo/settings.ini   sound, joystick, window, volume, keys; grab=no leaves\n"
+    "                                 Alt+Space and the like to the desktop during play\n"
     "  ~/.local/share/kelvo/ZUBSCORE.DAT   the high scores (KELVO_SCORE_FILE names another)\n";
 
 desktopkit::ProgramInfo programInfo() {
@@ -70,6 +71,7 @@ void startDesktopProgram(int argc, char** argv) {
   if (userSettings.file().get_bool("sound") == false) settings.soundOff = 1;
   if (userSettings.file().get_bool("joystick") == false) settings.joystickOff = 1;
   applyKeySettings(userSettings.file());
+  if (userSettings.file().get_bool("grab") == false) settings.grabKeyboard = false;
 }
 
 void saveUserSettings() {

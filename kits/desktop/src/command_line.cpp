@@ -106,6 +106,10 @@ Options parse_options(int argc, char** argv, const ProgramText& text,
     }
     out.given.insert(name);
   }
+  // A program whose usage names no arguments takes none: "-h" or a stray word
+  // is a mistake, not a reason to start silently.
+  if (i < argc && !(text.arguments && *text.arguments))
+    bad_usage(text, std::string("unexpected argument '") + argv[i] + "'");
   for (; i < argc; ++i) out.rest.push_back(argv[i]);
   out.rest.push_back(nullptr);
   return out;

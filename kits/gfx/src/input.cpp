@@ -12,6 +12,10 @@ int kbd_is_down(int scan) {
   return vpc::key_held(static_cast<uint8_t>(scan)) ? 1 : 0;
 }
 
+int kbd_letter_is_down(char letter) {
+  return vpc::letter_held(letter) ? 1 : 0;
+}
+
 void kbd_wait_key(uint8_t* ascii, uint8_t* extended) {
   const vpc::Keystroke k = vpc::bios_read_key();
   *ascii = k.ascii;

@@ -43,10 +43,15 @@ bool window_fullscreen();
 // While allowed (a game in play), losing the focus, minimising and the Pause
 // key pause the program: its waits and polls hold inside the platform, its
 // user ticks stop, sound is muted and "PAUSED" is drawn over the frame. A key
-// pressed while the window has the focus (or Pause again) resumes; that key
-// goes no further.
+// or mouse button pressed while the window has the focus (or Pause again)
+// resumes; that press goes no further.
 void set_pause_allowed(bool allowed);
 bool paused();
+
+// While on (a game in play) and not paused, the window takes the whole
+// keyboard whenever it has the focus, so that the desktop's own combinations
+// (Alt+Space, Alt+Esc, Alt+Tab) reach the program. Off by default.
+void set_keyboard_grab(bool on);
 
 // Whether the window has the keyboard focus (headless: as the script says).
 // Sound is muted whenever it has not.

@@ -21,8 +21,14 @@ enum : uint8_t {
   kScanC = 46, kScanV = 47, kScanB = 48, kScanN = 49, kScanM = 50,
 };
 
-// True while the key with that scan code is held (pumps first).
+// True while the key with that scan code is held (pumps first). A key pressed
+// and released before any read of it saw it (a quick tap) reads as held once,
+// if read before the program has waited twice more.
 bool key_held(uint8_t scan);
+// The same for the key that gives this letter (either case) on the user's
+// layout, wherever it sits: letter commands follow the key's label, where
+// flying keys stay by position. Headless, the US layout's.
+bool letter_held(char letter);
 
 // A BIOS keystroke: the character (0 for an extended key) and the scan code.
 struct Keystroke {

@@ -81,6 +81,7 @@ struct Settings {
   int16_t soundOff = 0;          // the user's switch
   int16_t soundUnavailable = 0;  // set for good when set-up failed
   int16_t joystickOff = 0;       // 1: keyboard only
+  bool grabKeyboard = true;      // the window takes the whole keyboard in play
 };
 extern Settings settings;
 

@@ -20,7 +20,7 @@ struct Option {
 
 struct ProgramText {
   const char* name;       // "kelvo"
-  const char* arguments;  // what follows the options in the usage line, "" for nothing
+  const char* arguments;  // what follows the options in the usage line; "": takes none
   const char* summary;    // one line: what the program is
   const char* more;       // further lines after the options (keys, files), or nullptr
 };
@@ -37,8 +37,9 @@ struct Options {
 std::vector<Option> window_options();
 
 // Reads the options. --help prints the usage on stdout and --version the name
-// and version, each then exits 0; an unknown option or a bad number prints one
-// line on stderr and exits 2. Nothing else is touched before that.
+// and version, each then exits 0; an unknown option, a bad number or an
+// argument to a program that takes none prints one line on stderr and exits
+// 2. Nothing else is touched before that.
 Options parse_options(int argc, char** argv, const ProgramText& text,
                       const std::vector<Option>& options);
 

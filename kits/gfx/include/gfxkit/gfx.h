@@ -46,6 +46,8 @@ void gfx_reset();
 // reach the BIOS buffer; kbd_install(0) removes the handler.
 void kbd_install(int on);
 int kbd_is_down(int scan);
+// The key that gives this letter on the player's layout is down.
+int kbd_letter_is_down(char letter);
 // The next BIOS keystroke; ascii 0 marks an extended key (its scan code in extended).
 void kbd_wait_key(uint8_t* ascii, uint8_t* extended);
 // The same without waiting; both 0 when no keystroke is waiting.
