@@ -32,10 +32,11 @@ Module.vpcFit = function () {
   var roomW = full ? window.innerWidth : Math.min(window.innerWidth - 16, 1600);
   var roomH = full ? window.innerHeight : window.innerHeight - vpcReservedHeight(c);
   var dpr = window.devicePixelRatio || 1;
-  // Device pixels to a frame pixel: a whole number where that costs at most a
-  // quarter of the size, so that every frame pixel is as wide as the next.
+  // Device pixels to a frame pixel: in a window a whole number where that
+  // costs at most a quarter of the size, so that every frame pixel is as wide
+  // as the next; full screen is the largest fit.
   var s = Math.max(0.05, Math.min(roomW / w, roomH / (w * 3 / 4)) * dpr);
-  if (s >= 1 && Math.floor(s) >= 0.75 * s) s = Math.floor(s);
+  if (!full && s >= 1 && Math.floor(s) >= 0.75 * s) s = Math.floor(s);
   c.style.width = (w * s / dpr) + 'px';
   c.style.height = (w * 3 / 4 * s / dpr) + 'px';
 };

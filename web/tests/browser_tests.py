@@ -790,12 +790,6 @@ BROWSER_KEYS = [("F5", False), ("F11", False), ("KeyR", True), ("KeyL", True),
 
 def case_keys(b, site, disk):
     open_page(b, site, "kelvo.html")
-    label = b.js("document.getElementById('canvas').getAttribute('aria-label') || ''")
-    if not label.startswith("Kelvo"):
-        raise Failure("the canvas has no accessible name: %r" % label)
-    line = b.js("document.querySelector('#bar .controls').textContent")
-    if "Alt fires" not in line or "full screen" not in line:
-        raise Failure("the control line does not say Alt fires and what Esc does: %r" % line)
     for code, ctrl in BROWSER_KEYS + [("ArrowDown", False)]:
         b.js("document.getElementById('canvas').focus(), " + KEY_LOG)
         mark_page(b)
@@ -814,6 +808,12 @@ def case_keys(b, site, disk):
             raise Failure("%s%s: %s (the page should %s it)" % (
                 "Ctrl+" if ctrl else "", code, got,
                 "keep" if code == "ArrowDown" else "pass on"))
+    label = b.js("document.getElementById('canvas').getAttribute('aria-label') || ''")
+    if not label.startswith("Kelvo"):
+        raise Failure("the canvas has no accessible name: %r" % label)
+    line = b.js("document.querySelector('#bar .controls').textContent")
+    if "Alt fires" not in line or "full screen" not in line:
+        raise Failure("the control line does not say Alt fires and what Esc does: %r" % line)
     # Tab leaves the canvas for the buttons; Enter and Space press them there.
     # (Firefox stops at the scrollable control line first.)
     b.js("document.getElementById('canvas').focus(), true")
@@ -856,6 +856,12 @@ def case_fullscreen_esc(b, site, disk):
              timeout=30)
     if not b.js("!!document.fullscreenElement"):
         raise Failure("Esc left full screen instead of reaching the game")
+    # Full screen is the largest 4:3 fit.
+    l, t, r, bt = canvas_box(b)
+    room = b.js("[window.innerWidth, window.innerHeight]")
+    if abs(min(room[0], room[1] * 4 / 3) - (r - l)) > 1 or abs((r - l) / (bt - t) - 4 / 3) > 0.01:
+        raise Failure("in full screen (%dx%d) the canvas is %sx%s" % (
+            room[0], room[1], r - l, bt - t))
     check_no_errors(b)
 
 
