@@ -845,8 +845,6 @@ def case_keys(b, site, disk):
 def case_fullscreen_esc(b, site, disk):
     # Chromium locks Esc in full screen: the quit dialog's key reaches the game.
     open_page(b, site, "kelvo.html")
-    if "holding Esc leaves full screen" not in b.js("document.getElementById('esc').textContent"):
-        raise Failure("the control line does not say how to leave full screen")
     start_play(b, disk)
     b.click_element("#full")
     b.wait_js("full screen", "!!document.fullscreenElement", timeout=30)
@@ -862,6 +860,8 @@ def case_fullscreen_esc(b, site, disk):
     if abs(min(room[0], room[1] * 4 / 3) - (r - l)) > 1 or abs((r - l) / (bt - t) - 4 / 3) > 0.01:
         raise Failure("in full screen (%dx%d) the canvas is %sx%s" % (
             room[0], room[1], r - l, bt - t))
+    if "holding Esc leaves full screen" not in b.js("document.getElementById('esc').textContent"):
+        raise Failure("the control line does not say how to leave full screen")
     check_no_errors(b)
 
 
