@@ -854,12 +854,19 @@ def case_fullscreen_esc(b, site, disk):
              timeout=30)
     if not b.js("!!document.fullscreenElement"):
         raise Failure("Esc left full screen instead of reaching the game")
-    # Full screen is the largest 4:3 fit.
-    l, t, r, bt = canvas_box(b)
-    room = b.js("[window.innerWidth, window.innerHeight]")
-    if abs(min(room[0], room[1] * 4 / 3) - (r - l)) > 1 or abs((r - l) / (bt - t) - 4 / 3) > 0.01:
+    # Full screen is the largest 4:3 fit (once the window has its new size).
+    def largest_fit():
+        l, t, r, bt = canvas_box(b)
+        room = b.js("[window.innerWidth, window.innerHeight]")
+        seen[:] = [room, r - l, bt - t]
+        return abs(min(room[0], room[1] * 4 / 3) - (r - l)) <= 1 and \
+            abs((r - l) / (bt - t) - 4 / 3) <= 0.01
+    seen = []
+    try:
+        wait_for("the largest fit in full screen", largest_fit, timeout=30)
+    except Failure:
         raise Failure("in full screen (%dx%d) the canvas is %sx%s" % (
-            room[0], room[1], r - l, bt - t))
+            seen[0][0], seen[0][1], seen[1], seen[2]))
     if "holding Esc leaves full screen" not in b.js("document.getElementById('esc').textContent"):
         raise Failure("the control line does not say how to leave full screen")
     check_no_errors(b)
