@@ -489,8 +489,7 @@ def case_azmel_quit(b, site, disk):
                      ("menu.png", (460, 463)), ("end.png", (320, 240))):
         wait_frame(b, shot, s[shot])
         b.click(*at)  # Yes, on, Quit, and on past the closing picture
-    wait_for("the index after Quit", lambda: b.js("location.pathname") == "/index.html",
-             timeout=60)
+    wait_for("the index after Quit", lambda: at_index(b), timeout=60)
     check_no_errors(b)
 
 
@@ -549,8 +548,7 @@ def case_kelvo_score(b, site, disk):
         entry_sums:], timeout=60)
     b.press("KeyQ")
     # Q saves the table and ends the game: the page goes back to the index.
-    wait_for("the index after Q", lambda: b.js("location.pathname") == "/index.html",
-             timeout=60)
+    wait_for("the index after Q", lambda: at_index(b), timeout=60)
     open_page(b, site, "kelvo.html")
     saved = b.js("FS.readFile('/persist/data/kelvo/ZUBSCORE.DAT', {encoding: 'utf8'})")
     if "Web 1" not in saved:
@@ -651,8 +649,7 @@ def case_picshow(b, site, disk):
     for name, ref in zip((p[1] for p in PICTURES), refs):
         want = cdp.frame_sum(ref)
         wait_for(name + " on the canvas", lambda: want in b.tab_frame_sums(), timeout=90)
-    wait_for("the index after the show", lambda: b.js("location.pathname") == "/index.html",
-             timeout=60)
+    wait_for("the index after the show", lambda: at_index(b), timeout=60)
     check_no_errors(b)
 
 
@@ -676,6 +673,12 @@ def case_saved_mute(b, site, disk):
     check_no_errors(b)
 
 
+def at_index(b):
+    """The index shown and loaded whole (Firefox reports the loads of a page
+    left before its end as errors)."""
+    return b.js("document.readyState === 'complete' && location.pathname") == "/index.html"
+
+
 def mark_page(b):
     """Marks the document shown now: a new one (or one restored from the
     back/forward cache of before) lacks the mark."""
@@ -697,8 +700,8 @@ def case_back(b, site, disk):
     entries = b.js("history.length")
     mark_page(b)
     b.press("KeyQ")
-    wait_for("the index after Q", lambda: b.js("location.pathname") == "/index.html"
-             and not b.js("!!window.vpcMark"), timeout=60)
+    wait_for("the index after Q", lambda: not b.js("!!window.vpcMark") and at_index(b),
+             timeout=60)
     if b.js("history.length") != entries:
         raise Failure("leaving kelvo added a history entry (%d, was %d)" % (
             b.js("history.length"), entries))
@@ -709,8 +712,7 @@ def case_back(b, site, disk):
     # The picture show moves from picture to picture and back to the index in place.
     open_page(b, site, "picshow.html")
     entries = b.js("history.length")
-    wait_for("the index after the show", lambda: b.js("location.pathname") == "/index.html",
-             timeout=90)
+    wait_for("the index after the show", lambda: at_index(b), timeout=90)
     if b.js("history.length") != entries:
         raise Failure("the picture show added %d history entries" % (
             b.js("history.length") - entries))
@@ -723,7 +725,7 @@ def case_back(b, site, disk):
     b.wait_js("kelvo's end", "Module.vpcEnded !== undefined", timeout=60)
     mark_page(b)
     b.js("document.querySelector('#bar a[href=\"index.html\"]').click(), true")
-    wait_for("the index", lambda: b.js("location.pathname") == "/index.html", timeout=60)
+    wait_for("the index", lambda: not b.js("!!window.vpcMark") and at_index(b), timeout=60)
     mark_page(b)
     b.js("setTimeout(() => history.back(), 0), true")
     b.wait_js("kelvo running again after Back", "location.pathname === '/kelvo.html' && "
@@ -1088,8 +1090,7 @@ def case_picshow_keys(b, site, disk):
             box = canvas_box(b)
             sizes.add((round(box[2] - box[0], 3), round(box[3] - box[1], 3)))
             b.press("Space")
-        wait_for("the index after the show", lambda: b.js("location.pathname") == "/index.html",
-                 timeout=60)
+        wait_for("the index after the show", lambda: at_index(b), timeout=60)
         ends = b.js("sessionStorage.getItem('vpcEnds') || ''").split()
         if ends == ["2"] * 4:
             break
