@@ -962,10 +962,13 @@ class HeldPack(cdp.QuietHandler):
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Cache-Control", "no-store")
         self.end_headers()
-        self.wfile.write(data[:len(data) // 2])
-        self.wfile.flush()
-        HeldPack.release.wait(120)
-        self.wfile.write(data[len(data) // 2:])
+        try:
+            self.wfile.write(data[:len(data) // 2])
+            self.wfile.flush()
+            HeldPack.release.wait(120)
+            self.wfile.write(data[len(data) // 2:])
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the browser went first (a failed case)
         return None
 
 
@@ -976,10 +979,11 @@ def case_progress(b, site, disk):
     held = cdp.Site(site.folder, HeldPack)
     try:
         b.goto(held.url + "kelvo.html")
-        text = b.wait_js("the progress line", """(() => {
+        # The line counts up to the half that has come, and stays there.
+        text = b.wait_js("the progress line past 0%", """(() => {
           const p = document.getElementById('progress');
-          return !p.hidden && p.getBoundingClientRect().height > 0 && /%/.test(p.textContent)
-            && p.textContent; })()""", timeout=60)
+          return !p.hidden && p.getBoundingClientRect().height > 0 &&
+            /[1-9][0-9]*%/.test(p.textContent) && p.textContent; })()""", timeout=60)
         m = re.match(r"Loading Kelvo: (\d+)% of 0\.\d MB$", text)
         if not m or not 0 < int(m.group(1)) < 100:
             raise Failure("the progress line halfway: %r" % text)
