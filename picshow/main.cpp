@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   const bool keyed = waitClockTicks(40, keyEndsShow());
   gfx_set_mode(foundMode);
   if (!failure.empty()) std::fprintf(stderr, "picshow: %s: %s\n", file.c_str(), failure.c_str());
-  if (keyed) return kEndedByKey;
-  return failure.empty() ? 0 : 1;
+  // Through exit(), not main's return: in the browser build main has slept
+  // (ASYNCIFY) by now, and the runtime loses what it returns.
+  std::exit(keyed ? kEndedByKey : failure.empty() ? 0 : 1);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends.h"
+#include "desktop_state.h"
 #include "joystick_state.h"
 #include "mixer.h"
 #include "mouse_state.h"
@@ -87,7 +88,8 @@ class WebBackend final : public Backend {
     if (frame_w_) watch_.settle();
   }
   bool refresh_wanted() const override {
-    return frame_w_ && (dirty_ || watch_.may_change());
+    return frame_w_ && (dirty_ || watch_.may_change() || overlays_shown() ||
+                        overlay_version() != overlay_version_);
   }
 
   void refresh() override {
@@ -98,7 +100,7 @@ class WebBackend final : public Backend {
       pointer_hidden_ = shown;
     }
     const bool changed = watch_.take_change();
-    if (changed || dirty_) present();
+    if (changed || dirty_ || overlay_version() != overlay_version_) present();
   }
 
   void mode_changed(int mode) override {
@@ -126,6 +128,7 @@ class WebBackend final : public Backend {
   bool dirty_ = true;
   DisplayWatch watch_;
   bool pointer_hidden_ = false;
+  uint64_t overlay_version_ = 0;
   std::vector<uint32_t> rgba_;
 
   void sleep_ms(unsigned ms) {
@@ -140,7 +143,11 @@ class WebBackend final : public Backend {
     rgba_.resize(size_t(f.width) * f.height);
     // One step: the palette and the pointer applied at native size; the page
     // scales the canvas with CSS.
-    scale_indexed(f, rgba_.data(), f.width, Rect{0, 0, f.width, f.height});
+    const Rect whole{0, 0, f.width, f.height};
+    scale_indexed(f, rgba_.data(), f.width, whole);
+    // The pause mark, as the window draws it.
+    draw_overlays(rgba_.data(), f.width, whole, f.width, f.height);
+    overlay_version_ = overlay_version();
     for (uint32_t& p : rgba_)  // 0xFFRRGGBB to the canvas's R, G, B, A bytes
       p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     vpc_js_present(reinterpret_cast<const uint8_t*>(rgba_.data()), f.width, f.height);

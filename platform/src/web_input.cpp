@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "desktop_state.h"
 #include "joystick_state.h"
 #include "keyboard_state.h"
 #include "machine.h"
@@ -16,6 +17,16 @@
 // The page's fullscreen switch (web/shell/vpc_bridge.js), and the end of the
 // program's wait (web/shell/vpc_library.js).
 EM_JS(void, vpc_js_toggle_fullscreen, (), { Module.vpcToggleFullscreen(); });
+// Keys typed while one of the page's controls has the focus are that control's
+// (Enter and Space press a button), not the program's.
+EM_JS(int, vpc_js_control_focused, (), {
+  var a = document.activeElement;
+  return a && a !== Module.canvas && /^(BUTTON|A|INPUT|SELECT|TEXTAREA)$/.test(a.tagName) ? 1 : 0;
+});
+// A press on the canvas gives it the focus (the press itself is kept from the page).
+EM_JS(void, vpc_js_focus_canvas, (), {
+  if (document.activeElement !== Module.canvas) Module.canvas.focus({preventScroll: true});
+});
 extern "C" void vpc_js_wake();
 
 namespace vpc::detail {
@@ -79,6 +90,7 @@ WebInput::WebInput() {
   emscripten_set_mouseup_callback(win, this, true, &WebInput::on_mouse);
   emscripten_set_mousemove_callback("#canvas", this, true, &WebInput::on_mouse);
   emscripten_set_blur_callback(win, this, true, &WebInput::on_blur);
+  emscripten_set_focus_callback(win, this, true, &WebInput::on_focus);
   emscripten_set_visibilitychange_callback(this, true, &WebInput::on_visibility);
 }
 
@@ -124,6 +136,13 @@ uint64_t WebInput::release_due(const Input& in) const {
 void WebInput::apply(const Input& in) {
   switch (in.kind) {
     case Input::KeyDown: {
+      // A key pressed here says the page has the focus, whether or not the
+      // browser told the window so (it may not, after a tab switch).
+      if (!focused_) apply(Input{Input::Focus});
+      if (key_taken_by_pause()) {
+        key_ended_pause(in.key->scan);
+        break;
+      }
       if (in.ch) key_letter(in.key->scan, char(in.ch));
       key_held_only(in.key->scan, true);
       if (in.key->kind == KeyKind::Modifier) break;
@@ -143,6 +162,7 @@ void WebInput::apply(const Input& in) {
       key_up(*in.key);
       break;
     case Input::Text:
+      if (key_taken_by_pause()) break;
       push_keystroke({in.ch, 0});
       break;
     case Input::Move:
@@ -150,12 +170,26 @@ void WebInput::apply(const Input& in) {
       break;
     case Input::Button:
       if (in.moved) mouse_moved(in.x, in.y);
+      // A click ends a pause and goes no further, as in the window.
+      if (in.down && key_taken_by_pause()) break;
       mouse_button(in.button, in.down);
       break;
     case Input::Blur:
       release_all_keys();  // keys released elsewhere must not stay held
       mouse_button(0, false);
       mouse_button(1, false);
+      if (in.down) {  // the window's, not only the canvas's
+        focused_ = false;
+        focus_changed(false);
+      }
+      break;
+    case Input::Focus:
+      focused_ = true;
+      focus_changed(true);
+      break;
+    case Input::Pause:
+      if (!focused_) apply(Input{Input::Focus});
+      pause_key();
       break;
   }
 }
@@ -196,8 +230,17 @@ void WebInput::poll_gamepad() {
 EM_BOOL WebInput::on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
   WebInput* self = g_input;
   if (!self) return false;
-  const KeyDef* key = key_of_code(e->code);
+  if (vpc_js_control_focused()) return false;
+  const std::string_view code(e->code);
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  if (code == "Pause") {
+    if (down && !e->repeat) self->push(Input{Input::Pause});
+    return true;
+  }
+  // The browser's own keys: Tab moves the focus on, F5 reloads, F11 is its
+  // full screen, F12 its tools. The programs take none of them.
+  if (code == "Tab" || code == "F5" || code == "F11" || code == "F12") return false;
+  const KeyDef* key = key_of_code(code);
   if (down && key && key->scan == 28 && e->altKey && !e->ctrlKey) {
     // Alt+Enter: full screen, as in the window; the toggle must happen
     // inside the key's own event to be allowed.
@@ -228,6 +271,9 @@ EM_BOOL WebInput::on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (c && pos == k.size()) in.ch = c;  // one character, not a name like "Home"
   }
   self->push(in);
+  // With Ctrl or Meta it is a browser's shortcut (reload, address bar, zoom,
+  // close): the program sees the key, the browser does what it does with it.
+  if (e->ctrlKey || e->metaKey) return false;
   return true;  // the page must not scroll, search or open menus with the game's keys
 }
 
@@ -261,6 +307,10 @@ EM_BOOL WebInput::on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
   self->mouse_y_ = in.y;
   if (in.kind == Input::Button) {
     if (e->button != 0 && e->button != 2) return false;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+      vpc_js_focus_canvas();
+      if (!self->focused_) self->push(Input{Input::Focus});
+    }
     in.button = e->button == 0 ? 0 : 1;
     in.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
   }
@@ -268,13 +318,30 @@ EM_BOOL WebInput::on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
   return type != EMSCRIPTEN_EVENT_MOUSEUP;
 }
 
-EM_BOOL WebInput::on_blur(int, const EmscriptenFocusEvent*, void*) {
-  if (g_input) g_input->push(Input{Input::Blur});
+// The focus moving among the page's own elements (Tab to a button) is no
+// focus lost: only the window's own blur and focus pause and resume.
+static bool is_window(const EmscriptenFocusEvent* e) {
+  return std::string_view(e->nodeName) == "#window";
+}
+
+EM_BOOL WebInput::on_blur(int, const EmscriptenFocusEvent* e, void*) {
+  if (!g_input) return false;
+  Input in{Input::Blur};
+  in.down = is_window(e);
+  g_input->push(in);
+  return false;
+}
+
+EM_BOOL WebInput::on_focus(int, const EmscriptenFocusEvent* e, void*) {
+  if (g_input && is_window(e)) g_input->push(Input{Input::Focus});
   return false;
 }
 
 EM_BOOL WebInput::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (e->hidden && g_input) g_input->push(Input{Input::Blur});
+  if (!e->hidden || !g_input) return false;
+  Input in{Input::Blur};
+  in.down = true;
+  g_input->push(in);
   return false;
 }
 

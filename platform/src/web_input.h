@@ -37,7 +37,7 @@ class WebInput {
  private:
   // What the page reported.
   struct Input {
-    enum Kind { KeyDown, KeyUp, Text, Move, Button, Blur } kind;
+    enum Kind { KeyDown, KeyUp, Text, Move, Button, Blur, Focus, Pause } kind;
     const KeyDef* key = nullptr;
     uint8_t ch = 0;
     bool ctrl = false, alt = false, repeat = false;
@@ -53,6 +53,7 @@ class WebInput {
   static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*);
   static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*);
   static EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*);
+  static EM_BOOL on_focus(int, const EmscriptenFocusEvent*, void*);
   static EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*);
 
   std::deque<Input> inputs_;
@@ -62,6 +63,7 @@ class WebInput {
   int mouse_x_ = -1, mouse_y_ = -1;  // where the page's mouse last moved to
   double last_pad_ms_ = -1e9;
   bool pad_seen_ = false;
+  bool focused_ = true;  // as the desktop layer was last told
 };
 
 }  // namespace vpc::detail

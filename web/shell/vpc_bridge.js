@@ -12,18 +12,33 @@ Module.print = Module.print || function (t) { console.log(t); };
 // The programs' own messages on stderr are not page errors.
 Module.printErr = Module.printErr || function (t) { console.warn(t); };
 
+// The height the page's other lines (the touch keys, the control line) take
+// below the screen.
+function vpcReservedHeight(c) {
+  var main = c.closest && c.closest('main'), screen = document.getElementById('screen');
+  if (!main || !screen) return 120;
+  return main.getBoundingClientRect().height - screen.getBoundingClientRect().height + 8;
+}
+
 Module.vpcFit = function () {
   var c = Module.canvas;
   if (!c) return;
   // The frame is shown at 4:3 (320 x 200 pixels 1.2 times as tall as wide),
-  // in whole steps of its size, as large as the room allows.
-  var w = Module.vpcView ? Module.vpcView.w : c.width, h = w * 3 / 4;
+  // as large as the room allows, below its own size too. A page may fit a
+  // wider frame than the one shown (Module.vpcFitWidth: the picture show's
+  // pictures change between two sizes) so that the canvas keeps one size.
+  var w = Math.max(Module.vpcFitWidth || 0, Module.vpcView ? Module.vpcView.w : c.width);
   var full = document.fullscreenElement != null;
   var roomW = full ? window.innerWidth : Math.min(window.innerWidth - 16, 1600);
-  var roomH = full ? window.innerHeight : window.innerHeight - (Module.vpcReservedHeight || 120);
-  var step = Math.max(1, Math.floor(Math.min(roomW / w, roomH / h)));
-  c.style.width = (w * step) + 'px';
-  c.style.height = (h * step) + 'px';
+  var roomH = full ? window.innerHeight : window.innerHeight - vpcReservedHeight(c);
+  var dpr = window.devicePixelRatio || 1;
+  // Device pixels to a frame pixel: in a window a whole number where that
+  // costs at most a quarter of the size, so that every frame pixel is as wide
+  // as the next; full screen is the largest fit.
+  var s = Math.max(0.05, Math.min(roomW / w, roomH / (w * 3 / 4)) * dpr);
+  if (!full && s >= 1 && Math.floor(s) >= 0.75 * s) s = Math.floor(s);
+  c.style.width = (w * s / dpr) + 'px';
+  c.style.height = (w * 3 / 4 * s / dpr) + 'px';
 };
 window.addEventListener('resize', function () { Module.vpcFit(); });
 document.addEventListener('fullscreenchange', function () { Module.vpcFit(); });
@@ -74,10 +89,20 @@ Module.vpcPresent = function (bytes, w, h) {
   }
 };
 
+// In full screen the browser takes the first Esc to leave it; where it can
+// lock the key (the Keyboard Lock API) Esc goes to the program and holding it
+// leaves full screen.
 Module.vpcToggleFullscreen = function () {
   var box = Module.canvas.parentElement || Module.canvas;
-  if (document.fullscreenElement) document.exitFullscreen();
-  else if (box.requestFullscreen) box.requestFullscreen().catch(function () {});
+  var kb = navigator.keyboard;
+  if (document.fullscreenElement) {
+    if (kb && kb.unlock) kb.unlock();
+    document.exitFullscreen();
+  } else if (box.requestFullscreen) {
+    box.requestFullscreen().then(function () {
+      if (kb && kb.lock) return kb.lock(['Escape']);
+    }).catch(function () {});
+  }
 };
 
 Module.vpcShowPointer = function (shown) {
@@ -85,7 +110,8 @@ Module.vpcShowPointer = function (shown) {
   Module.canvas.style.cursor = shown ? 'default' : 'none';
 };
 
-Module.vpcMuted = false;
+// The page may have set it from the saved choice already.
+Module.vpcMuted = !!Module.vpcMuted;
 Module.vpcSetMuted = function (muted) {
   Module.vpcMuted = muted;
   if (Module.vpcAudio) Module.vpcAudio.gain.gain.value = muted ? 0 : 1;
@@ -250,7 +276,7 @@ Module.vpcOpenAudio = function (rate) {
     Module.vpcStartScriptProcessor(ctx, gain, 2048);
   // Browsers start audio only on the user's first key or click.
   var resume = function () {
-    // A key that ends the program closes the context while this resume waits.
+    // Not once closed (the program ended): that would only throw.
     if (ctx.state === 'suspended') ctx.resume().catch(function () {});
   };
   ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (t) {
@@ -342,10 +368,20 @@ window.addEventListener('error', function (e) {
 Module.onExit = function (code) {
   Module.vpcReady = false;
   Module.vpcEnded = code;
+  if (window.vpcTest) {
+    try { sessionStorage.setItem('vpcEnds', (sessionStorage.getItem('vpcEnds') || '') + code + ' '); } catch (e) { /* full */ }
+  }
   if (Module.vpcAudio) Module.vpcAudio.ctx.close();
-  // Whatever was saved reaches the store before the page is left.
+  // Whatever was saved reaches the store before the page is left. The page
+  // of an ended program is no place to come Back to: it is replaced.
   Module.vpcSyncing.then(function () {
     if (Module.vpcOnEnd) Module.vpcOnEnd(code);
-    else window.location.href = 'index.html';
+    else window.location.replace('index.html');
   });
 };
+
+// A page kept by the browser (the back/forward cache) and shown again after
+// its program ended starts the program again.
+window.addEventListener('pageshow', function (e) {
+  if (e.persisted && Module.vpcEnded !== undefined) window.location.reload();
+});

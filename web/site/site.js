@@ -1,12 +1,28 @@
-// Starts a program of the disk on its page: checks what the browser has, sets
-// up the module for the web backend (web/shell/vpc_bridge.js), the buttons and
-// the on-screen keys, then loads the program.
+// The disk's pages: keeps the site for offline use (sw.js) and starts a program
+// of the disk on its page: checks what the browser has, sets up the module for
+// the web backend (web/shell/vpc_bridge.js), the buttons and the on-screen
+// keys, then loads the disk's data (disk.js, one pack for every page) and the
+// program.
+if ('serviceWorker' in navigator && /^https?:$/.test(window.location.protocol)) {
+  navigator.serviceWorker.register('sw.js').catch(function (e) {
+    console.warn('the site is not kept for offline use: ' + e);
+  });
+}
+
 function vpcStart(opts) {
   var message = document.getElementById('message');
+  var progress = document.getElementById('progress');
   function fail(text) {
     message.textContent = text;
     message.hidden = false;
+    progress.hidden = true;
     document.getElementById('screen').hidden = true;
+  }
+  if (window.location.protocol === 'file:') {
+    // Browsers load no WebAssembly or data into a page opened from a file.
+    fail('The disk\'s pages must be served over HTTP: run ./setup.sh serve in the disk\'s ' +
+         'source folder and open http://127.0.0.1:8000/ (any static web server does).');
+    return;
   }
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail('This browser cannot run WebAssembly, which the disk\'s programs need. ' +
@@ -19,37 +35,67 @@ function vpcStart(opts) {
     note.hidden = false;
   }
   var canvas = document.getElementById('canvas');
+  canvas.setAttribute('aria-label', opts.title + ': the program\'s screen, which takes the ' +
+                      'keys while it has the focus');
   var args = opts.args || [];
   if (opts.argsFromQuery) args = opts.argsFromQuery(new URLSearchParams(window.location.search));
   window.Module = {
     canvas: canvas,
     arguments: args,
     vpcOnEnd: opts.onEnd,
-    vpcReservedHeight: 120,
+    vpcFitWidth: opts.fitWidth,
+    preRun: [function () {
+      for (var k in opts.env || {}) ENV[k] = opts.env[k];
+    }],
+    // The loader's news: the data pack's download ("Downloading data...
+    // (loaded/total)"), then '' once the program starts.
+    setStatus: function (text) {
+      var m = /\((\d+)\/(\d+)\)/.exec(text);
+      if (m && +m[2] > 0) {
+        progress.textContent = 'Loading ' + opts.title + ': ' +
+          Math.min(100, Math.floor(100 * m[1] / m[2])) + '% of ' + (m[2] / 1048576).toFixed(1) + ' MB';
+      }
+      if (text === '') progress.hidden = true;
+    },
   };
+  progress.textContent = 'Loading ' + opts.title + '...';
+  progress.hidden = false;
   window.addEventListener('error', function (e) {
     if (e.error && e.error.name === 'ExitStatus') return;  // its ordinary end
     if (e.message) fail('The program stopped: ' + e.message);
   });
 
+  // A button pressed with the mouse hands the keys back to the program; one
+  // pressed from the keyboard keeps the focus where the player moved it.
+  function backToCanvas(e) {
+    if (e.detail > 0) canvas.focus();
+  }
   var mute = document.getElementById('mute');
   var muted = window.localStorage && localStorage.getItem('vpc-muted') === '1';
   function showMute() {
     mute.textContent = muted ? 'Sound on' : 'Mute';
+    mute.setAttribute('aria-pressed', muted ? 'true' : 'false');
     if (Module.vpcSetMuted) Module.vpcSetMuted(muted);
     else Module.vpcMuted = muted;
   }
-  mute.addEventListener('click', function () {
+  mute.addEventListener('click', function (e) {
     muted = !muted;
-    try { localStorage.setItem('vpc-muted', muted ? '1' : '0'); } catch (e) { /* private mode */ }
+    try { localStorage.setItem('vpc-muted', muted ? '1' : '0'); } catch (err) { /* private mode */ }
     showMute();
-    canvas.focus();
+    backToCanvas(e);
   });
   showMute();
-  document.getElementById('full').addEventListener('click', function () {
+  document.getElementById('full').addEventListener('click', function (e) {
     if (Module.vpcToggleFullscreen) Module.vpcToggleFullscreen();
-    canvas.focus();
+    backToCanvas(e);
   });
+  // What Esc does in full screen depends on the browser.
+  var esc = document.getElementById('esc');
+  if (esc) {
+    esc.textContent = navigator.keyboard && navigator.keyboard.lock
+      ? ' (in full screen too; holding Esc leaves full screen)'
+      : ' (in full screen the first Esc leaves full screen)';
+  }
 
   // Touch screens: on-screen keys that hold the same keys as the keyboard's.
   if (opts.touchKeys && ('ontouchstart' in window || navigator.maxTouchPoints > 0)) {
@@ -68,9 +114,13 @@ function vpcStart(opts) {
     });
   }
 
-  var script = document.createElement('script');
-  script.src = opts.program + '.js';
-  script.onerror = function () { fail('Could not load ' + opts.program + '.js.'); };
-  document.body.appendChild(script);
+  // The data first: it joins the program's start-up as the module comes.
+  ['disk.js', opts.program + '.js'].forEach(function (src) {
+    var script = document.createElement('script');
+    script.src = src;
+    script.async = false;
+    script.onerror = function () { fail('Could not load ' + src + '.'); };
+    document.body.appendChild(script);
+  });
   canvas.focus();
 }

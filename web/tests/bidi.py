@@ -72,7 +72,8 @@ AUDIO_START_MS = 15000
 SPECIAL_KEYS = {
     "Escape": "\ue00c", "Enter": "\ue007", "Backspace": "\ue003", "AltLeft": "\ue00a",
     "ArrowLeft": "\ue012", "ArrowUp": "\ue013", "ArrowRight": "\ue014", "ArrowDown": "\ue015",
-    "Space": " ",
+    "Space": " ", "Pause": "\ue00b", "Tab": "\ue004", "F5": "\ue035", "F11": "\ue03b",
+    "Equal": "=", "Minus": "-", "ControlLeft": "\ue009",
 }
 
 
@@ -171,7 +172,7 @@ class Browser(PageDriver):
 
     def js(self, expression):
         # Values come back as JSON text: BiDi's own serialisation of objects is not plain data.
-        wrapped = ("Promise.resolve(%s).then(v => JSON.stringify(v === undefined ? null : v))"
+        wrapped = ("Promise.resolve((%s)).then(v => JSON.stringify(v === undefined ? null : v))"
                    % expression)
         r = self.send("script.evaluate", expression=wrapped, target={"context": self.context},
                       awaitPromise=True, resultOwnership="none")
@@ -203,6 +204,11 @@ class Browser(PageDriver):
     def press(self, code):
         v = self._value(code)
         self._keys([{"type": "keyDown", "value": v}, {"type": "keyUp", "value": v}])
+
+    def press_with_ctrl(self, code):
+        ctrl, v = SPECIAL_KEYS["ControlLeft"], self._value(code)
+        self._keys([{"type": "keyDown", "value": ctrl}, {"type": "keyDown", "value": v},
+                    {"type": "keyUp", "value": v}, {"type": "keyUp", "value": ctrl}])
 
     def type_text(self, text):
         acts = []

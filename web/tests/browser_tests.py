@@ -116,6 +116,13 @@ def case_load(b, site, disk):
     title = b.js("document.querySelector('h1').textContent")
     if title != "THE TANDRELL DISK":
         raise Failure("index title %r" % title)
+    # How to play each program, on the landing page.
+    howto = b.js("document.querySelector('.howto') && document.querySelector('.howto')"
+                 ".textContent.replace(/\\s+/g, ' ')") or ""
+    for needed in ("Kelvo", "Keys:", "Touch:", "Controller:", "Alt fires", "All About Azmel",
+                   "Picture show", "any key skips"):
+        if needed not in howto:
+            raise Failure("the index's how-to-play lacks %r" % needed)
     links = "['COPYING.txt', 'credits.html'].filter(h => !document.querySelector('a[href=\"' + h + '\"]'))"
     if b.js(links):
         raise Failure("the index does not link %s" % b.js(links))
@@ -415,7 +422,11 @@ def case_kelvo_leave(b, site, disk):
         wait_for("the ship to fly left (%s)" % how,
                  lambda: (ship_pos(b.canvas_image(), ship) or (1e9, 0))[0] < x0 - 12, timeout=60)
         leave(b)
-        # The left arrow's release never comes. Were it still held, the right
+        # The game waits under the pause mark; Pause goes on.
+        wait_for("the pause mark (%s)" % how, lambda: region_equal(
+            b.canvas_image(), pause_ref(disk), PAUSE_BOX), timeout=60)
+        b.press("Pause")
+        # The left arrow's release never came. Were it still held, the right
         # arrow would only cancel it and the ship would not move.
         x1 = wait_for("the ship", lambda: ship_pos(b.canvas_image(), ship), timeout=60)[0]
         b.key("ArrowRight", True)
@@ -478,8 +489,7 @@ def case_azmel_quit(b, site, disk):
                      ("menu.png", (460, 463)), ("end.png", (320, 240))):
         wait_frame(b, shot, s[shot])
         b.click(*at)  # Yes, on, Quit, and on past the closing picture
-    wait_for("the index after Quit", lambda: b.js("location.pathname") == "/index.html",
-             timeout=60)
+    wait_for("the index after Quit", lambda: at_index(b), timeout=60)
     check_no_errors(b)
 
 
@@ -538,8 +548,7 @@ def case_kelvo_score(b, site, disk):
         entry_sums:], timeout=60)
     b.press("KeyQ")
     # Q saves the table and ends the game: the page goes back to the index.
-    wait_for("the index after Q", lambda: b.js("location.pathname") == "/index.html",
-             timeout=60)
+    wait_for("the index after Q", lambda: at_index(b), timeout=60)
     open_page(b, site, "kelvo.html")
     saved = b.js("FS.readFile('/persist/data/kelvo/ZUBSCORE.DAT', {encoding: 'utf8'})")
     if "Web 1" not in saved:
@@ -640,9 +649,464 @@ def case_picshow(b, site, disk):
     for name, ref in zip((p[1] for p in PICTURES), refs):
         want = cdp.frame_sum(ref)
         wait_for(name + " on the canvas", lambda: want in b.tab_frame_sums(), timeout=90)
-    wait_for("the index after the show", lambda: b.js("location.pathname") == "/index.html",
-             timeout=60)
+    wait_for("the index after the show", lambda: at_index(b), timeout=60)
     check_no_errors(b)
+
+
+# --- what players do (saved choices, Back, pause, keys, screens, loading) ----
+
+def case_saved_mute(b, site, disk):
+    open_page(b, site, "kelvo.html")
+    b.js("localStorage.setItem('vpc-muted', '1')")
+    open_page(b, site, "kelvo.html")
+    # The saved choice holds from the audio graph's start, before any key.
+    state = b.wait_js("the audio graph", "Module.vpcAudio && [Module.vpcAudio.gain.gain.value, "
+                      "document.getElementById('mute').textContent]", timeout=60)
+    if state != [0, "Sound on"]:
+        raise Failure("after a reload with sound off saved: gain and button %r" % state)
+    b.click(0, 0)  # the player's first press: the browser lets the graph play
+    b.js("document.getElementById('mute').click()")
+    state = b.js("[Module.vpcAudio.gain.gain.value, document.getElementById('mute').textContent, "
+                 "localStorage.getItem('vpc-muted')]")
+    if state != [1, "Mute", "0"]:
+        raise Failure("sound on again: gain, button and saved choice %r" % state)
+    check_no_errors(b)
+
+
+def at_index(b):
+    """The index shown and loaded whole (Firefox reports the loads of a page
+    left before its end as errors)."""
+    return b.js("document.readyState === 'complete' && location.pathname") == "/index.html"
+
+
+def mark_page(b):
+    """Marks the document shown now: a new one (or one restored from the
+    back/forward cache of before) lacks the mark."""
+    b.js("window.vpcMark = 1")
+
+
+def go_back(b):
+    b.js("setTimeout(() => history.back(), 0), true")
+    wait_for("the page before", lambda: b.js("!window.vpcMark && document.readyState === "
+                                             "'complete' && location.pathname"), timeout=60)
+    return b.js("location.pathname")
+
+
+def case_back(b, site, disk):
+    # Q on kelvo's title ends it and the page goes to the index in place of
+    # kelvo's: Back then leads to the page before kelvo, not to a dead program.
+    b.goto(site.url + "index.html")
+    open_page(b, site, "kelvo.html")
+    entries = b.js("history.length")
+    mark_page(b)
+    b.press("KeyQ")
+    wait_for("the index after Q", lambda: not b.js("!!window.vpcMark") and at_index(b),
+             timeout=60)
+    if b.js("history.length") != entries:
+        raise Failure("leaving kelvo added a history entry (%d, was %d)" % (
+            b.js("history.length"), entries))
+    mark_page(b)
+    back = go_back(b)
+    if back != "/index.html":
+        raise Failure("Back after Q showed %s" % back)
+    # The picture show moves from picture to picture and back to the index in place.
+    open_page(b, site, "picshow.html")
+    entries = b.js("history.length")
+    wait_for("the index after the show", lambda: at_index(b), timeout=90)
+    if b.js("history.length") != entries:
+        raise Failure("the picture show added %d history entries" % (
+            b.js("history.length") - entries))
+    # A page whose program ended, kept by the browser and shown again by Back
+    # (here the end's move to the index is held back, as while a save is still
+    # on its way), runs its program again.
+    open_page(b, site, "kelvo.html")
+    b.js("Module.vpcOnEnd = function () {}, true")
+    b.press("KeyQ")
+    b.wait_js("kelvo's end", "Module.vpcEnded !== undefined", timeout=60)
+    mark_page(b)
+    b.js("document.querySelector('#bar a[href=\"index.html\"]').click(), true")
+    wait_for("the index", lambda: not b.js("!!window.vpcMark") and at_index(b), timeout=60)
+    mark_page(b)
+    b.js("setTimeout(() => history.back(), 0), true")
+    b.wait_js("kelvo running again after Back", "location.pathname === '/kelvo.html' && "
+              "window.Module && Module.vpcReady && Module.vpcEnded === undefined && "
+              "Module.vpcFrames > 0", timeout=90)
+    check_no_errors(b)
+
+
+# Where the pause mark stands on a 320 x 200 frame: its box, as the window draws it.
+PAUSE_BOX = (140, 93, 181, 106)
+
+
+_pause = {}
+
+
+def pause_ref(disk):
+    """The native game paused by a focus lost: its frame, with the pause mark."""
+    if "p" not in _pause:
+        ref = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 focus lost\nat 2.5 shot p.png\n"
+                           "at 3 close\n", audio=False)["p.png"]
+        # The box: a black field with a white rim, where a frame shows nothing like it.
+        if ref.getpixel((PAUSE_BOX[0], PAUSE_BOX[1])) != (255, 255, 255) or \
+                ref.getpixel((PAUSE_BOX[0] + 2, PAUSE_BOX[1] + 2)) != (0, 0, 0):
+            raise Failure("the native program's pause box is not at %s" % (PAUSE_BOX,))
+        _pause["p"] = ref
+    return _pause["p"]
+
+
+def case_kelvo_pause(b, site, disk):
+    ref = pause_ref(disk)
+
+    def paused():
+        return region_equal(b.canvas_image(), ref, PAUSE_BOX)
+    open_page(b, site, "kelvo.html")
+    ship, first, lives = start_play(b, disk)
+    # Another window takes the focus: the game stops under the mark.
+    leave_by_blur(b)
+    wait_for("the pause mark after the focus went", paused, timeout=60)
+    frames = b.js("Module.vpcFrames")
+    # A key resumes (and does nothing else); Pause pauses and resumes.
+    b.press("Space")
+    wait_for("play again after a key", lambda: not paused(), timeout=60)
+    if b.js("Module.vpcFrames") <= frames:
+        raise Failure("no frame after the key that ended the pause")
+    for what, want in (("Pause", True), ("Pause again", False)):
+        b.press("Pause")
+        wait_for("the mark after " + what, lambda: paused() == want, timeout=60)
+    # The page hidden behind another tab pauses too.
+    b.hide_behind_tab()
+    wait_for("the pause mark after the page was hidden", paused, timeout=60)
+    b.press("Pause")
+    wait_for("play again after Pause", lambda: not paused(), timeout=60)
+    check_no_errors(b)
+
+
+KEY_LOG = """(() => { if (!window.vpcKeys) { window.vpcKeys = [];
+  document.addEventListener('keydown', e => window.vpcKeys.push(
+    [e.code, e.ctrlKey, e.defaultPrevented])); } return true; })()"""
+
+# The browser's own keys, which the page must leave to it: (code, with Ctrl).
+BROWSER_KEYS = [("F5", False), ("F11", False), ("KeyR", True), ("KeyL", True),
+                ("Equal", True), ("Minus", True)]
+
+
+def case_keys(b, site, disk):
+    open_page(b, site, "kelvo.html")
+    for code, ctrl in BROWSER_KEYS + [("ArrowDown", False)]:
+        b.js("document.getElementById('canvas').focus(), " + KEY_LOG)
+        mark_page(b)
+        b.press_with_ctrl(code) if ctrl else b.press(code)
+
+        def seen():
+            if not b.js("!!window.vpcMark"):
+                return "reloaded"  # the browser did what the key asks of it
+            log = [k for k in b.js("window.vpcKeys") if k[0] == code]
+            return log and ("prevented" if log[-1][2] else "passed")
+        got = wait_for("the page's answer to " + code, seen, timeout=30)
+        if got == "reloaded":
+            open_page(b, site, "kelvo.html")
+        want = "prevented" if code == "ArrowDown" else ("passed", "reloaded")
+        if got not in want:
+            raise Failure("%s%s: %s (the page should %s it)" % (
+                "Ctrl+" if ctrl else "", code, got,
+                "keep" if code == "ArrowDown" else "pass on"))
+    label = b.js("document.getElementById('canvas').getAttribute('aria-label') || ''")
+    if not label.startswith("Kelvo"):
+        raise Failure("the canvas has no accessible name: %r" % label)
+    line = b.js("document.querySelector('#bar .controls').textContent")
+    if "Alt fires" not in line or "full screen" not in line:
+        raise Failure("the control line does not say Alt fires and what Esc does: %r" % line)
+    # Tab leaves the canvas for the buttons; Enter and Space press them there.
+    # (Firefox stops at the scrollable control line first.)
+    b.js("document.getElementById('canvas').focus(), true")
+    focused = "canvas"
+    for _ in range(2):
+        b.press("Tab")
+        focused = wait_for("the focus to move on from " + focused, lambda: b.js(
+            "document.activeElement && document.activeElement.id !== %r && "
+            "document.activeElement.id" % focused), timeout=30)
+        if focused == "full":
+            break
+    if focused != "full":
+        raise Failure("Tab moved the focus to %r, not to the buttons" % focused)
+    b.js("document.getElementById('mute').focus(), true")
+    if not b.js("document.hasFocus()"):
+        # Headless Firefox's window never has the focus, and a document
+        # without it presses no button from the keyboard, on any page.
+        print("the document has no focus: Enter and Space on a button not tried",
+              file=sys.stderr)
+        check_no_errors(b)
+        return
+    for k, want in (("Enter", "Sound on"), ("Space", "Mute")):
+        b.press(k)
+        wait_for("%s to press the focused Mute button" % k, lambda: b.js(
+            "document.getElementById('mute').textContent") == want, timeout=30)
+    check_no_errors(b)
+
+
+def case_fullscreen_esc(b, site, disk):
+    # Chromium locks Esc in full screen: the quit dialog's key reaches the game.
+    open_page(b, site, "kelvo.html")
+    start_play(b, disk)
+    b.click_element("#full")
+    b.wait_js("full screen", "!!document.fullscreenElement", timeout=30)
+    b.js("document.getElementById('canvas').focus(), " + KEY_LOG)
+    b.press("Escape")
+    wait_for("Esc on the page", lambda: [k for k in b.js("window.vpcKeys") if k[0] == "Escape"],
+             timeout=30)
+    if not b.js("!!document.fullscreenElement"):
+        raise Failure("Esc left full screen instead of reaching the game")
+    # Full screen is the largest 4:3 fit (once the window has its new size).
+    def largest_fit():
+        l, t, r, bt = canvas_box(b)
+        room = b.js("[window.innerWidth, window.innerHeight]")
+        seen[:] = [room, r - l, bt - t]
+        return abs(min(room[0], room[1] * 4 / 3) - (r - l)) <= 1 and \
+            abs((r - l) / (bt - t) - 4 / 3) <= 0.01
+    seen = []
+    try:
+        wait_for("the largest fit in full screen", largest_fit, timeout=30)
+    except Failure:
+        raise Failure("in full screen (%dx%d) the canvas is %sx%s" % (
+            seen[0][0], seen[0][1], seen[1], seen[2]))
+    if "holding Esc leaves full screen" not in b.js("document.getElementById('esc').textContent"):
+        raise Failure("the control line does not say how to leave full screen")
+    check_no_errors(b)
+
+
+def canvas_box(b):
+    return b.js("""(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+      return [r.left, r.top, r.right, r.bottom]; })()""")
+
+
+def check_fits(b, what, width, height):
+    """The canvas inside the window, at 4:3, with the control line below it in view too."""
+    l, t, r, bt = canvas_box(b)
+    bar = b.js("document.getElementById('bar').getBoundingClientRect().bottom")
+    if l < -0.5 or t < -0.5 or r > width + 0.5 or bar > height + 0.5:
+        raise Failure("%s: the canvas at %s and the control line's bottom at %s in %dx%d" % (
+            what, [l, t, r, bt], bar, width, height))
+    if abs((r - l) / (bt - t) - 4 / 3) > 0.01:
+        raise Failure("%s: the canvas is %sx%s, not 4:3" % (what, r - l, bt - t))
+    if r - l < 0.8 * min(width - 16, (height - (bar - bt)) * 4 / 3 - 16):
+        raise Failure("%s: the canvas is only %s wide" % (what, r - l))
+
+
+def case_small_screens(b, site, disk):
+    s = native_shots(disk, "azmel", AZMEL_SCRIPT)
+    b.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    # A phone upright: azmel's 640-pixel frame below its own size, played with taps.
+    b.set_screen(390, 844, 3, mobile=True)
+    open_page(b, site, "azmel.html")
+    wait_frame(b, "the music question", s["question.png"])
+    check_fits(b, "azmel upright", 390, 844)
+    b.tap(*b.canvas_point(220, 276))  # Yes
+    wait_frame(b, "the title picture after a tap", s["title.png"])
+    b.tap(*b.canvas_point(220, 276))
+    wait_frame(b, "the main menu after a tap", s["menu.png"])
+    # Turned on its side: the whole menu and its buttons in view.
+    b.set_screen(844, 390, 3, mobile=True)
+    wait_for("the canvas to fit the turned phone", lambda: canvas_box(b)[3] <= 390, timeout=30)
+    check_fits(b, "azmel on its side", 844, 390)
+    b.tap(*b.canvas_point(150, 460))  # Board Game
+    wait_frame(b, "the player-count question after a tap", s["players.png"])
+    # Kelvo with its touch keys on the smallest phone.
+    b.set_screen(320, 568, 2, mobile=True)
+    open_page(b, site, "kelvo.html")
+    check_fits(b, "kelvo on a 320-pixel phone", 320, 568)
+    # A desktop at 125 %: every frame pixel the same whole number of device pixels wide.
+    b.send("Emulation.setTouchEmulationEnabled", enabled=False)
+    b.set_screen(1280, 1024, 1.25)
+    open_page(b, site, "kelvo.html")
+    l, t, r, bt = canvas_box(b)
+    per = (r - l) * 1.25 / 320
+    if abs(per - round(per)) > 1e-6:
+        raise Failure("at a ratio of 1.25 a frame pixel is %s device pixels wide" % per)
+    check_no_errors(b)
+
+
+def case_file_url(b, site, disk):
+    for page in PAGES:
+        b.goto("file://" + os.path.abspath(site.folder) + "/" + page)
+        text = b.wait_js(page + "'s message", """(() => {
+          const m = document.getElementById('message');
+          return !m.hidden && m.getBoundingClientRect().height > 0 && m.textContent; })()""", 30)
+        if "served over HTTP" not in text or "./setup.sh serve" not in text:
+            raise Failure("%s from a file says %r" % (page, text))
+
+
+def case_one_pack(b, site, disk):
+    packs = [f for f in os.listdir(site.folder) if f.endswith(".data")]
+    if packs != ["disk.data"]:
+        raise Failure("the site's data packs: %s" % packs)
+    for page in PAGES:
+        open_page(b, site, page)
+        got = b.js("performance.getEntriesByType('resource').map(e => e.name)"
+                   ".filter(n => /\\.data$/.test(n))")
+        if got != [site.url + "disk.data"]:
+            raise Failure("%s loaded the packs %s" % (page, got))
+    check_no_errors(b)
+
+
+class HeldPack(cdp.QuietHandler):
+    """Sends the data pack's first half, then waits for `release`: a slow link."""
+    release = None
+
+    def send_head(self):
+        if not self.path.startswith("/disk.data"):
+            return super().send_head()
+        with open(self.translate_path(self.path), "rb") as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        try:
+            self.wfile.write(data[:len(data) // 2])
+            self.wfile.flush()
+            HeldPack.release.wait(120)
+            self.wfile.write(data[len(data) // 2:])
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the browser went first (a failed case)
+        return None
+
+
+def case_progress(b, site, disk):
+    import re
+    import threading
+    HeldPack.release = threading.Event()
+    held = cdp.Site(site.folder, HeldPack)
+    try:
+        b.goto(held.url + "kelvo.html")
+        # The line counts up to the half that has come, and stays there.
+        text = b.wait_js("the progress line past 0%", """(() => {
+          const p = document.getElementById('progress');
+          return !p.hidden && p.getBoundingClientRect().height > 0 &&
+            /[1-9][0-9]*%/.test(p.textContent) && p.textContent; })()""", timeout=60)
+        m = re.match(r"Loading Kelvo: (\d+)% of 0\.\d MB$", text)
+        if not m or not 0 < int(m.group(1)) < 100:
+            raise Failure("the progress line halfway: %r" % text)
+        HeldPack.release.set()
+        b.wait_js("kelvo running", "Module.vpcReady && Module.vpcFrames > 0", timeout=90)
+        b.wait_js("the progress line gone", "document.getElementById('progress').hidden", 30)
+    finally:
+        HeldPack.release.set()
+        held.close()
+    check_no_errors(b)
+
+
+def case_serve(b, site, disk):
+    """web/serve.py sends what compresses well gzipped, and the rest as it is."""
+    import gzip
+    import urllib.request
+    total = [0, 0]
+    for name in ("kelvo.wasm", "disk.data", "kelvo.js", "index.html"):
+        with open(os.path.join(site.folder, name), "rb") as f:
+            plain = f.read()
+        req = urllib.request.Request(site.url + name, headers={"Accept-Encoding": "gzip"})
+        with urllib.request.urlopen(req, timeout=30) as r:
+            body, enc = r.read(), r.headers.get("Content-Encoding")
+        if enc != "gzip" or gzip.decompress(body) != plain:
+            raise Failure("%s: Content-Encoding %r, the body %s the file" % (
+                name, enc, "is" if body == plain else "is not"))
+        with urllib.request.urlopen(site.url + name, timeout=30) as r:
+            if r.headers.get("Content-Encoding") or r.read() != plain:
+                raise Failure("%s not sent as it is to a client without gzip" % name)
+        total[0] += len(plain)
+        total[1] += len(body)
+    print("served %d bytes as %d gzipped" % tuple(total))
+
+
+def sw_version(folder):
+    import re
+    with open(os.path.join(folder, "sw.js")) as f:
+        return re.search(r"var CACHE = '(vpc-[0-9a-f]+)'", f.read()).group(1)
+
+
+def wait_cached(b, version):
+    b.wait_js("the service worker in control", "navigator.serviceWorker.ready.then(r => "
+              "!!r.active && !!navigator.serviceWorker.controller)", timeout=60)
+    wait_for("the cache of this build alone", lambda: b.js("caches.keys()") == [version],
+             timeout=60)
+
+
+def case_offline(b, site, disk):
+    # A copy of the site, to play a new build's arrival on.
+    work = tempfile.mkdtemp(prefix="vpc-offline-")
+    folder = os.path.join(work, "site")
+    shutil.copytree(site.folder, folder)
+    served = cdp.Site(folder)
+    try:
+        b.goto(served.url + "index.html")
+        wait_cached(b, sw_version(folder))
+        # The manifest's icons are there at the sizes it names.
+        bad = b.js("""fetch('site.webmanifest').then(r => r.json()).then(m => {
+          if (!m.icons || !m.icons.length) return ['no icons'];
+          return Promise.all(m.icons.map(i => new Promise(done => {
+            const img = new Image();
+            img.onload = () => done(img.naturalWidth + 'x' + img.naturalHeight === i.sizes ? ''
+              : i.src + ' is ' + img.naturalWidth + 'x' + img.naturalHeight);
+            img.onerror = () => done(i.src + ' does not load');
+            img.src = i.src; }))).then(r => r.filter(x => x)); })""")
+        if bad:
+            raise Failure("the manifest's icons: %s" % bad)
+        if isinstance(b, cdp.Browser):
+            errors = b.send("Page.getInstallabilityErrors").get("installabilityErrors")
+            if errors:
+                raise Failure("Chromium would not install the site: %s" % errors)
+        # A new build: another file, so another cache, which replaces the old one.
+        with open(os.path.join(folder, "site.css"), "a") as f:
+            f.write("/* the next build */\n")
+        subprocess.run(["cmake", "-DSITE=" + folder, "-DIN=" + os.path.join(WEB, "shell", "sw.js"),
+                        "-P", os.path.join(WEB, "..", "cmake", "web_offline.cmake")], check=True)
+        b.goto(served.url + "index.html")
+        wait_cached(b, sw_version(folder))
+        # The server gone: every page still plays, from the cache.
+        url = served.url
+        served.close()
+        served = None
+        for page in ("kelvo.html", "azmel.html", "picshow.html?n=1"):
+            b.goto(url + page)
+            b.wait_js(page + " running offline", "window.Module && Module.vpcReady && "
+                      "Module.vpcFrames > 0", timeout=90)
+    finally:
+        if served:
+            served.close()
+        shutil.rmtree(work, ignore_errors=True)
+    check_no_errors(b)
+
+
+def case_picshow_keys(b, site, disk):
+    refs = [native_shots(disk, "picshow", "at 1.0 shot p.png\n", args=a, audio=False)["p.png"]
+            for a in PICTURES]
+    # A key skips a picture; should a picture end by its time before the key
+    # comes (a slow machine), the show is watched again.
+    for attempt in range(3):
+        if attempt:
+            b.js("sessionStorage.clear(), true")
+        open_page(b, site, "picshow.html")
+        sizes = set()
+        for n, ref in enumerate(refs):
+            want = cdp.frame_sum(ref)
+            wait_for("picture %d on the canvas" % (n + 1), lambda: want in b.tab_frame_sums(),
+                     timeout=90)
+            box = canvas_box(b)
+            sizes.add((round(box[2] - box[0], 3), round(box[3] - box[1], 3)))
+            b.press("Space")
+        wait_for("the index after the show", lambda: at_index(b), timeout=60)
+        ends = b.js("sessionStorage.getItem('vpcEnds') || ''").split()
+        if ends == ["2"] * 4:
+            break
+        print("attempt %d: the pictures ended with %s" % (attempt + 1, ends), file=sys.stderr)
+    else:
+        raise Failure("a key never ended every picture")
+    if len(sizes) != 1:
+        raise Failure("the canvas changed its size between the pictures: %s" % sizes)
+    check_no_errors(b)
+
+
+WEB = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def where(b, shot):
@@ -657,7 +1121,7 @@ def where(b, shot):
         print("  (no canvas: %s)" % e, file=sys.stderr)
 
 
-CHROMIUM_ONLY = {"kelvo_touch"}
+CHROMIUM_ONLY = {"kelvo_touch", "small_screens", "fullscreen_esc"}
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 

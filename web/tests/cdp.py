@@ -9,6 +9,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -16,6 +17,9 @@ import urllib.request
 
 import websocket  # python3-websocket
 from PIL import Image  # python3-pil
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import serve  # noqa: E402  (web/serve.py: the tests serve the site as a player would)
 
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 
@@ -25,10 +29,11 @@ class Failure(Exception):
 
 
 class Site:
-    """Serves a folder on 127.0.0.1 at a free port, quietly."""
+    """Serves a folder on 127.0.0.1 at a free port, quietly, as web/serve.py does."""
 
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
+    def __init__(self, folder, handler_class=None):
+        self.folder = folder
+        handler = functools.partial(handler_class or QuietHandler, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
@@ -38,10 +43,7 @@ class Site:
         self.server.server_close()
 
 
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript"})
-
+class QuietHandler(serve.Handler):
     def log_message(self, *args):
         pass
 
@@ -184,10 +186,14 @@ class Browser(PageDriver):
         "Space": (" ", 32), "Enter": ("Enter", 13), "Escape": ("Escape", 27),
         "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38),
         "ArrowRight": ("ArrowRight", 39), "ArrowDown": ("ArrowDown", 40),
-        "AltLeft": ("Alt", 18), "Backspace": ("Backspace", 8),
+        "AltLeft": ("Alt", 18), "Backspace": ("Backspace", 8), "Pause": ("Pause", 19),
+        "Tab": ("Tab", 9), "F5": ("F5", 116), "F11": ("F11", 122), "Equal": ("=", 187),
+        "Minus": ("-", 189), "ControlLeft": ("Control", 17),
     }
+    # What the keys type besides their own character.
+    TEXTS = {"Enter": "\r"}
 
-    def key(self, code, down):
+    def key(self, code, down, ctrl=False):
         if code in self.KEYS:
             key, vk = self.KEYS[code]
         elif code.startswith(("Key", "Digit")) and len(code) in (4, 6):
@@ -196,14 +202,38 @@ class Browser(PageDriver):
             raise Failure("no key " + code)
         ev = {"type": "keyDown" if down else "keyUp", "code": code, "key": key,
               "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
-        if down and len(key) == 1:
-            ev["type"] = "keyDown"
-            ev["text"] = key
+        if ctrl:
+            ev["modifiers"] = 2
+        elif down and (len(key) == 1 or code in self.TEXTS):
+            ev["text"] = self.TEXTS.get(code, key)
         self.send("Input.dispatchKeyEvent", **ev)
 
     def press(self, code):
         self.key(code, True)
         self.key(code, False)
+
+    def press_with_ctrl(self, code):
+        self.key("ControlLeft", True)
+        self.key(code, True, ctrl=True)
+        self.key(code, False, ctrl=True)
+        self.key("ControlLeft", False, ctrl=True)
+
+    def click_element(self, selector):
+        """A real click in the middle of the element (a user's gesture)."""
+        x, y = self.js("""(() => { const r = document.querySelector('%s').getBoundingClientRect();
+          return [r.left + r.width / 2, r.top + r.height / 2]; })()""" % selector)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def tap(self, x, y):
+        """A finger on page point (x, y) and off again (touch emulation on)."""
+        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def set_screen(self, width, height, ratio, mobile=False):
+        """The window's size in CSS pixels and its device-pixel ratio."""
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=mobile)
 
     def type_text(self, text):
         for ch in text:
