@@ -313,7 +313,7 @@ TEST_F(HighScoreStore, ASaveMergesTheSessionsEntriesIntoTheFileAsItIsNow) {
   disk_fixture::writeText(path, tenLines());
   loadHighScores();
   std::strcpy(scoreBoard.highScores[insertHighScore(650)].name, "Mine");
-  std::strcpy(scoreBoard.highScores[insertHighScore(150)].name, "Low");
+  std::strcpy(scoreBoard.highScores[insertHighScore(250)].name, "Low");  // the last place
   // The other game's save: its entry at 650 and one at 950.
   std::string theirs = line("A", 1000) + line("Far", 950);
   for (int i = 1; i < 4; ++i) theirs += line(std::string(1, char('A' + i)), 1000 - 100 * i);
@@ -325,7 +325,7 @@ TEST_F(HighScoreStore, ASaveMergesTheSessionsEntriesIntoTheFileAsItIsNow) {
   for (int i = 1; i < 4; ++i) expected += line(std::string(1, char('A' + i)), 1000 - 100 * i);
   expected += line("Other", 650) + line("Mine", 650);
   for (int i = 4; i < 7; ++i) expected += line(std::string(1, char('A' + i)), 1000 - 100 * i);
-  EXPECT_EQ(readFile(path), expected) << "150 no longer makes the table";
+  EXPECT_EQ(readFile(path), expected) << "250 no longer makes the table";
   EXPECT_STREQ(scoreBoard.highScores[1].name, "Far                 ") << "the session's table too";
   saveHighScores();
   EXPECT_EQ(readFile(path), expected) << "saved once, the entries are not added again";
