@@ -25,6 +25,13 @@ execute_process(COMMAND ${EMCMAKE} ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY}
 if(failed)
   message(FATAL_ERROR "configuring the browser build in ${BINARY} failed")
 endif()
+# The site holds one data pack for all pages: packs of each page that an
+# earlier build left there would be served (and cached) with it.
+file(GLOB stale_packs ${BINARY}/site/*.data)
+list(FILTER stale_packs EXCLUDE REGEX "/disk\\.data$")
+if(stale_packs)
+  file(REMOVE ${stale_packs})
+endif()
 set(jobs $ENV{VPC_WEB_JOBS})
 if(NOT jobs)
   set(jobs 4)
