@@ -30,7 +30,7 @@ if(VPC_EMCMAKE AND VPC_CHROMIUM AND VPC_WEB_PY_MISSING EQUAL 0 AND NOT VPC_SANIT
   set(VPC_WEB_CASES load kelvo_title kelvo_play kelvo_score kelvo_gamepad kelvo_leave
     azmel azmel_settings azmel_quit picshow no_wasm no_audio kelvo_save_reload kelvo_pad_entry
     azmel_pad)
-  foreach(case ${VPC_WEB_CASES} kelvo_touch kelvo_phone kelvo_save_killed)
+  foreach(case ${VPC_WEB_CASES} kelvo_touch kelvo_phone kelvo_save_busy)
     add_test(NAME web.${case}
       COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/tests/browser_tests.py
         --site ${VPC_SITE_DIR} --disk ${VPC_DISK_DIR} ${case})

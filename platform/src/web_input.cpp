@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -174,13 +174,16 @@ static_assert(std::size(kStandardButtons) == 17);
 
 // The page tells of no change on a pad: it is read at most every kPadEveryUs
 // while one is there (programs poll far more often than pads change), and
-// looked for every kPadLookUs while none is.
+// looked for every kPadLookUs while none is; the first time at once, so that
+// a program that asks at its start finds a pad that is there.
 uint64_t WebInput::next_pad_poll() const {
+  if (!pad_polled_) return 0;
   return last_pad_us_ + (pad_seen_ ? kPadEveryUs : kPadLookUs);
 }
 
 bool WebInput::poll_gamepad(uint64_t now) {
-  if (now < next_pad_poll()) return false;
+  if (pad_polled_ && now < next_pad_poll()) return false;
+  pad_polled_ = true;
   last_pad_us_ = now;
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
   EmscriptenGamepadEvent pad{};
@@ -213,7 +216,7 @@ bool WebInput::poll_gamepad(uint64_t now) {
   };
   auto stick = [&](int a) {
     const double v = a < pad.numAxes ? pad.axis[a] : 0.0;
-    return std::clamp(int(std::lround(v * 32767.5 - 0.5)), -32768, 32767);
+    return std::clamp(int(std::lround(v * (v < 0 ? 32768 : 32767))), -32768, 32767);
   };
   set_axis(PadAxis::LeftX, stick(0));
   set_axis(PadAxis::LeftY, stick(1));

@@ -66,6 +66,7 @@ class WebInput {
   int shown_w_ = 0, shown_h_ = 0;
   int mouse_x_ = -1, mouse_y_ = -1;  // where the page's mouse last moved to
   uint64_t last_pad_us_ = 0;
+  bool pad_polled_ = false;
   bool pad_seen_ = false;
   std::array<bool, 17> pad_buttons_{};  // the standard mapping's buttons as last read
   std::array<int, kPadAxes> pad_axes_{};

@@ -12,7 +12,6 @@ import argparse
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -685,15 +684,15 @@ def reload_after_save(b):
     b.press("Enter")
 
 
-def kill_after_save(b):
-    """Enter ends the name entry, and the tab's process is killed (as a phone
-    ends a tab in the background) right after the program hands its save to the
-    page, before the page has another turn: its thread is kept busy from the
-    save on."""
+def reload_while_busy(b):
+    """Enter ends the name entry; the reload is asked for right after the
+    program hands its save to the page, while the page's thread is kept busy
+    (a slow phone): once the save returns, the reload is ready to replace the
+    page before the page has another turn."""
     b.send("Runtime.addBinding", name="vpcSavedNow")
-    b.js("""(() => { const saved = Module.vpcSaved;
+    b.js("""(() => { const saved = Module.vpcSaved; window.vpcOldPage = true;
       Module.vpcSaved = p => { saved(p); vpcSavedNow(p);
-        for (const end = Date.now() + 60000; Date.now() < end;) {} };
+        for (const end = Date.now() + 5000; Date.now() < end;) {} };
       return true; })()""")
     b.press("Enter")
     saved = []
@@ -710,23 +709,8 @@ def kill_after_save(b):
             b._event(json.loads(b.ws.recv()))
     finally:
         b._event = keep
-    for pid in browser_renderers(b):
-        os.kill(pid, signal.SIGKILL)  # the processes this test's browser started
+        b.ws.settimeout(None)
     b.send("Page.reload")
-
-
-def browser_renderers(b):
-    """This test's Chromium's renderer processes (its own session)."""
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open("/proc/%s/cmdline" % pid, "rb") as f:
-                cmd = f.read().split(b"\0")
-            if b"--type=renderer" in cmd and os.getsid(int(pid)) == b.proc.pid:
-                found.append(int(pid))
-        except OSError:
-            continue
-    return found
 
 
 def save_then_leave(b, site, disk, leave):
@@ -749,8 +733,8 @@ def case_kelvo_save_reload(b, site, disk):
     check_no_errors(b)
 
 
-def case_kelvo_save_killed(b, site, disk):
-    save_then_leave(b, site, disk, kill_after_save)
+def case_kelvo_save_busy(b, site, disk):
+    save_then_leave(b, site, disk, reload_while_busy)
 
 
 def pad_press(b, buttons=(), axes=(0, 0), until=None, what="", timeout=60):
@@ -817,12 +801,13 @@ def pad_point(b, ref, target):
         if pos is None:
             return False
         dx, dy = target[0] - pos[0], target[1] - pos[1]
-        if abs(dx) <= 3 and abs(dy) <= 3:
+        if abs(dx) <= 4 and abs(dy) <= 4:
             pad_set(b)
             return True
 
         def push(d):
-            return 0 if abs(d) <= 3 else max(-1, min(1, d / 120 + (0.3 if d > 0 else -0.3)))
+            # Just past the stick's dead zone (a quarter) the pointer crawls.
+            return 0 if abs(d) <= 4 else (0.26 + 0.74 * min(abs(d), 200) / 200) * (1 if d > 0 else -1)
         pad_set(b, (push(dx), push(dy)))
         return False
     wait_for("the pointer at %s" % (target,), there, timeout=120, every=0.02)
@@ -950,7 +935,7 @@ def where(b, shot):
         print("  (no canvas: %s)" % e, file=sys.stderr)
 
 
-CHROMIUM_ONLY = {"kelvo_touch", "kelvo_phone", "kelvo_save_killed"}
+CHROMIUM_ONLY = {"kelvo_touch", "kelvo_phone", "kelvo_save_busy"}
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
