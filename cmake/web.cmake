@@ -42,7 +42,7 @@ set(VPC_WEB_LINK
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain
-  -sEXPORTED_FUNCTIONS=_main,_vpc_web_audio_fill,_vpc_web_key,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_vpc_web_audio_fill,_vpc_web_key,_vpc_web_text,_malloc,_free
   --pre-js ${VPC_WEB_DIR}/shell/vpc_bridge.js
   --js-library ${VPC_WEB_DIR}/shell/vpc_library.js)
 

@@ -29,9 +29,11 @@ if(VPC_EMCMAKE AND VPC_CHROMIUM AND VPC_WEB_PY_MISSING EQUAL 0 AND NOT VPC_SANIT
   # The cases both browsers run; touch is Chromium's emulation only.
   set(VPC_WEB_CASES load kelvo_title kelvo_play kelvo_score kelvo_gamepad kelvo_leave
     azmel azmel_settings azmel_quit picshow no_wasm no_audio
-    saved_mute back kelvo_pause keys file_url one_pack progress offline picshow_keys)
+    saved_mute back kelvo_pause keys file_url one_pack progress offline picshow_keys
+    kelvo_save_reload kelvo_pad_entry azmel_pad)
   # serve: web/serve.py's compression, without a browser's part in it.
-  foreach(case ${VPC_WEB_CASES} kelvo_touch small_screens fullscreen_esc serve)
+  foreach(case ${VPC_WEB_CASES} kelvo_touch small_screens fullscreen_esc serve kelvo_phone
+      kelvo_save_busy)
     add_test(NAME web.${case}
       COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/tests/browser_tests.py
         --site ${VPC_SITE_DIR} --disk ${VPC_DISK_DIR} ${case})

@@ -12,6 +12,7 @@
 #include "joystick_state.h"
 #include "mixer.h"
 #include "mouse_state.h"
+#include "pad_state.h"
 #include "scaling.h"
 #include "video_state.h"
 #include "vpc/video.h"
@@ -68,9 +69,12 @@ class WebBackend final : public Backend {
 
   void handle_events(uint64_t now) override {
     if (input_.apply_due(now)) watch_.events_seen = true;
+    // The controller's stick moves the pointer between reports too.
+    pad_step(now);
+    if (pad_next_step_us(now) != kNever) watch_.events_seen = true;
   }
 
-  uint64_t next_event_us() override { return input_.next_due(); }
+  uint64_t next_event_us() override { return std::min(input_.next_due(), pad_next_step_us(now_us())); }
 
   // One sleep a wait, rounded up to the browser's whole milliseconds: every
   // wake is a trip out of the program and back, dearer than the lateness.

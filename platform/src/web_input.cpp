@@ -3,7 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "keyboard_state.h"
 #include "machine.h"
 #include "mouse_state.h"
+#include "pad_state.h"
 #include "vpc/cp437.h"
 
 // The page's fullscreen switch (web/shell/vpc_bridge.js), and the end of the
@@ -34,7 +37,8 @@ namespace vpc::detail {
 namespace {
 
 constexpr uint64_t kShortestPressUs = 50'000;
-constexpr double kPadEveryMs = 8;
+constexpr uint64_t kPadEveryUs = 8'000;
+constexpr uint64_t kPadLookUs = 250'000;
 
 // KeyboardEvent.code: the key's position, as the scan codes are.
 constexpr std::pair<std::string_view, const char*> kCodes[] = {
@@ -114,14 +118,12 @@ bool WebInput::apply_due(uint64_t now) {
     inputs_.pop_front();
     any = true;
   }
-  poll_gamepad();
-  return any;
+  return poll_gamepad(now) || any;
 }
 
 uint64_t WebInput::next_due() const {
-  if (inputs_.empty()) return kNever;
-  const uint64_t due = release_due(inputs_.front());
-  return due ? due : kNever;
+  const uint64_t due = inputs_.empty() ? 0 : release_due(inputs_.front());
+  return std::min(due ? due : kNever, next_pad_poll());
 }
 
 // When a release may be applied: a key or button let go at once still
@@ -194,37 +196,75 @@ void WebInput::apply(const Input& in) {
   }
 }
 
-void WebInput::poll_gamepad() {
-  // Reading the pads is a trip through the page; programs poll far more often than pads change.
-  const double now = emscripten_get_now();
-  if (now - last_pad_ms_ < kPadEveryMs) return;
-  last_pad_ms_ = now;
-  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+// The Gamepad API's standard mapping, by button index, as the controller layer
+// names them; -1: the triggers (6 and 7), its trigger axes.
+constexpr int kStandardButtons[] = {
+    int(PadButton::A),         int(PadButton::B),          int(PadButton::X),
+    int(PadButton::Y),         int(PadButton::LeftShoulder), int(PadButton::RightShoulder),
+    -1,                        -1,                         int(PadButton::Back),
+    int(PadButton::Start),     int(PadButton::LeftStick),  int(PadButton::RightStick),
+    int(PadButton::DpadUp),    int(PadButton::DpadDown),   int(PadButton::DpadLeft),
+    int(PadButton::DpadRight), int(PadButton::Guide),
+};
+static_assert(std::size(kStandardButtons) == 17);
+
+// The page tells of no change on a pad: it is read at most every kPadEveryUs
+// while one is there (programs poll far more often than pads change), and
+// looked for every kPadLookUs while none is; the first time at once, so that
+// a program that asks at its start finds a pad that is there.
+uint64_t WebInput::next_pad_poll() const {
+  if (!pad_polled_) return 0;
+  return last_pad_us_ + (pad_seen_ ? kPadEveryUs : kPadLookUs);
+}
+
+bool WebInput::poll_gamepad(uint64_t now) {
+  if (pad_polled_ && now < next_pad_poll()) return false;
+  pad_polled_ = true;
+  last_pad_us_ = now;
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
   EmscriptenGamepadEvent pad{};
   bool found = false;
   const int n = emscripten_get_num_gamepads();
   for (int i = 0; i < n && !found; ++i)
     found = emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected;
   if (found != pad_seen_) {
-    set_joy_present(found);
+    pad_plugged(found);  // a pad unplugged lets go of what it held
     pad_seen_ = found;
+    pad_buttons_.fill(false);
+    pad_axes_.fill(0);
   }
-  if (!found) return;
-  auto pressed = [&](int b) { return b < pad.numButtons && pad.digitalButton[b]; };
-  auto axis = [&](int a) {
-    const double v = a < pad.numAxes ? pad.axis[a] : 0.0;
-    return std::clamp(int((v + 1.0) * 127.5), 0, 255);
+  if (!found) return false;
+  bool changed = false;
+  // The controller layer gets changes only, as from the window's events.
+  for (int b = 0; b < int(std::size(kStandardButtons)); ++b) {
+    const bool down = b < pad.numButtons && pad.digitalButton[b];
+    if (kStandardButtons[b] < 0 || down == pad_buttons_[b]) continue;
+    pad_buttons_[b] = down;
+    pad_button_changed(PadButton(kStandardButtons[b]), down);
+    changed = true;
+  }
+  auto set_axis = [&](PadAxis a, int value) {
+    int& last = pad_axes_[size_t(a)];
+    if (value == last) return;
+    last = value;
+    pad_axis_changed(a, value);
+    changed = true;
   };
-  // The standard mapping: buttons 0-3 the face buttons, 12-15 the D-pad.
-  int x = axis(0), y = axis(1);
-  if (pressed(14)) x = 0;
-  if (pressed(15)) x = 255;
-  if (pressed(12)) y = 0;
-  if (pressed(13)) y = 255;
-  set_joy_axis(0, x);
-  set_joy_axis(1, y);
-  set_joy_button(0, pressed(0) || pressed(2));
-  set_joy_button(1, pressed(1) || pressed(3));
+  auto stick = [&](int a) {
+    const double v = a < pad.numAxes ? pad.axis[a] : 0.0;
+    return std::clamp(int(std::lround(v * (v < 0 ? 32768 : 32767))), -32768, 32767);
+  };
+  set_axis(PadAxis::LeftX, stick(0));
+  set_axis(PadAxis::LeftY, stick(1));
+  set_axis(PadAxis::RightX, stick(2));
+  set_axis(PadAxis::RightY, stick(3));
+  auto trigger = [&](int b) {
+    const double v = b < pad.numButtons ? pad.analogButton[b] : 0.0;
+    return std::clamp(int(std::lround(v * 32767)), 0, 32767);
+  };
+  set_axis(PadAxis::LeftTrigger, trigger(6));
+  set_axis(PadAxis::RightTrigger, trigger(7));
+  return changed;
 }
 
 EM_BOOL WebInput::on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
@@ -350,6 +390,15 @@ void WebInput::touch_key(int scan, bool down) {
   if (!key) return;
   Input in{down ? Input::KeyDown : Input::KeyUp};
   in.key = key;
+  if (down && key->kind == KeyKind::Char) in.ch = uint8_t(key->normal);  // P types "p"
+  push(in);
+}
+
+void WebInput::typed(char32_t cp) {
+  const int c = cp437_from_code_point(cp);
+  if (c <= 0) return;
+  Input in{Input::Text};
+  in.ch = uint8_t(c);
   push(in);
 }
 
@@ -359,4 +408,11 @@ void WebInput::touch_key(int scan, bool down) {
 extern "C" EMSCRIPTEN_KEEPALIVE void vpc_web_key(int scan, int down) {
   using namespace vpc::detail;
   if (g_input) g_input->touch_key(scan, down != 0);
+}
+
+// Called by the page: a character typed on the system keyboard of a phone
+// (a Unicode code point), which gives no key positions.
+extern "C" EMSCRIPTEN_KEEPALIVE void vpc_web_text(int code_point) {
+  using namespace vpc::detail;
+  if (g_input && code_point > 0) g_input->typed(char32_t(code_point));
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include <emscripten/html5.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 
 #include "key_table.h"
+#include "vpc/pad.h"
 
 // The page's keyboard, mouse and gamepad as the PC's keyboard, mouse and game
 // port. The page reports while the program sleeps; what it reported is
@@ -24,7 +26,7 @@ class WebInput {
   // Applies what the page reported, as far as it is due by now; true when
   // anything was.
   bool apply_due(uint64_t now);
-  // When the next report held back falls due, else kNever.
+  // When the next report held back falls due or the gamepad is to be read.
   uint64_t next_due() const;
   // The frame the canvas shows, which the page's mouse points into.
   void frame_shown(int w, int h) {
@@ -33,6 +35,8 @@ class WebInput {
   }
   // An on-screen touch key of the page (a scan code).
   void touch_key(int scan, bool down);
+  // A character from the page's text field (a phone's own keyboard).
+  void typed(char32_t cp);
 
  private:
   // What the page reported.
@@ -49,7 +53,8 @@ class WebInput {
   void push(const Input& in);
   uint64_t release_due(const Input& in) const;
   void apply(const Input& in);
-  void poll_gamepad();
+  bool poll_gamepad(uint64_t now);
+  uint64_t next_pad_poll() const;
   static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*);
   static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*);
   static EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*);
@@ -61,9 +66,12 @@ class WebInput {
   uint64_t button_down_at_[2] = {};
   int shown_w_ = 0, shown_h_ = 0;
   int mouse_x_ = -1, mouse_y_ = -1;  // where the page's mouse last moved to
-  double last_pad_ms_ = -1e9;
+  uint64_t last_pad_us_ = 0;
+  bool pad_polled_ = false;
   bool pad_seen_ = false;
   bool focused_ = true;  // as the desktop layer was last told
+  std::array<bool, 17> pad_buttons_{};  // the standard mapping's buttons as last read
+  std::array<int, kPadAxes> pad_axes_{};
 };
 
 }  // namespace vpc::detail

@@ -313,18 +313,60 @@ function vpcRestoreMirror(dir, target) {
   });
 }
 
+// Each save goes to IndexedDB at once, in a transaction of its own holding the
+// file and its folders, committed without waiting for the task's end: a page
+// reloaded or closed right after it still finds the file (a whole-tree sync
+// first reads the store back, and a page left meanwhile loses the write).
+// What has not been stored yet is written again when the page is hidden or left.
 Module.vpcSyncing = Promise.resolve();
-Module.vpcSync = function () {
-  Module.vpcSyncing = Module.vpcSyncing.then(function () {
-    return new Promise(function (done) {
-      FS.syncfs(false, function (err) {
-        if (err) console.warn('could not keep the saved file in the browser: ' + err);
-        else Module.vpcSaves++;
-        done();
+Module.vpcUnstored = {};
+function vpcStore(paths) {
+  var entries = [];
+  paths.forEach(function (path) {
+    for (var at = path; at.indexOf('/persist/') === 0; at = at.substring(0, at.lastIndexOf('/'))) {
+      if (entries.some(function (e) { return e.path === at; })) continue;
+      IDBFS.loadLocalEntry(at, function (err, entry) {
+        if (!err) entries.push({ path: at, entry: entry });
       });
+    }
+  });
+  return new Promise(function (done) {
+    IDBFS.getDB('/persist', function (err, db) {
+      if (err) {
+        console.warn('could not keep the saved file in the browser: ' + err);
+        return done();
+      }
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      entries.forEach(function (e) { IDBFS.storeRemoteEntry(store, e.path, e.entry, function () {}); });
+      tx.oncomplete = function () {
+        paths.forEach(function (p) { delete Module.vpcUnstored[p]; });
+        Module.vpcSaves++;
+        done();
+      };
+      tx.onabort = tx.onerror = function () {
+        console.warn('could not keep the saved file in the browser: ' + tx.error);
+        done();
+      };
+      if (tx.commit) tx.commit();
     });
   });
+}
+
+Module.vpcSync = function (path) {
+  Module.vpcUnstored[path] = true;
+  var stored = vpcStore([path]);
+  Module.vpcSyncing = Module.vpcSyncing.then(function () { return stored; });
 };
+
+function vpcFlushSaves() {
+  var paths = Object.keys(Module.vpcUnstored);
+  if (paths.length) vpcStore(paths);
+}
+window.addEventListener('pagehide', vpcFlushSaves);
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden') vpcFlushSaves();
+});
 
 // Called by filekit::save_atomically after each save.
 Module.vpcSaved = function (path) {
@@ -333,8 +375,9 @@ Module.vpcSaved = function (path) {
     var copy = '/persist/mirror' + path;
     vpcMakeTree(copy.substring(0, copy.lastIndexOf('/')));
     FS.writeFile(copy, FS.readFile(path));
+    path = copy;
   }
-  Module.vpcSync();
+  Module.vpcSync(path);
 };
 
 Module.preRun = Module.preRun || [];

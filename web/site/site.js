@@ -97,22 +97,7 @@ function vpcStart(opts) {
       : ' (in full screen the first Esc leaves full screen)';
   }
 
-  // Touch screens: on-screen keys that hold the same keys as the keyboard's.
-  if (opts.touchKeys && ('ontouchstart' in window || navigator.maxTouchPoints > 0)) {
-    document.body.classList.add('touch');
-    document.querySelectorAll('#touch button').forEach(function (b) {
-      var scan = parseInt(b.dataset.scan, 10);
-      function hold(down) {
-        return function (e) {
-          e.preventDefault();
-          if (Module._vpc_web_key) Module._vpc_web_key(scan, down ? 1 : 0);
-        };
-      }
-      b.addEventListener('touchstart', hold(true));
-      b.addEventListener('touchend', hold(false));
-      b.addEventListener('touchcancel', hold(false));
-    });
-  }
+  if (opts.touchKeys && ('ontouchstart' in window || navigator.maxTouchPoints > 0)) vpcTouchKeys();
 
   // The data first: it joins the program's start-up as the module comes.
   ['disk.js', opts.program + '.js'].forEach(function (src) {
@@ -123,4 +108,63 @@ function vpcStart(opts) {
     document.body.appendChild(script);
   });
   canvas.focus();
+}
+
+// Touch screens: on-screen keys that hold the same keys as the keyboard's, and
+// a text field for the phone's own keyboard, whose characters are typed into
+// the program (it gives no key positions; Enter and Backspace come as keys
+// with no position either).
+function vpcTouchKeys() {
+  document.body.classList.add('touch');
+  function key(scan, down) {
+    if (Module._vpc_web_key) Module._vpc_web_key(scan, down ? 1 : 0);
+  }
+  document.querySelectorAll('#touch button[data-scan]').forEach(function (b) {
+    var scan = parseInt(b.dataset.scan, 10);
+    function hold(down) {
+      return function (e) {
+        e.preventDefault();
+        key(scan, down);
+      };
+    }
+    b.addEventListener('touchstart', hold(true));
+    b.addEventListener('touchend', hold(false));
+    b.addEventListener('touchcancel', hold(false));
+  });
+  var field = document.getElementById('typing');
+  var open = document.getElementById('type');
+  if (!field || !open) return;
+  // A tap must focus the field inside its own event for the keyboard to open.
+  open.addEventListener('click', function () { field.focus(); });
+  // What the field holds is what was typed: a keyboard app may rewrite the
+  // word it composes, so each change goes on as Backspaces and characters.
+  var sent = [];
+  field.addEventListener('input', function () {
+    var now = Array.from(field.value), same = 0;
+    while (same < sent.length && same < now.length && sent[same] === now[same]) same++;
+    for (var k = sent.length; k > same; k--) {
+      key(14, true);
+      key(14, false);
+    }
+    now.slice(same).forEach(function (ch) {
+      if (Module._vpc_web_text) Module._vpc_web_text(ch.codePointAt(0));
+    });
+    sent = now;
+  });
+  field.addEventListener('keydown', function (e) {
+    // A key with a position has reached the program through the window and
+    // left the field as it was; Backspace did not change it either.
+    if (e.code === 'Backspace') {
+      sent.pop();
+      field.value = sent.join('');
+    }
+    if (e.key !== 'Enter') return;
+    if (!e.code) {
+      key(28, true);
+      key(28, false);
+    }
+    e.preventDefault();
+    sent = [];
+    field.value = '';
+  });
 }

@@ -9,6 +9,7 @@ CASE: one of the case_ functions below (kelvo_touch in Chromium only). Every
 wait is on a condition (a frame shown, a variable set) with a generous upper
 bound."""
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -186,10 +187,10 @@ def count_colours(img, colours):
     return sum(1 for p in img.getdata() if p in colours)
 
 
-def start_play(b, disk):
-    """P on kelvo's open page: waits for the HUD and the ship as the native game
-    shows them; returns the ship's own colours, that first frame and the lives
-    digit (for ship_hit)."""
+def start_play(b, disk, start=None):
+    """P (or `start`) on kelvo's open page: waits for the HUD and the ship as the
+    native game shows them; returns the ship's own colours, that first frame and
+    the lives digit (for ship_hit)."""
     shots = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 shot a.png\nat 2.5 shot b.png\n"
                          "at 3 close\n")
     a = shots["a.png"]
@@ -201,7 +202,7 @@ def start_play(b, disk):
     if len(mask) < 60 or len(lives[1]) < 10 or sum(ship.values()) < 8:
         raise Failure("the native reference shows no HUD, lives or ship (%d, %d, %d)" % (
             len(mask), len(lives[1]), len(ship)))
-    b.press("KeyP")
+    (start or (lambda: b.press("KeyP")))()
 
     def flying():
         img = b.canvas_image()
@@ -303,12 +304,13 @@ const pad = {id: 'Test pad (standard)', index: 0, connected: true, mapping: 'sta
   buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
 window.vpcPad = pad;
 Object.defineProperty(Navigator.prototype, 'getGamepads',
-  {configurable: true, value: () => [pad, null, null, null]});
+  {configurable: true, value: () => { window.vpcPadReads = (window.vpcPadReads || 0) + 1;
+                                      return [pad, null, null, null]; }});
 """
 
 
 def pad_set(b, axes=(0, 0), buttons=()):
-    b.js("""(() => { const p = window.vpcPad; p.axes[0] = %d; p.axes[1] = %d;
+    b.js("""(() => { const p = window.vpcPad; p.axes[0] = %g; p.axes[1] = %g;
       p.buttons.forEach((b, i) => { b.pressed = %s.includes(i); b.value = b.pressed ? 1 : 0; });
       p.timestamp++; return true; })()""" % (axes[0], axes[1], list(buttons)))
 
@@ -501,24 +503,26 @@ def white_in_score(img):
                      if img.getpixel((x, y)) == (255, 255, 255))
 
 
-def case_kelvo_score(b, site, disk):
-    shots = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 shot play.png\nat 2.5 close\n")
-    play = shots["play.png"]
-    # A table of zeros: any points at all earn a place in it.
+def seed_table(b, site):
+    """A table of zeros in the page's store: any points at all earn a place in it."""
     open_page(b, site, "kelvo.html")
     b.js("""new Promise(done => {
       try { FS.mkdir('/persist/data'); } catch (e) {}
       try { FS.mkdir('/persist/data/kelvo'); } catch (e) {}
       FS.writeFile('/persist/data/kelvo/ZUBSCORE.DAT', %r);
       FS.syncfs(false, () => done(true)); })""" % SEED_TABLE)
-    open_page(b, site, "kelvo.html")
-    b.press("KeyP")
-    b.key("AltLeft", True)
-    # Weave left and right, firing, until the score shows points: its digits
-    # are the only white in the panel's middle, and stay while bullets pass.
+
+
+def score_points(b, disk, steer):
+    """Weaves left and right in play, firing, until the score shows points:
+    its digits are the only white in the panel's middle, and stay while
+    bullets pass. steer(-1 | 1) flies that way firing, steer(0) lets go."""
+    play = native_shots(disk, "kelvo", "at 0.5 press P\nat 2.0 shot play.png\nat 2.5 close\n")[
+        "play.png"]
     zero = white_in_score(play)
-    side = ["ArrowLeft"]
+    side = [-1]
     seen = [None]
+    steer(side[0])
 
     def scored():
         now = white_in_score(b.canvas_image())
@@ -526,20 +530,31 @@ def case_kelvo_score(b, site, disk):
         seen[0] = now
         if steady and len(now) > len(zero) and now != zero:
             return True
-        b.key(side[0], False)
-        side[0] = "ArrowRight" if side[0] == "ArrowLeft" else "ArrowLeft"
-        b.key(side[0], True)
+        side[0] = -side[0]
+        steer(side[0])
         return False
     wait_for("points on the score panel", scored, timeout=240, every=0.4)
-    for k in ("AltLeft", side[0]):
-        b.key(k, False)
-    asked = len(b.frame_sums())
-    b.press("Escape")
-    wait_for("the quit question", lambda: len(b.frame_sums()) > asked, timeout=30)
-    b.press("KeyY")
-    # The entry screen is up once the frames settle on the table.
-    wait_for("the name entry's table", lambda: region_equal(
-        b.canvas_image(), native_table_header(disk), (0, 0, 320, 12)), timeout=60)
+    steer(0)
+
+
+def key_steer(b):
+    held = []
+
+    def steer(way):
+        for k in held:
+            b.key(k, False)
+        held[:] = [] if not way else ["AltLeft", "ArrowLeft" if way < 0 else "ArrowRight"]
+        for k in held:
+            b.key(k, True)
+    return steer
+
+
+def case_kelvo_score(b, site, disk):
+    seed_table(b, site)
+    open_page(b, site, "kelvo.html")
+    b.press("KeyP")
+    score_points(b, disk, key_steer(b))
+    to_name_entry(b, disk, lambda: b.press("Escape"), lambda: b.press("KeyY"))
     entry_sums = len(b.frame_sums())
     b.type_text("Web 1")
     b.press("Enter")
@@ -564,6 +579,17 @@ def case_kelvo_score(b, site, disk):
     b.press("KeyS")
     wait_frame(b, "the high-score table with Web 1", ref, timeout=60)
     check_no_errors(b)
+
+
+def to_name_entry(b, disk, ask, yes):
+    """From play with points: asks to quit, answers Yes and waits for the name entry."""
+    asked = len(b.frame_sums())
+    ask()
+    wait_for("the quit question", lambda: len(b.frame_sums()) > asked, timeout=30)
+    yes()
+    # The entry screen is up once the frames settle on the table.
+    wait_for("the name entry's table", lambda: region_equal(
+        b.canvas_image(), native_table_header(disk), (0, 0, 320, 12)), timeout=60)
 
 
 _header = {}
@@ -1108,6 +1134,257 @@ def case_picshow_keys(b, site, disk):
 
 WEB = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
+def saved_table(b, site):
+    open_page(b, site, "kelvo.html")
+    return b.js("FS.readFile('/persist/data/kelvo/ZUBSCORE.DAT', {encoding: 'utf8'})")
+
+
+def reload_after_save(b):
+    """Enter ends the name entry, and the page reloads in the same moment the
+    program hands its save to the page."""
+    b.js("""(() => { const saved = Module.vpcSaved; window.vpcOldPage = true;
+      Module.vpcSaved = p => { saved(p); location.reload(); }; return true; })()""")
+    b.press("Enter")
+
+
+def reload_while_busy(b):
+    """Enter ends the name entry; the reload is asked for right after the
+    program hands its save to the page, while the page's thread is kept busy
+    (a slow phone): once the save returns, the reload is ready to replace the
+    page before the page has another turn."""
+    b.send("Runtime.addBinding", name="vpcSavedNow")
+    b.js("""(() => { const saved = Module.vpcSaved; window.vpcOldPage = true;
+      Module.vpcSaved = p => { saved(p); vpcSavedNow(p);
+        for (const end = Date.now() + 5000; Date.now() < end;) {} };
+      return true; })()""")
+    b.press("Enter")
+    saved = []
+    keep = b._event
+
+    def event(msg):
+        if msg.get("method") == "Runtime.bindingCalled":
+            saved.append(msg["params"]["payload"])
+        keep(msg)
+    b._event = event
+    try:
+        b.ws.settimeout(90)
+        while not saved:
+            b._event(json.loads(b.ws.recv()))
+    finally:
+        b._event = keep
+        b.ws.settimeout(None)
+    b.send("Page.reload")
+
+
+def save_then_leave(b, site, disk, leave):
+    seed_table(b, site)
+    open_page(b, site, "kelvo.html")
+    b.press("KeyP")
+    score_points(b, disk, key_steer(b))
+    to_name_entry(b, disk, lambda: b.press("Escape"), lambda: b.press("KeyY"))
+    b.type_text("Web 2")
+    leave(b)  # as Enter ends the entry
+    b.wait_js("the page started again after the save", "!window.vpcOldPage && window.Module && "
+              "Module.vpcReady", timeout=90)
+    table = b.js("FS.readFile('/persist/data/kelvo/ZUBSCORE.DAT', {encoding: 'utf8'})")
+    if not any(line.startswith("Web 2 ") for line in table.splitlines()):
+        raise Failure("the table after the page was left at once has no Web 2:\n" + table)
+
+
+def case_kelvo_save_reload(b, site, disk):
+    save_then_leave(b, site, disk, reload_after_save)
+    check_no_errors(b)
+
+
+def case_kelvo_save_busy(b, site, disk):
+    save_then_leave(b, site, disk, reload_while_busy)
+
+
+def pad_press(b, buttons=(), axes=(0, 0), until=None, what="", timeout=60):
+    """Holds the pad's buttons (and stick) until `until()` (else until the
+    program has read the pad twice), then lets go the same way."""
+    def read_twice():
+        n = b.js("window.vpcPadReads || 0")
+        wait_for("the program to read the pad", lambda: b.js("window.vpcPadReads || 0") >= n + 2,
+                 timeout=30)
+    pad_set(b, axes, buttons)
+    if until:
+        wait_for(what, until, timeout=timeout)
+    else:
+        read_twice()
+    pad_set(b)
+    read_twice()
+
+
+def pad_steer(b):
+    def steer(way):
+        pad_set(b, (way, 0), (0,) if way else ())  # A fires
+    return steer
+
+
+def case_kelvo_pad_entry(b, site, disk):
+    seed_table(b, site)
+    b.preload(FAKE_PAD)
+    open_page(b, site, "kelvo.html")
+    title = native_shots(disk, "kelvo", "at 1.0 shot t.png\nat 1.5 close\n")["t.png"]
+    wait_frame(b, "kelvo's title", title)
+    # Start on the title: P. The ship flies by the stick and A fires.
+    start_play(b, disk, start=lambda: pad_press(b, (9,)))
+    score_points(b, disk, pad_steer(b))
+    # B asks to quit, A answers Yes.
+    to_name_entry(b, disk, lambda: pad_press(b, (1,)), lambda: pad_press(b, (0,)))
+    entry_sums = len(b.frame_sums())
+    # The letter chooser: A types the letter shown, up steps to the next, Start is Enter.
+    saves = b.js("Module.vpcSaves")
+    for buttons in ((0,), (12,), (0,), (12,), (12,), (0,), (9,)):
+        pad_press(b, buttons)
+    b.wait_js("the table handed to the browser's store", "Module.vpcSaves > %d" % saves, 60)
+    wait_for("the title after the entry", lambda: cdp.frame_sum(title) in b.frame_sums()[
+        entry_sums:], timeout=60)
+    table = saved_table(b, site)
+    if not any(line.startswith("ABD ") for line in table.splitlines()):
+        raise Failure("the saved table has no entry ABD:\n" + table)
+    check_no_errors(b)
+
+
+def pointer_at(img, ref):
+    """The top left of the program's pointer: where the frame differs from the
+    same screen with the pointer in the far corner (that corner left out)."""
+    diff = ImageChops.difference(img, ref).convert("L")
+    at = [(i % img.width, i // img.width) for i, v in enumerate(diff.getdata()) if v]
+    at = [(x, y) for x, y in at if x < img.width - 24 or y < img.height - 24]
+    return (min(x for x, _ in at), min(y for _, y in at)) if at else None
+
+
+def pad_point(b, ref, target):
+    """Steers azmel's pointer with the stick onto target (mode pixels), watching
+    where the frame shows it; a smaller push as it comes near."""
+    def there():
+        pos = pointer_at(b.canvas_image(), ref)
+        if pos is None:
+            return False
+        dx, dy = target[0] - pos[0], target[1] - pos[1]
+        if abs(dx) <= 4 and abs(dy) <= 4:
+            pad_set(b)
+            return True
+
+        def push(d):
+            # Just past the stick's dead zone (a quarter) the pointer crawls.
+            return 0 if abs(d) <= 4 else (0.26 + 0.74 * min(abs(d), 200) / 200) * (1 if d > 0 else -1)
+        pad_set(b, (push(dx), push(dy)))
+        return False
+    wait_for("the pointer at %s" % (target,), there, timeout=120, every=0.02)
+
+
+def case_azmel_pad(b, site, disk):
+    corner = "at %s mouse 639 479\n"
+    script = (corner % 0.5 + "at 1.0 shot question.png\nat 1.2 mouse 220 276\nat 1.3 click left\n"
+              + corner % 2.0 + "at 3.0 shot title.png\nat 3.5 click left\nat 4.5 shot menu.png\n"
+              "at 5.0 mouse 150 460\nat 5.1 click left\nat 6.0 shot players.png\nat 7 close\n")
+    s = native_shots(disk, "azmel", script)
+    b.preload(FAKE_PAD)
+    open_page(b, site, "azmel.html")
+    # The stick moves the pointer, A is the left button.
+    for shot, target, then in (("question.png", (220, 276), "title.png"),
+                               ("title.png", (320, 240), "menu.png"),
+                               ("menu.png", (150, 460), "players.png")):
+        wait_for(shot, lambda: differing_pixels(b.canvas_image(), s[shot]) < 400, timeout=90)
+        pad_point(b, s[shot], target)
+        pad_press(b, (0,), until=lambda: differing_pixels(b.canvas_image(), s[then]) < 400,
+                  what="A to lead from %s to %s" % (shot, then))
+    check_no_errors(b)
+
+
+# The phone's widths (CSS pixels) at which the touch row must fit.
+PHONES = (320, 390)
+
+
+def touch(b, held, points):
+    """Sets the fingers on the touch keys (selectors) to `held`, as touch events."""
+    def at(sel):
+        x, y = b.js("""(() => { const r = document.querySelector('%s').getBoundingClientRect();
+          return [r.left + r.width / 2, r.top + r.height / 2]; })()""" % sel)
+        return {"x": x, "y": y, "id": abs(hash(sel)) % 1000}
+    for sel in [p for p in points if p not in held]:
+        points.remove(sel)
+        b.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[at(p) for p in points])
+    for sel in held:
+        if sel not in points:
+            points.append(sel)
+            b.send("Input.dispatchTouchEvent", type="touchStart",
+                   touchPoints=[at(p) for p in points])
+
+
+def tap(b, sel):
+    touch(b, [sel], [])
+    touch(b, [], [sel])
+
+
+def scan_key(scan):
+    return '#touch [data-scan="%d"]' % scan
+
+
+def touch_steer(b):
+    points = []
+
+    def steer(way):
+        touch(b, [scan_key(56), scan_key(75 if way < 0 else 77)] if way else [], points)
+    return steer
+
+
+def case_kelvo_phone(b, site, disk):
+    b.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    for width in PHONES:
+        b.send("Emulation.setDeviceMetricsOverride", width=width, height=800, deviceScaleFactor=2,
+               mobile=True)
+        open_page(b, site, "kelvo.html")
+        out = b.js("""Array.from(document.querySelectorAll('#touch button')).filter(e => {
+          const r = e.getBoundingClientRect();
+          return r.left < 0 || r.right > innerWidth || r.width < 36 || r.height < 40; })
+          .map(e => e.textContent + ' ' + JSON.stringify(e.getBoundingClientRect()))""")
+        if out:
+            raise Failure("touch keys off a %d-px screen or too small: %s" % (width, out))
+        keys = b.js("Array.from(document.querySelectorAll('#touch button')).map(e => "
+                    "e.textContent).join(' ')")
+        for needed in ("P", "Space", "Esc", "Y", "N", "Abc", "Fire"):
+            if needed not in keys.split():
+                raise Failure("no touch key %s at %d px: %s" % (needed, width, keys))
+    seed_table(b, site)
+    open_page(b, site, "kelvo.html")
+    title = native_shots(disk, "kelvo", "at 1.0 shot t.png\nat 1.5 close\n")["t.png"]
+    wait_frame(b, "kelvo's title", title)
+    start_play(b, disk, start=lambda: tap(b, scan_key(25)))  # P
+    score_points(b, disk, touch_steer(b))
+    # Esc asks; N goes on playing; Esc and Y end the game.
+    play_sums = len(b.frame_sums())
+    tap(b, scan_key(1))
+    wait_for("the quit question", lambda: len(b.frame_sums()) > play_sums, timeout=30)
+    question = b.canvas_image()
+    tap(b, scan_key(49))
+    wait_for("play again after N", lambda: differing_pixels(b.canvas_image(), question) > 500,
+             timeout=30)
+    to_name_entry(b, disk, lambda: tap(b, scan_key(1)), lambda: tap(b, scan_key(21)))
+    # The name through the phone's keyboard: the field focused by its key, text
+    # committed as a keyboard app does (no key positions), Enter without one.
+    tap(b, "#type")
+    if b.js("document.activeElement && document.activeElement.id") != "typing":
+        raise Failure("the Abc key does not focus the text field")
+    saves = b.js("Module.vpcSaves")
+    b.send("Input.insertText", text="Fon")
+    b.send("Input.dispatchKeyEvent", type="keyDown", key="Backspace", code="",
+           windowsVirtualKeyCode=8, commands=["deleteBackward"])
+    b.send("Input.dispatchKeyEvent", type="keyUp", key="Backspace", code="",
+           windowsVirtualKeyCode=8)
+    b.send("Input.insertText", text="e 3")
+    b.send("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="",
+           windowsVirtualKeyCode=13)
+    b.send("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="", windowsVirtualKeyCode=13)
+    b.wait_js("the table handed to the browser's store", "Module.vpcSaves > %d" % saves, 60)
+    table = saved_table(b, site)
+    if not any(line.startswith("Foe 3 ") for line in table.splitlines()):
+        raise Failure("the saved table has no entry Foe 3:\n" + table)
+    check_no_errors(b)
+
 
 def where(b, shot):
     """What the page shows after a failure: its place and frame count on
@@ -1121,7 +1398,7 @@ def where(b, shot):
         print("  (no canvas: %s)" % e, file=sys.stderr)
 
 
-CHROMIUM_ONLY = {"kelvo_touch", "small_screens", "fullscreen_esc"}
+CHROMIUM_ONLY = {"kelvo_touch", "small_screens", "fullscreen_esc", "kelvo_phone", "kelvo_save_busy"}
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
