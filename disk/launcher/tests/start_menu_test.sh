@@ -53,7 +53,9 @@ cd "$work/home"
 if [ "$1" = --no-display ]; then
   hint="Arrow keys or the first letter of a choice, then Enter"
   for size in 80x25 60x20; do
+    # A server of its own for each size: one being shut down cannot take a new session.
     tmux -L "$sock" kill-server 2>/dev/null || true
+    sock="startmenu-$$-$size"
     tmux -L "$sock" -f /dev/null new-session -d -s menu -x "${size%x*}" -y "${size#*x}" \
       "env -u DISPLAY -u WAYLAND_DISPLAY -u VPC_HEADLESS '$start'; echo MENU-EXIT=\$?; sleep 60"
     wait_menu
